@@ -1,0 +1,22 @@
+# Every dependency is a Debian package (scripts/deps lists them); nothing is downloaded.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(SDL2 CONFIG REQUIRED)
+find_package(SDL2_mixer CONFIG REQUIRED)
+find_package(SQLite3 REQUIRED)
+find_package(nlohmann_json CONFIG REQUIRED)
+find_package(CLI11 CONFIG REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark CONFIG REQUIRED)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+foreach(lib Recast Detour DetourCrowd DetourTileCache)
+    find_library(${lib}_LIBRARY ${lib} REQUIRED)
+endforeach()
+add_library(recastnavigation INTERFACE)
+target_include_directories(recastnavigation SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
+target_link_libraries(recastnavigation INTERFACE
+    ${DetourCrowd_LIBRARY} ${DetourTileCache_LIBRARY} ${Detour_LIBRARY} ${Recast_LIBRARY})

@@ -1,0 +1,112 @@
+#pragma once
+// Components and behaviours, and the contract of their hooks.
+//
+// Frame order (World::RunFrame; docs/frame.md has the whole list):
+//   1. input is polled; button edges are computed once
+//   2. fixed steps (0.02 s each, as many as the scaled time holds): FixedUpdate of every enabled behaviour,
+//      animators in physics mode, the physics step, then trigger and collision hooks (enter, stay, exit)
+//   3. Start of behaviours created since the last frame, then Update of every enabled behaviour
+//   4. delayed calls that are due, then timed sequences that are due
+//   5. navigation agents, then animators in normal mode (root motion goes to OnAnimatorMove)
+//   6. LateUpdate of every enabled behaviour (cameras)
+//   7. removals requested this frame take effect; a requested scene change happens here
+//   8. rendering and audio
+// Creating an object (loading, instantiating, first activation) calls Awake and then OnEnable at once.
+// Any hook may create objects, remove objects or components (effective at step 7) and request scene loads.
+// Hooks run only while the behaviour is enabled and its object active in the hierarchy, except Awake
+// (on creation) and OnDestroy (on removal).
+
+#include <string>
+#include <string_view>
+
+#include "platform/scene/Coroutine.h"
+#include "platform/scene/Object.h"
+#include "platform/scene/TypeInfo.h"
+
+namespace sky {
+
+class Collider;
+class GameObject;
+class Transform;
+class World;
+struct Collision;
+
+class Component : public Object {
+public:
+    static TypeInfo& StaticType();
+    virtual const TypeInfo& Type() const { return StaticType(); }
+
+    GameObject& GetGameObject() const { return *m_gameObject; }
+    Transform& GetTransform() const;
+    World& GetWorld() const;
+    /// True while the component takes part in the frame: enabled and on an active object.
+    bool IsActiveAndEnabled() const;
+    /// The enabled switch of behaviours and colliders; plain components are always enabled.
+    virtual bool IsEnabledSelf() const { return true; }
+
+    template <typename T>
+    T* GetComponent() const;
+
+    /// Calls the named operation on every component of this object that has it; a missing receiver is fine.
+    void SendMessage(std::string_view operation, const OperationArgument& argument = {}) const;
+
+    // Lifecycle hooks.
+    /// Once, when the object is first active (at load, instantiation or first activation).
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* m_gameObject = nullptr;
+    bool m_awoken = false;
+    bool m_destroyRequested = false;
+    bool m_enabledHookCalled = false;  ///< OnEnable ran and OnDisable has not yet
+};
+
+/// A component with an enabled switch and the frame hooks. Game components derive from it.
+class Behaviour : public Component {
+    SKY_COMPONENT(Behaviour, Component)
+
+public:
+    bool IsEnabledSelf() const override { return m_enabled; }
+    bool IsEnabled() const { return m_enabled; }
+    /// Enabling or disabling runs OnEnable / OnDisable when the object is active.
+    void SetEnabled(bool enabled);
+
+    // Frame hooks.
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionStay(const Collision& /*collision*/) {}
+    virtual void OnCollisionExit(const Collision& /*collision*/) {}
+    /// Root motion of an animator on this object; return true to take it over (the animator then does not
+    /// move the object itself).
+    virtual bool OnAnimatorMove() { return false; }
+
+    // Delayed calls of this component's named operations, in scaled game time.
+    void Invoke(std::string_view operation, float seconds, const OperationArgument& argument = {});
+    void CancelInvoke();
+    void CancelInvoke(std::string_view operation);
+    bool IsInvoking(std::string_view operation) const;
+
+    // Timed sequences: a member function returning Coroutine, resumed by the engine until it ends, this
+    // object is deactivated or removed, or StopAllCoroutines is called.
+    CoroutineId StartCoroutine(Coroutine coroutine);
+    void StopCoroutine(CoroutineId id);
+    void StopAllCoroutines();
+
+private:
+    friend class World;
+    bool m_enabled = true;
+    bool m_started = false;
+};
+
+}  // namespace sky
