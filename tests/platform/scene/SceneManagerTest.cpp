@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/scene/TypeBuilder.h"
 #include "support/TestWorld.h"
 
@@ -54,7 +57,11 @@ TEST_F(SceneManagerTest, BackgroundLoadWaitsForActivationWithProgress) {
     auto operation = world->Scenes().LoadSceneAsync("Beta");
     ASSERT_TRUE(operation);
     operation->allowSceneActivation = false;
-    for (int i = 0; i < 200 && operation->Progress() < 0.9f; ++i) world.Step();
+    // The file is read on a worker thread: step until it is ready (bounded, in case it never is).
+    for (int i = 0; i < 5000 && operation->Progress() < 0.9f; ++i) {
+        world.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_FLOAT_EQ(0.9f, operation->Progress());
     world.Step(3);
     EXPECT_FALSE(operation->IsDone());
