@@ -16,7 +16,8 @@ struct sqlite3_stmt;
 
 namespace sky {
 
-/// How an open failed: the file is bad (it may be moved aside), or it is only busy right now (it must not be).
+/// How an open failed: the file is bad (it may be moved aside), or it is only busy right now (it must not
+/// be).
 enum class DatabaseFailure { None, Unusable, Busy };
 
 class PreferenceDatabase {
@@ -24,7 +25,8 @@ public:
     /// One stored row as read back; the value is 64-bit so out-of-range rows can be reported, not truncated.
     using Row = std::pair<std::string, int64_t>;
 
-    /// Opens or creates the file, checks its integrity and readies the table; nullptr with `error` on failure.
+    /// Opens or creates the file, checks its integrity and readies the table; nullptr with `error` on
+    /// failure.
     static std::unique_ptr<PreferenceDatabase> Open(const std::filesystem::path& file, std::string& error,
                                                     DatabaseFailure& failure);
     /// An empty database that lives in memory only (tests, or when no file can be used).
@@ -45,8 +47,8 @@ public:
 
 private:
     explicit PreferenceDatabase(sqlite3* db) : m_db(db) {}
-    static std::unique_ptr<PreferenceDatabase> OpenPath(const std::string& path, int flags, std::string& error,
-                                                        DatabaseFailure& failure);
+    static std::unique_ptr<PreferenceDatabase> OpenPath(const std::string& path, int flags,
+                                                        std::string& error, DatabaseFailure& failure);
     bool Configure(bool inMemory, std::string& error);
     bool CheckIntegrity(std::string& error);
     bool Prepare(const char* sql, sqlite3_stmt*& statement, std::string& error);

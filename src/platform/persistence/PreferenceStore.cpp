@@ -53,9 +53,13 @@ std::filesystem::path AsideName(const std::filesystem::path& file) {
 
 }  // namespace
 
-PreferenceStore::PreferenceStore() { OpenInMemory(); }
+PreferenceStore::PreferenceStore() {
+    OpenInMemory();
+}
 
-PreferenceStore::PreferenceStore(std::filesystem::path file) : m_file(std::move(file)) { OpenFileOrRecover(); }
+PreferenceStore::PreferenceStore(std::filesystem::path file) : m_file(std::move(file)) {
+    OpenFileOrRecover();
+}
 
 PreferenceStore::~PreferenceStore() = default;
 
@@ -66,8 +70,8 @@ void PreferenceStore::OpenFileOrRecover() {
     if (!m_database && failure == DatabaseFailure::Unusable && Exists(m_file)) {
         std::string movedTo;
         if (MoveFileAside(movedTo)) {
-            Log::Warning(Concat("persistence: preference file '", m_file.string(), "' could not be used (", error,
-                                "); moved it to '", movedTo, "' and starting with an empty store"));
+            Log::Warning(Concat("persistence: preference file '", m_file.string(), "' could not be used (",
+                                error, "); moved it to '", movedTo, "' and starting with an empty store"));
             m_database = PreferenceDatabase::Open(m_file, error, failure);
         }
     }
@@ -86,7 +90,8 @@ void PreferenceStore::OpenInMemory() {
     m_database = PreferenceDatabase::OpenInMemory(error);
     m_persistent = false;
     // Without even a memory database the value map alone still serves the run.
-    if (!m_database) Log::Error(Concat("persistence: cannot create an in-memory database: ", error));
+    if (!m_database)
+        Log::Error(Concat("persistence: cannot create an in-memory database: ", error));
 }
 
 bool PreferenceStore::MoveFileAside(std::string& movedTo) {
@@ -134,7 +139,9 @@ int32_t PreferenceStore::GetInt(std::string_view key, int32_t defaultValue) cons
     return found == m_values.end() ? defaultValue : found->second;
 }
 
-bool PreferenceStore::HasKey(std::string_view key) const { return m_values.find(key) != m_values.end(); }
+bool PreferenceStore::HasKey(std::string_view key) const {
+    return m_values.find(key) != m_values.end();
+}
 
 void PreferenceStore::SetInt(std::string_view key, int32_t value) {
     const auto found = m_values.find(key);
@@ -144,37 +151,44 @@ void PreferenceStore::SetInt(std::string_view key, int32_t value) {
         found->second = value;
     }
     std::string error;
-    if (m_database && !m_database->Write(key, value, error)) ReportWriteFailure("write", key, error);
+    if (m_database && !m_database->Write(key, value, error))
+        ReportWriteFailure("write", key, error);
 }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
     const auto found = m_values.find(key);
-    if (found != m_values.end()) m_values.erase(found);
+    if (found != m_values.end())
+        m_values.erase(found);
     std::string error;
-    if (m_database && !m_database->Erase(key, error)) ReportWriteFailure("delete", key, error);
+    if (m_database && !m_database->Erase(key, error))
+        ReportWriteFailure("delete", key, error);
 }
 
 void PreferenceStore::DeleteAll() {
     m_values.clear();
     std::string error;
-    if (m_database && !m_database->EraseAll(error)) ReportWriteFailure("delete", "(every key)", error);
+    if (m_database && !m_database->EraseAll(error))
+        ReportWriteFailure("delete", "(every key)", error);
 }
 
 void PreferenceStore::ReportWriteFailure(std::string_view action, std::string_view key,
                                          const std::string& error) const {
-    Log::Error(Concat("persistence: could not ", action, " key '", key, "' in '", m_file.string(), "': ", error,
-                      "; the change holds for this run only"));
+    Log::Error(Concat("persistence: could not ", action, " key '", key, "' in '", m_file.string(),
+                      "': ", error, "; the change holds for this run only"));
 }
 
 PreferenceStore& PreferenceStore::Default() {
     std::unique_ptr<PreferenceStore>& store = DefaultSlot();
     if (!store) {
-        Log::Warning("persistence: no preference store was installed; using one in memory (nothing is saved)");
+        Log::Warning(
+            "persistence: no preference store was installed; using one in memory (nothing is saved)");
         store = std::make_unique<PreferenceStore>();
     }
     return *store;
 }
 
-void PreferenceStore::InstallDefault(std::unique_ptr<PreferenceStore> store) { DefaultSlot() = std::move(store); }
+void PreferenceStore::InstallDefault(std::unique_ptr<PreferenceStore> store) {
+    DefaultSlot() = std::move(store);
+}
 
 }  // namespace sky

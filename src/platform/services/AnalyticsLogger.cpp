@@ -38,16 +38,20 @@ AnalyticsLogger::AnalyticsLogger(std::filesystem::path file, Clock clock)
     : m_file(std::move(file)), m_clock(std::move(clock)) {}
 
 void AnalyticsLogger::LogEvent(std::string_view name) {
-    if (!m_enabled) return;
+    if (!m_enabled)
+        return;
     m_events.push_back({IsoUtc(m_clock()), std::string(name)});
-    if (!m_file.empty() && !m_fileFailed) AppendToFile(m_events.back());
+    if (!m_file.empty() && !m_fileFailed)
+        AppendToFile(m_events.back());
 }
 
 void AnalyticsLogger::AppendToFile(const AnalyticsEvent& event) {
-    if (!m_out.is_open()) m_out.open(m_file, std::ios::app);
+    if (!m_out.is_open())
+        m_out.open(m_file, std::ios::app);
     // nlohmann escapes quotes, control characters and invalid UTF-8 would throw: replace it instead.
     const nlohmann::json line = {{"time", event.time}, {"event", event.name}};
-    if (m_out) m_out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n' << std::flush;
+    if (m_out)
+        m_out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n' << std::flush;
     if (!m_out) {
         m_fileFailed = true;
         Log::Warning(Concat("services: cannot write analytics file '", m_file.string(),
@@ -57,10 +61,13 @@ void AnalyticsLogger::AppendToFile(const AnalyticsEvent& event) {
 
 AnalyticsLogger& AnalyticsLogger::Default() {
     std::unique_ptr<AnalyticsLogger>& logger = DefaultSlot();
-    if (!logger) logger = std::make_unique<AnalyticsLogger>();
+    if (!logger)
+        logger = std::make_unique<AnalyticsLogger>();
     return *logger;
 }
 
-void AnalyticsLogger::InstallDefault(std::unique_ptr<AnalyticsLogger> logger) { DefaultSlot() = std::move(logger); }
+void AnalyticsLogger::InstallDefault(std::unique_ptr<AnalyticsLogger> logger) {
+    DefaultSlot() = std::move(logger);
+}
 
 }  // namespace sky

@@ -23,9 +23,11 @@ std::unique_ptr<PageOpener>& DefaultSlot() {
 }
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
+    if (text.size() < prefix.size())
+        return false;
     for (size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
+            return false;
     }
     return true;
 }
@@ -33,7 +35,8 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
 // The part after "scheme://", or empty when the scheme is not http or https.
 std::string_view AfterWebScheme(std::string_view address) {
     for (std::string_view scheme : {"http://", "https://"}) {
-        if (StartsWithIgnoringCase(address, scheme)) return address.substr(scheme.size());
+        if (StartsWithIgnoringCase(address, scheme))
+            return address.substr(scheme.size());
     }
     return {};
 }
@@ -64,7 +67,8 @@ bool PageOpener::ParsePages(const nlohmann::json& json, const std::string& file,
     Pages pages;
     for (const auto& [name, value] : json.items()) {
         if (!value.is_string() || !IsWebAddress(value.get_ref<const std::string&>())) {
-            error = Concat(file, ": /", name, ": expected an http:// or https:// address, found ", value.dump());
+            error =
+                Concat(file, ": /", name, ": expected an http:// or https:// address, found ", value.dump());
             return false;
         }
         pages.emplace(name, value.get<std::string>());
@@ -80,9 +84,11 @@ const std::string* PageOpener::Address(std::string_view page) const {
 
 bool PageOpener::IsWebAddress(std::string_view address) {
     const std::string_view rest = AfterWebScheme(address);
-    if (rest.empty() || rest.front() == '/') return false;
+    if (rest.empty() || rest.front() == '/')
+        return false;
     for (const char c : address) {
-        if (std::isspace(static_cast<unsigned char>(c)) || std::iscntrl(static_cast<unsigned char>(c))) return false;
+        if (std::isspace(static_cast<unsigned char>(c)) || std::iscntrl(static_cast<unsigned char>(c)))
+            return false;
     }
     return true;
 }
@@ -98,7 +104,8 @@ bool PageOpener::Open(std::string_view page) {
 
 bool PageOpener::OpenAddress(std::string_view address) {
     if (!IsWebAddress(address)) {
-        Log::Warning(Concat("services: refused to open '", address, "' (expected an http:// or https:// address)"));
+        Log::Warning(
+            Concat("services: refused to open '", address, "' (expected an http:// or https:// address)"));
         return false;
     }
     std::string error;
@@ -116,7 +123,8 @@ bool PageOpener::SpawnDetached(const std::vector<std::string>& argv, std::string
         return false;
     }
     std::vector<char*> arguments;
-    for (const std::string& argument : argv) arguments.push_back(const_cast<char*>(argument.c_str()));
+    for (const std::string& argument : argv)
+        arguments.push_back(const_cast<char*>(argument.c_str()));
     arguments.push_back(nullptr);
     pid_t child = 0;
     const int failed = posix_spawnp(&child, arguments[0], nullptr, nullptr, arguments.data(), environ);
@@ -134,10 +142,13 @@ bool PageOpener::SpawnDetached(const std::vector<std::string>& argv, std::string
 
 PageOpener& PageOpener::Default() {
     std::unique_ptr<PageOpener>& opener = DefaultSlot();
-    if (!opener) opener = std::make_unique<PageOpener>();
+    if (!opener)
+        opener = std::make_unique<PageOpener>();
     return *opener;
 }
 
-void PageOpener::InstallDefault(std::unique_ptr<PageOpener> opener) { DefaultSlot() = std::move(opener); }
+void PageOpener::InstallDefault(std::unique_ptr<PageOpener> opener) {
+    DefaultSlot() = std::move(opener);
+}
 
 }  // namespace sky

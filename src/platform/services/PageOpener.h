@@ -18,7 +18,8 @@ namespace sky {
 
 class PageOpener {
 public:
-    /// Starts a program with `argv` (argv[0] is looked up on PATH) without waiting; false with `error` on failure.
+    /// Starts a program with `argv` (argv[0] is looked up on PATH) without waiting; false with `error` on
+    /// failure.
     using Spawner = std::function<bool(const std::vector<std::string>& argv, std::string& error)>;
     /// Page name -> address.
     using Pages = std::map<std::string, std::string, std::less<>>;
@@ -43,9 +44,11 @@ public:
     /// Same, from JSON already in memory; `file` names it in errors.
     bool ParsePages(const nlohmann::json& json, const std::string& file, std::string& error);
 
-    /// Opens the page named `page` in the settings; false (with a log line) when unknown, refused or not started.
+    /// Opens the page named `page` in the settings; false (with a log line) when unknown, refused or not
+    /// started.
     bool Open(std::string_view page);
-    /// Opens `address`; false (with a log line) when it is not an http(s) address or the opener did not start.
+    /// Opens `address`; false (with a log line) when it is not an http(s) address or the opener did not
+    /// start.
     bool OpenAddress(std::string_view address);
 
     /// The address of `page`, or nullptr when the settings have none.
@@ -53,7 +56,8 @@ public:
     /// Whether `address` is an http:// or https:// address with a host and no spaces or control characters.
     static bool IsWebAddress(std::string_view address);
 
-    /// The real spawner: posix_spawnp with the given argv and no shell; the child is reaped in the background.
+    /// The real spawner: posix_spawnp with the given argv and no shell; the child is reaped in the
+    /// background.
     static bool SpawnDetached(const std::vector<std::string>& argv, std::string& error);
 
     /// The process-wide opener for game code; one with no pages until the app installs one.

@@ -1,0 +1,111 @@
+#include "platform/persistence/DataDirectory.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+
+namespace sky {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DataDirectoryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "skyline-data-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_root = pattern;
+        m_sink = Log::AddSink([this](const LogRecord& record) {
+            if (record.level >= LogLevel::Warning)
+                m_warnings.emplace_back(record.message);
+        });
+    }
+    void TearDown() override {
+        Log::RemoveSink(m_sink);
+        fs::remove_all(m_root);
+    }
+
+    // An environment holding exactly `variables`.
+    static DataDirectory::Environment Env(std::map<std::string, std::string> variables) {
+        return [variables](const char* name) -> std::optional<std::string> {
+            const auto found = variables.find(name);
+            if (found == variables.end())
+                return std::nullopt;
+            return found->second;
+        };
+    }
+
+    fs::path m_root;
+    std::vector<std::string> m_warnings;
+    int m_sink = 0;
+};
+
+TEST_F(DataDirectoryTest, ChoosesTheFirstUsableLocationAndCreatesIt) {
+    const std::string root = m_root.string();
+    struct Case {
+        const char* what;
+        std::optional<fs::path> override;
+        std::map<std::string, std::string> env;
+        fs::path expected;
+    };
+    const std::vector<Case> cases = {
+        {"override wins",
+         m_root / "given" / "data",
+         {{"XDG_DATA_HOME", root + "/xdg"}},
+         m_root / "given" / "data"},
+        {"XDG_DATA_HOME",
+         std::nullopt,
+         {{"XDG_DATA_HOME", root + "/xdg"}, {"HOME", root + "/home"}},
+         m_root / "xdg" / "skyline"},
+        {"empty XDG_DATA_HOME",
+         std::nullopt,
+         {{"XDG_DATA_HOME", ""}, {"HOME", root + "/home"}},
+         m_root / "home" / ".local" / "share" / "skyline"},
+        {"relative XDG_DATA_HOME",
+         std::nullopt,
+         {{"XDG_DATA_HOME", "rel/xdg"}, {"HOME", root + "/home2"}},
+         m_root / "home2" / ".local" / "share" / "skyline"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::optional<fs::path> resolved = DataDirectory::Resolve(c.override, Env(c.env));
+        ASSERT_TRUE(resolved.has_value());
+        EXPECT_EQ(*resolved, c.expected);
+        EXPECT_TRUE(fs::is_directory(c.expected));
+    }
+    ASSERT_EQ(m_warnings.size(), 1u);  // only the relative XDG_DATA_HOME is worth a word
+    EXPECT_NE(m_warnings[0].find("XDG_DATA_HOME='rel/xdg'"), std::string::npos) << m_warnings[0];
+}
+
+TEST_F(DataDirectoryTest, NoLocationGivesNothingWithAWarning) {
+    std::ofstream(m_root / "file") << "in the way";
+    struct Case {
+        const char* what;
+        std::optional<fs::path> override;
+        std::map<std::string, std::string> env;
+        std::string warningNames;
+    };
+    const std::vector<Case> cases = {
+        {"no variables", std::nullopt, {}, "HOME"},
+        {"relative HOME", std::nullopt, {{"HOME", "home"}}, "HOME"},
+        {"override is a file", m_root / "file", {}, (m_root / "file").string()},
+        {"override below a file", m_root / "file" / "data", {}, (m_root / "file" / "data").string()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_warnings.clear();
+        EXPECT_FALSE(DataDirectory::Resolve(c.override, Env(c.env)).has_value());
+        ASSERT_FALSE(m_warnings.empty());
+        EXPECT_EQ(m_warnings.back().rfind("persistence: ", 0), 0u) << m_warnings.back();
+        EXPECT_NE(m_warnings.back().find(c.warningNames), std::string::npos) << m_warnings.back();
+    }
+}
+
+}  // namespace
+}  // namespace sky
