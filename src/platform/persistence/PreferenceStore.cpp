@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/DefaultInstance.h"
 #include "platform/core/Log.h"
 #include "platform/persistence/PreferenceDatabase.h"
 
@@ -16,11 +17,6 @@ namespace {
 // The companion files SQLite keeps beside a database in write-ahead-log mode.
 constexpr const char* kLogSuffix = "-wal";
 constexpr const char* kIndexSuffix = "-shm";
-
-std::unique_ptr<PreferenceStore>& DefaultSlot() {
-    static std::unique_ptr<PreferenceStore> store;
-    return store;
-}
 
 std::filesystem::path WithSuffix(const std::filesystem::path& file, std::string_view suffix) {
     return std::filesystem::path(file.string() + std::string(suffix));
@@ -178,17 +174,15 @@ void PreferenceStore::ReportWriteFailure(std::string_view action, std::string_vi
 }
 
 PreferenceStore& PreferenceStore::Default() {
-    std::unique_ptr<PreferenceStore>& store = DefaultSlot();
-    if (!store) {
+    return DefaultInstance<PreferenceStore>::Get([] {
         Log::Warning(
             "persistence: no preference store was installed; using one in memory (nothing is saved)");
-        store = std::make_unique<PreferenceStore>();
-    }
-    return *store;
+        return std::make_unique<PreferenceStore>();
+    });
 }
 
-void PreferenceStore::InstallDefault(std::unique_ptr<PreferenceStore> store) {
-    DefaultSlot() = std::move(store);
+void PreferenceStore::InstallDefault(std::unique_ptr<PreferenceStore> instance) {
+    DefaultInstance<PreferenceStore>::Install(std::move(instance));
 }
 
 }  // namespace sky

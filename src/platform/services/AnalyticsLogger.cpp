@@ -6,16 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/DefaultInstance.h"
 #include "platform/core/Log.h"
 
 namespace sky {
 
 namespace {
-
-std::unique_ptr<AnalyticsLogger>& DefaultSlot() {
-    static std::unique_ptr<AnalyticsLogger> logger;
-    return logger;
-}
 
 // "2024-01-31T23:59:59.123Z"
 std::string IsoUtc(std::chrono::system_clock::time_point when) {
@@ -60,14 +56,11 @@ void AnalyticsLogger::AppendToFile(const AnalyticsEvent& event) {
 }
 
 AnalyticsLogger& AnalyticsLogger::Default() {
-    std::unique_ptr<AnalyticsLogger>& logger = DefaultSlot();
-    if (!logger)
-        logger = std::make_unique<AnalyticsLogger>();
-    return *logger;
+    return DefaultInstance<AnalyticsLogger>::Get([] { return std::make_unique<AnalyticsLogger>(); });
 }
 
-void AnalyticsLogger::InstallDefault(std::unique_ptr<AnalyticsLogger> logger) {
-    DefaultSlot() = std::move(logger);
+void AnalyticsLogger::InstallDefault(std::unique_ptr<AnalyticsLogger> instance) {
+    DefaultInstance<AnalyticsLogger>::Install(std::move(instance));
 }
 
 }  // namespace sky

@@ -9,6 +9,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/core/DefaultInstance.h"
 #include "platform/core/Log.h"
 
 extern char** environ;
@@ -16,11 +17,6 @@ extern char** environ;
 namespace sky {
 
 namespace {
-
-std::unique_ptr<PageOpener>& DefaultSlot() {
-    static std::unique_ptr<PageOpener> opener;
-    return opener;
-}
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size())
@@ -141,14 +137,11 @@ bool PageOpener::SpawnDetached(const std::vector<std::string>& argv, std::string
 }
 
 PageOpener& PageOpener::Default() {
-    std::unique_ptr<PageOpener>& opener = DefaultSlot();
-    if (!opener)
-        opener = std::make_unique<PageOpener>();
-    return *opener;
+    return DefaultInstance<PageOpener>::Get([] { return std::make_unique<PageOpener>(); });
 }
 
-void PageOpener::InstallDefault(std::unique_ptr<PageOpener> opener) {
-    DefaultSlot() = std::move(opener);
+void PageOpener::InstallDefault(std::unique_ptr<PageOpener> instance) {
+    DefaultInstance<PageOpener>::Install(std::move(instance));
 }
 
 }  // namespace sky

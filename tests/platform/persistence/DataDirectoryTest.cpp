@@ -1,14 +1,14 @@
 #include "platform/persistence/DataDirectory.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <fstream>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "platform/core/Log.h"
+#include "support/ScratchFolder.h"
+#include "support/WarningCapture.h"
 
 namespace sky {
 namespace {
@@ -17,20 +17,6 @@ namespace fs = std::filesystem;
 
 class DataDirectoryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "skyline-data-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_root = pattern;
-        m_sink = Log::AddSink([this](const LogRecord& record) {
-            if (record.level >= LogLevel::Warning)
-                m_warnings.emplace_back(record.message);
-        });
-    }
-    void TearDown() override {
-        Log::RemoveSink(m_sink);
-        fs::remove_all(m_root);
-    }
-
     // An environment holding exactly `variables`.
     static DataDirectory::Environment Env(std::map<std::string, std::string> variables) {
         return [variables](const char* name) -> std::optional<std::string> {
@@ -41,13 +27,14 @@ protected:
         };
     }
 
-    fs::path m_root;
-    std::vector<std::string> m_warnings;
-    int m_sink = 0;
+    test::ScratchFolder m_scratch{"skyline-data"};
+    fs::path m_dir = m_scratch.Path();
+    test::WarningCapture m_log;
+    const std::vector<std::string>& m_warnings = m_log.Lines();
 };
 
 TEST_F(DataDirectoryTest, ChoosesTheFirstUsableLocationAndCreatesIt) {
-    const std::string root = m_root.string();
+    const std::string root = m_dir.string();
     struct Case {
         const char* what;
         std::optional<fs::path> override;
@@ -56,21 +43,21 @@ TEST_F(DataDirectoryTest, ChoosesTheFirstUsableLocationAndCreatesIt) {
     };
     const std::vector<Case> cases = {
         {"override wins",
-         m_root / "given" / "data",
+         m_dir / "given" / "data",
          {{"XDG_DATA_HOME", root + "/xdg"}},
-         m_root / "given" / "data"},
+         m_dir / "given" / "data"},
         {"XDG_DATA_HOME",
          std::nullopt,
          {{"XDG_DATA_HOME", root + "/xdg"}, {"HOME", root + "/home"}},
-         m_root / "xdg" / "skyline"},
+         m_dir / "xdg" / "skyline"},
         {"empty XDG_DATA_HOME",
          std::nullopt,
          {{"XDG_DATA_HOME", ""}, {"HOME", root + "/home"}},
-         m_root / "home" / ".local" / "share" / "skyline"},
+         m_dir / "home" / ".local" / "share" / "skyline"},
         {"relative XDG_DATA_HOME",
          std::nullopt,
          {{"XDG_DATA_HOME", "rel/xdg"}, {"HOME", root + "/home2"}},
-         m_root / "home2" / ".local" / "share" / "skyline"},
+         m_dir / "home2" / ".local" / "share" / "skyline"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -84,7 +71,7 @@ TEST_F(DataDirectoryTest, ChoosesTheFirstUsableLocationAndCreatesIt) {
 }
 
 TEST_F(DataDirectoryTest, NoLocationGivesNothingWithAWarning) {
-    std::ofstream(m_root / "file") << "in the way";
+    std::ofstream(m_dir / "file") << "in the way";
     struct Case {
         const char* what;
         std::optional<fs::path> override;
@@ -94,12 +81,12 @@ TEST_F(DataDirectoryTest, NoLocationGivesNothingWithAWarning) {
     const std::vector<Case> cases = {
         {"no variables", std::nullopt, {}, "HOME"},
         {"relative HOME", std::nullopt, {{"HOME", "home"}}, "HOME"},
-        {"override is a file", m_root / "file", {}, (m_root / "file").string()},
-        {"override below a file", m_root / "file" / "data", {}, (m_root / "file" / "data").string()},
+        {"override is a file", m_dir / "file", {}, (m_dir / "file").string()},
+        {"override below a file", m_dir / "file" / "data", {}, (m_dir / "file" / "data").string()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        m_warnings.clear();
+        m_log.Clear();
         EXPECT_FALSE(DataDirectory::Resolve(c.override, Env(c.env)).has_value());
         ASSERT_FALSE(m_warnings.empty());
         EXPECT_EQ(m_warnings.back().rfind("persistence: ", 0), 0u) << m_warnings.back();

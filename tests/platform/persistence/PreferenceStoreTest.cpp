@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Log.h"
+#include "support/ScratchFolder.h"
+#include "support/WarningCapture.h"
 
 namespace sky {
 namespace {
@@ -22,21 +23,6 @@ namespace fs = std::filesystem;
 
 class PreferenceStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "skyline-prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        m_file = m_dir / PreferenceStore::kFileName;
-        m_sink = Log::AddSink([this](const LogRecord& record) {
-            if (record.level >= LogLevel::Warning)
-                m_warnings.emplace_back(record.message);
-        });
-    }
-    void TearDown() override {
-        Log::RemoveSink(m_sink);
-        fs::remove_all(m_dir);
-    }
-
     // The files in the folder that a bad store file was moved to.
     std::vector<fs::path> AsideFiles() const {
         std::vector<fs::path> found;
@@ -55,10 +41,11 @@ protected:
 
     void WriteBytes(const std::string& bytes) const { std::ofstream(m_file, std::ios::binary) << bytes; }
 
-    fs::path m_dir;
-    fs::path m_file;
-    std::vector<std::string> m_warnings;
-    int m_sink = 0;
+    test::ScratchFolder m_scratch{"skyline-prefs"};
+    fs::path m_dir = m_scratch.Path();
+    fs::path m_file = m_dir / PreferenceStore::kFileName;
+    test::WarningCapture m_log;
+    const std::vector<std::string>& m_warnings = m_log.Lines();
 };
 
 // Keys as the game writes them, extreme values, and a key that would break SQL built by pasting text.
@@ -192,7 +179,7 @@ TEST_F(PreferenceStoreTest, CorruptFileIsMovedAsideWithAWarning) {
     for (const Case& bad : cases) {
         SCOPED_TRACE(bad.what);
         WriteBytes(bad.bytes);
-        m_warnings.clear();
+        m_log.Clear();
         {
             PreferenceStore store(m_file);
             EXPECT_TRUE(store.IsPersistent());

@@ -1,14 +1,14 @@
 #include "platform/services/AnalyticsLogger.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "platform/core/Log.h"
+#include "support/ScratchFolder.h"
+#include "support/WarningCapture.h"
 
 namespace sky {
 namespace {
@@ -17,21 +17,6 @@ namespace fs = std::filesystem;
 
 class AnalyticsLoggerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "skyline-analytics-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-        m_file = m_dir / AnalyticsLogger::kFileName;
-        m_sink = Log::AddSink([this](const LogRecord& record) {
-            if (record.level >= LogLevel::Warning)
-                m_warnings.emplace_back(record.message);
-        });
-    }
-    void TearDown() override {
-        Log::RemoveSink(m_sink);
-        fs::remove_all(m_dir);
-    }
-
     // 2024-03-05T06:07:08.009Z, one second later on each reading (events that are dropped read no time).
     AnalyticsLogger::Clock SteppingClock() {
         return [this] {
@@ -48,11 +33,12 @@ protected:
         return lines;
     }
 
-    fs::path m_dir;
-    fs::path m_file;
     int m_ticks = 0;
-    std::vector<std::string> m_warnings;
-    int m_sink = 0;
+    test::ScratchFolder m_scratch{"skyline-analytics"};
+    fs::path m_dir = m_scratch.Path();
+    fs::path m_file = m_dir / AnalyticsLogger::kFileName;
+    test::WarningCapture m_log;
+    const std::vector<std::string>& m_warnings = m_log.Lines();
 };
 
 TEST_F(AnalyticsLoggerTest, RecordsOnlyWhileSwitchedOn) {

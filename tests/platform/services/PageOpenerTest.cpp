@@ -1,14 +1,14 @@
 #include "platform/services/PageOpener.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "platform/core/Log.h"
+#include "support/ScratchFolder.h"
+#include "support/WarningCapture.h"
 
 namespace sky {
 namespace {
@@ -17,14 +17,6 @@ namespace fs = std::filesystem;
 
 class PageOpenerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_sink = Log::AddSink([this](const LogRecord& record) {
-            if (record.level >= LogLevel::Warning)
-                m_warnings.emplace_back(record.message);
-        });
-    }
-    void TearDown() override { Log::RemoveSink(m_sink); }
-
     // A spawner that records what it was asked to start and starts nothing.
     PageOpener::Spawner Spy(bool succeeds = true) {
         return [this, succeeds](const std::vector<std::string>& argv, std::string& error) {
@@ -36,8 +28,10 @@ protected:
     }
 
     std::vector<std::vector<std::string>> m_spawned;
-    std::vector<std::string> m_warnings;
-    int m_sink = 0;
+    test::ScratchFolder m_scratch{"skyline-pages"};
+    fs::path m_dir = m_scratch.Path();
+    test::WarningCapture m_log;
+    const std::vector<std::string>& m_warnings = m_log.Lines();
 };
 
 TEST_F(PageOpenerTest, OpensTheSettingsAddressAsOneArgumentOfTheOpener) {
@@ -73,7 +67,7 @@ TEST_F(PageOpenerTest, RefusesAddressesThatAreNotWebPages) {
     };
     for (const std::string& address : refused) {
         SCOPED_TRACE(address);
-        m_warnings.clear();
+        m_log.Clear();
         EXPECT_FALSE(PageOpener::IsWebAddress(address));
         EXPECT_FALSE(opener.OpenAddress(address));
         ASSERT_EQ(m_warnings.size(), 1u);
@@ -134,9 +128,7 @@ TEST_F(PageOpenerTest, ShippedSettingsHoldEveryPageTheGameOpens) {
 
 // The real spawner hands each argument over unchanged: a name full of shell syntax becomes one file.
 TEST_F(PageOpenerTest, RealSpawnerPassesArgumentsWithoutAShell) {
-    std::string pattern = (fs::temp_directory_path() / "skyline-spawn-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    const fs::path dir = pattern;
+    const fs::path& dir = m_dir;
     const fs::path target = dir / "a b; touch injected $(echo x)";
     std::string error;
     ASSERT_TRUE(PageOpener::SpawnDetached({"touch", target.string()}, error)) << error;
@@ -145,7 +137,6 @@ TEST_F(PageOpenerTest, RealSpawnerPassesArgumentsWithoutAShell) {
     EXPECT_TRUE(fs::exists(target));
     EXPECT_FALSE(fs::exists(dir / "injected"));
     EXPECT_FALSE(fs::exists("injected"));
-    fs::remove_all(dir);
 
     EXPECT_FALSE(PageOpener::SpawnDetached({"skyline-no-such-program"}, error));
     EXPECT_NE(error.find("skyline-no-such-program"), std::string::npos) << error;
