@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Log.h"
+#include "support/LogCapture.h"
 #include "support/ScratchFolder.h"
-#include "support/WarningCapture.h"
 
 namespace sky {
 namespace {
@@ -29,8 +30,9 @@ protected:
 
     test::ScratchFolder m_scratch{"skyline-data"};
     fs::path m_dir = m_scratch.Path();
-    test::WarningCapture m_log;
-    const std::vector<std::string>& m_warnings = m_log.Lines();
+    test::LogCapture m_log;
+
+    std::vector<std::string> Warnings() const { return m_log.Messages(LogLevel::Warning); }
 };
 
 TEST_F(DataDirectoryTest, ChoosesTheFirstUsableLocationAndCreatesIt) {
@@ -66,8 +68,8 @@ TEST_F(DataDirectoryTest, ChoosesTheFirstUsableLocationAndCreatesIt) {
         EXPECT_EQ(*resolved, c.expected);
         EXPECT_TRUE(fs::is_directory(c.expected));
     }
-    ASSERT_EQ(m_warnings.size(), 1u);  // only the relative XDG_DATA_HOME is worth a word
-    EXPECT_NE(m_warnings[0].find("XDG_DATA_HOME='rel/xdg'"), std::string::npos) << m_warnings[0];
+    ASSERT_EQ(Warnings().size(), 1u);  // only the relative XDG_DATA_HOME is worth a word
+    EXPECT_NE(Warnings()[0].find("XDG_DATA_HOME='rel/xdg'"), std::string::npos) << Warnings()[0];
 }
 
 TEST_F(DataDirectoryTest, NoLocationGivesNothingWithAWarning) {
@@ -88,9 +90,9 @@ TEST_F(DataDirectoryTest, NoLocationGivesNothingWithAWarning) {
         SCOPED_TRACE(c.what);
         m_log.Clear();
         EXPECT_FALSE(DataDirectory::Resolve(c.override, Env(c.env)).has_value());
-        ASSERT_FALSE(m_warnings.empty());
-        EXPECT_EQ(m_warnings.back().rfind("persistence: ", 0), 0u) << m_warnings.back();
-        EXPECT_NE(m_warnings.back().find(c.warningNames), std::string::npos) << m_warnings.back();
+        ASSERT_FALSE(Warnings().empty());
+        EXPECT_EQ(Warnings().back().rfind("persistence: ", 0), 0u) << Warnings().back();
+        EXPECT_NE(Warnings().back().find(c.warningNames), std::string::npos) << Warnings().back();
     }
 }
 

@@ -13,8 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Log.h"
+#include "support/LogCapture.h"
 #include "support/ScratchFolder.h"
-#include "support/WarningCapture.h"
 
 namespace sky {
 namespace {
@@ -44,8 +45,9 @@ protected:
     test::ScratchFolder m_scratch{"skyline-prefs"};
     fs::path m_dir = m_scratch.Path();
     fs::path m_file = m_dir / PreferenceStore::kFileName;
-    test::WarningCapture m_log;
-    const std::vector<std::string>& m_warnings = m_log.Lines();
+    test::LogCapture m_log;
+
+    std::vector<std::string> Warnings() const { return m_log.Messages(LogLevel::Warning); }
 };
 
 // Keys as the game writes them, extreme values, and a key that would break SQL built by pasting text.
@@ -70,7 +72,7 @@ TEST_F(PreferenceStoreTest, MissingKeysReadAsTheirDefault) {
     }
     EXPECT_TRUE(onDisk.IsPersistent());
     EXPECT_FALSE(inMemory.IsPersistent());
-    EXPECT_TRUE(m_warnings.empty());
+    EXPECT_TRUE(Warnings().empty());
 }
 
 TEST_F(PreferenceStoreTest, WrittenValuesReadBackAndSurviveReopening) {
@@ -88,7 +90,7 @@ TEST_F(PreferenceStoreTest, WrittenValuesReadBackAndSurviveReopening) {
     for (const auto& [key, value] : kSampleValues) {
         EXPECT_EQ(reopened.GetInt(key, 12345), key == "Total_Currency" ? 2000 : value) << key;
     }
-    EXPECT_TRUE(m_warnings.empty());
+    EXPECT_TRUE(Warnings().empty());
 }
 
 TEST_F(PreferenceStoreTest, DeletionsTakeEffectAndSurviveReopening) {
@@ -151,7 +153,7 @@ TEST_F(PreferenceStoreTest, WritesThatReturnedSurviveSigkill) {
     PreferenceStore store(m_file);
     for (int i = 0; i < kKillAfter; ++i)
         EXPECT_EQ(store.GetInt("key" + std::to_string(i), -1), i * 7) << i;
-    EXPECT_TRUE(m_warnings.empty());
+    EXPECT_TRUE(Warnings().empty());
 }
 
 // An SQLite file of another program that happens to have a table of the same name but another layout.
@@ -186,9 +188,9 @@ TEST_F(PreferenceStoreTest, CorruptFileIsMovedAsideWithAWarning) {
             EXPECT_FALSE(store.HasKey("a"));
             store.SetInt("Unlocked", 3);
         }
-        ASSERT_EQ(m_warnings.size(), 1u);
-        EXPECT_EQ(m_warnings[0].rfind("persistence: ", 0), 0u) << m_warnings[0];
-        EXPECT_NE(m_warnings[0].find(m_file.string()), std::string::npos) << m_warnings[0];
+        ASSERT_EQ(Warnings().size(), 1u);
+        EXPECT_EQ(Warnings()[0].rfind("persistence: ", 0), 0u) << Warnings()[0];
+        EXPECT_NE(Warnings()[0].find(m_file.string()), std::string::npos) << Warnings()[0];
         const std::vector<fs::path> aside = AsideFiles();
         ASSERT_EQ(aside.size(), 1u);
         EXPECT_TRUE(ReadBytes(aside[0]) == bad.bytes) << "the moved file differs from the bad one";
@@ -207,8 +209,8 @@ TEST_F(PreferenceStoreTest, UnreadableFileIsMovedAsideWithAWarning) {
         EXPECT_TRUE(store.IsPersistent());
         store.SetInt("Tank1", 2);
     }
-    ASSERT_EQ(m_warnings.size(), 1u);
-    EXPECT_EQ(m_warnings[0].rfind("persistence: ", 0), 0u) << m_warnings[0];
+    ASSERT_EQ(Warnings().size(), 1u);
+    EXPECT_EQ(Warnings()[0].rfind("persistence: ", 0), 0u) << Warnings()[0];
     const std::vector<fs::path> aside = AsideFiles();
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(ReadBytes(aside[0] / "inside.txt"), "kept");
@@ -221,8 +223,8 @@ TEST_F(PreferenceStoreTest, StoreWithNoUsableFolderKeepsValuesInMemory) {
     EXPECT_FALSE(store.IsPersistent());
     store.SetInt("MyPlayers", 2);
     EXPECT_EQ(store.GetInt("MyPlayers"), 2);
-    ASSERT_EQ(m_warnings.size(), 1u);
-    EXPECT_NE(m_warnings[0].find("kept in memory"), std::string::npos) << m_warnings[0];
+    ASSERT_EQ(Warnings().size(), 1u);
+    EXPECT_NE(Warnings()[0].find("kept in memory"), std::string::npos) << Warnings()[0];
 }
 
 TEST_F(PreferenceStoreTest, DefaultIsTheInstalledStore) {
@@ -235,7 +237,7 @@ TEST_F(PreferenceStoreTest, DefaultIsTheInstalledStore) {
     PreferenceStore& fallback = PreferenceStore::Default();
     EXPECT_FALSE(fallback.IsPersistent());
     EXPECT_FALSE(fallback.HasKey("InventoryStoredToLoad"));
-    EXPECT_EQ(m_warnings.size(), 1u);
+    EXPECT_EQ(Warnings().size(), 1u);
     PreferenceStore::InstallDefault(nullptr);
 }
 

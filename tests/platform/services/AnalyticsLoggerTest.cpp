@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Log.h"
+#include "support/LogCapture.h"
 #include "support/ScratchFolder.h"
-#include "support/WarningCapture.h"
 
 namespace sky {
 namespace {
@@ -37,8 +38,9 @@ protected:
     test::ScratchFolder m_scratch{"skyline-analytics"};
     fs::path m_dir = m_scratch.Path();
     fs::path m_file = m_dir / AnalyticsLogger::kFileName;
-    test::WarningCapture m_log;
-    const std::vector<std::string>& m_warnings = m_log.Lines();
+    test::LogCapture m_log;
+
+    std::vector<std::string> Warnings() const { return m_log.Messages(LogLevel::Warning); }
 };
 
 TEST_F(AnalyticsLoggerTest, RecordsOnlyWhileSwitchedOn) {
@@ -77,7 +79,7 @@ TEST_F(AnalyticsLoggerTest, FileKeepsEarlierRunsAndEscapesNames) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["event"], "EXIT");
     EXPECT_EQ(lines[1]["event"], "quote \" and\nnewline");
-    EXPECT_TRUE(m_warnings.empty());
+    EXPECT_TRUE(Warnings().empty());
 }
 
 TEST_F(AnalyticsLoggerTest, UnwritableFileKeepsEventsInMemoryWithOneWarning) {
@@ -87,9 +89,9 @@ TEST_F(AnalyticsLoggerTest, UnwritableFileKeepsEventsInMemoryWithOneWarning) {
     logger.LogEvent("Main");
     logger.LogEvent("RateUs");
     EXPECT_EQ(logger.Events().size(), 2u);
-    ASSERT_EQ(m_warnings.size(), 1u);
-    EXPECT_EQ(m_warnings[0].rfind("services: ", 0), 0u) << m_warnings[0];
-    EXPECT_NE(m_warnings[0].find(m_file.string()), std::string::npos) << m_warnings[0];
+    ASSERT_EQ(Warnings().size(), 1u);
+    EXPECT_EQ(Warnings()[0].rfind("services: ", 0), 0u) << Warnings()[0];
+    EXPECT_NE(Warnings()[0].find(m_file.string()), std::string::npos) << Warnings()[0];
 }
 
 TEST_F(AnalyticsLoggerTest, DefaultIsTheInstalledLogger) {

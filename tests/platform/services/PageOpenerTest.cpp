@@ -7,8 +7,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/core/Log.h"
+#include "support/LogCapture.h"
 #include "support/ScratchFolder.h"
-#include "support/WarningCapture.h"
 
 namespace sky {
 namespace {
@@ -30,8 +31,9 @@ protected:
     std::vector<std::vector<std::string>> m_spawned;
     test::ScratchFolder m_scratch{"skyline-pages"};
     fs::path m_dir = m_scratch.Path();
-    test::WarningCapture m_log;
-    const std::vector<std::string>& m_warnings = m_log.Lines();
+    test::LogCapture m_log;
+
+    std::vector<std::string> Warnings() const { return m_log.Messages(LogLevel::Warning); }
 };
 
 TEST_F(PageOpenerTest, OpensTheSettingsAddressAsOneArgumentOfTheOpener) {
@@ -46,7 +48,7 @@ TEST_F(PageOpenerTest, OpensTheSettingsAddressAsOneArgumentOfTheOpener) {
     ASSERT_EQ(m_spawned.size(), 2u);
     EXPECT_EQ(m_spawned[0], (std::vector<std::string>{"xdg-open", tricky}));
     EXPECT_EQ(m_spawned[1], (std::vector<std::string>{"xdg-open", "http://example.org/p"}));
-    EXPECT_TRUE(m_warnings.empty());
+    EXPECT_TRUE(Warnings().empty());
 }
 
 TEST_F(PageOpenerTest, RefusesAddressesThatAreNotWebPages) {
@@ -70,8 +72,8 @@ TEST_F(PageOpenerTest, RefusesAddressesThatAreNotWebPages) {
         m_log.Clear();
         EXPECT_FALSE(PageOpener::IsWebAddress(address));
         EXPECT_FALSE(opener.OpenAddress(address));
-        ASSERT_EQ(m_warnings.size(), 1u);
-        EXPECT_EQ(m_warnings[0].rfind("services: refused", 0), 0u) << m_warnings[0];
+        ASSERT_EQ(Warnings().size(), 1u);
+        EXPECT_EQ(Warnings()[0].rfind("services: refused", 0), 0u) << Warnings()[0];
     }
     EXPECT_TRUE(m_spawned.empty());
     for (const char* accepted :
@@ -88,9 +90,9 @@ TEST_F(PageOpenerTest, UnknownPagesAndFailedStartsAreReported) {
     EXPECT_TRUE(m_spawned.empty());
     EXPECT_FALSE(opener.Open(PageOpener::kStorePage));
     EXPECT_EQ(m_spawned.size(), 1u);
-    ASSERT_EQ(m_warnings.size(), 2u);
-    EXPECT_NE(m_warnings[0].find("'moreApps'"), std::string::npos) << m_warnings[0];
-    EXPECT_NE(m_warnings[1].find("spy refuses"), std::string::npos) << m_warnings[1];
+    ASSERT_EQ(Warnings().size(), 2u);
+    EXPECT_NE(Warnings()[0].find("'moreApps'"), std::string::npos) << Warnings()[0];
+    EXPECT_NE(Warnings()[1].find("spy refuses"), std::string::npos) << Warnings()[1];
 }
 
 TEST_F(PageOpenerTest, BadSettingsNameFilePathAndExpectation) {
