@@ -11,12 +11,15 @@ namespace sky {
 
 void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
     t.Field("clip", &AudioSource::m_clip);
-    t.Field("volume", &AudioSource::m_volume);
+    const auto unitRange = [](float v) { return v >= 0.0f && v <= 1.0f; };
+    const auto positive = [](float v) { return v > 0.0f; };
+    t.Field("volume", &AudioSource::m_volume, unitRange, "a volume in 0..1");
     t.Field("loop", &AudioSource::m_loop);
     t.Field("playOnAwake", &AudioSource::m_playOnAwake);
-    t.Field("spatialBlend", &AudioSource::m_spatialBlend);
-    t.Field("minDistance", &AudioSource::m_minDistance);
-    t.Field("maxDistance", &AudioSource::m_maxDistance);
+    t.Field("spatialBlend", &AudioSource::m_spatialBlend, unitRange,
+            "a spatial blend in 0..1 (0 = 2D, 1 = 3D)");
+    t.Field("minDistance", &AudioSource::m_minDistance, positive, "a positive distance in metres");
+    t.Field("maxDistance", &AudioSource::m_maxDistance, positive, "a positive distance in metres");
     t.Operation("Play", &AudioSource::Play);
     t.Operation("Stop", &AudioSource::Stop);
 }
