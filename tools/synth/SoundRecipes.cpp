@@ -95,25 +95,34 @@ SampleBuffer Finish(SampleBuffer sound) {
     return sound;
 }
 
-SampleBuffer Footstep(NoiseSource& noise) {
-    SampleBuffer out(0.14f);
-    out.Mix(Thump(0.12f, 110.0f, 60.0f, 0.025f), 0.0f, 0.8f);
-    out.Mix(NoiseBurst(noise, 0.12f, 1800.0f, 400.0f, 0.02f, FilterMode::LowPass), 0.0f, 0.6f);
+/// A blow on a body or the ground: a falling thump under a short crack of low-passed noise.
+struct ImpactShape {
+    float seconds;                 ///< whole sound
+    float thumpFromHz, thumpToHz;  ///< pitch of the thump as it falls
+    float thumpTau, thumpGain;     ///< its decay (s) and level
+    float crackSeconds;            ///< length of the crack
+    float crackFromHz, crackToHz;  ///< the crack's cutoff as it darkens
+    float crackTau, crackGain;     ///< its decay (s) and level
+};
+
+SampleBuffer Impact(NoiseSource& noise, const ImpactShape& s) {
+    SampleBuffer out(s.seconds);
+    out.Mix(Thump(s.seconds - 0.02f, s.thumpFromHz, s.thumpToHz, s.thumpTau), 0.0f, s.thumpGain);
+    out.Mix(NoiseBurst(noise, s.crackSeconds, s.crackFromHz, s.crackToHz, s.crackTau, FilterMode::LowPass),
+            0.0f, s.crackGain);
     return Finish(out);
+}
+
+SampleBuffer Footstep(NoiseSource& noise) {
+    return Impact(noise, {0.14f, 110.0f, 60.0f, 0.025f, 0.8f, 0.12f, 1800.0f, 400.0f, 0.02f, 0.6f});
 }
 
 SampleBuffer PunchHit(NoiseSource& noise) {
-    SampleBuffer out(0.22f);
-    out.Mix(Thump(0.2f, 140.0f, 55.0f, 0.05f), 0.0f, 1.0f);
-    out.Mix(NoiseBurst(noise, 0.06f, 5000.0f, 1500.0f, 0.012f, FilterMode::LowPass), 0.0f, 0.7f);
-    return Finish(out);
+    return Impact(noise, {0.22f, 140.0f, 55.0f, 0.05f, 1.0f, 0.06f, 5000.0f, 1500.0f, 0.012f, 0.7f});
 }
 
 SampleBuffer KickHit(NoiseSource& noise) {
-    SampleBuffer out(0.3f);
-    out.Mix(Thump(0.28f, 95.0f, 40.0f, 0.07f), 0.0f, 1.0f);
-    out.Mix(NoiseBurst(noise, 0.08f, 3000.0f, 800.0f, 0.02f, FilterMode::LowPass), 0.0f, 0.6f);
-    return Finish(out);
+    return Impact(noise, {0.3f, 95.0f, 40.0f, 0.07f, 1.0f, 0.08f, 3000.0f, 800.0f, 0.02f, 0.6f});
 }
 
 SampleBuffer SwingWhoosh(NoiseSource& noise) {
