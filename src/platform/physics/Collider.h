@@ -54,12 +54,18 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
+    /// True for colliders that move themselves like a kinematic body without one (character controllers).
+    virtual bool MovesItself() const { return false; }
     /// True while the collider takes part in the simulation (enabled on an active object).
     bool IsInWorld() const { return m_physics != nullptr; }
     /// Creation order among colliders: overlap results are sorted by it.
     uint64_t Serial() const { return m_serial; }
 
 protected:
+    /// The physics world, the Bullet shape and the collider's own Bullet object while in the world.
+    PhysicsWorld* Physics() const { return m_physics; }
+    const btCollisionShape* BulletShape() const { return m_shape.get(); }
+    const btCollisionObject* BulletObject() const { return m_object.get(); }
     /// Geometry changed: the physics world rebuilds the shape (a no-op while not in the world).
     void ShapeChanged();
 

@@ -4,8 +4,8 @@
 // Rules:
 // - A pair of colliders is touching while Bullet keeps a contact point between them. Pairs with a trigger
 //   call OnTrigger*; other pairs call OnCollision*, and only when at least one side is a dynamic
-//   (non-kinematic) body. Trigger pairs need at least one rigid body (kinematic counts): two static colliders
-//   never report.
+//   (non-kinematic) body. Trigger pairs need at least one rigid body (kinematic counts) or character
+//   controller: two static colliders never report.
 // - Enter runs on the step a pair starts touching, Stay on each later step, Exit once when it stops, when
 //   either collider is disabled or switches trigger, or when its object is deactivated or removed.
 // - Hooks run on the enabled behaviours of each collider's object and, when the collider sits on a child of

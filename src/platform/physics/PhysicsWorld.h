@@ -26,11 +26,14 @@ class btCollisionObject;
 class btConstraintSolver;
 class btDiscreteDynamicsWorld;
 class btOverlapFilterCallback;
+class btSphereShape;
+class btTransform;
 
 namespace sky {
 
 class CharacterController;
 class Collider;
+class GameObject;
 class ContactDispatcher;
 class Rigidbody;
 
@@ -78,8 +81,16 @@ public:
     void RebuildCollider(Collider& collider);
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
-    /// The body's kinematic switch changed: its contact pairs are re-filtered.
+    /// The body's kinematic switch or layer changed: it re-enters Bullet with fresh pair filters.
     void RefilterBody(Rigidbody& body);
+    /// Copies the body's transform into Bullet now if it was written since (teleport or kinematic target).
+    void SyncBody(Rigidbody& body);
+    /// Copies a static collider's or trigger's transform into Bullet now if it was written since.
+    void SyncCollider(Collider& collider);
+    /// A Bullet object got a new shape: its cached pairs and bounds are renewed.
+    void ShapeReplaced(btCollisionObject& object);
+    /// The world pose of a collider's shape: its transform with the scaled centre applied.
+    static btTransform ShapePose(const Collider& collider);
 
     /// The collider a Bullet object stands for (childIndex picks a compound child), or null.
     static Collider* ColliderOf(const btCollisionObject& object, int childIndex);
@@ -92,20 +103,18 @@ public:
 private:
     void ReadSettings();
     void SyncFromTransforms();
-    void SyncCollider(Collider& collider);
-    void SyncBody(Rigidbody& body);
-    void ApplyDrag(float stepTime);
     void WriteBack();
     /// Puts a collider's own Bullet object (static or trigger) into the world.
     void AddStandalone(Collider& collider);
     void RemoveStandalone(Collider& collider);
-    /// The pose of a collider's shape in world space (its transform with the centre applied).
-    void PlaceStandalone(Collider& collider);
-    /// Registers the Bullet object with the filter group of the layer (and the collision matrix as mask).
+    /// Registers the object with its layer as filter group and the layer's collision-matrix row as mask.
     void AddToBullet(btCollisionObject& object, int layer);
-    void RefreshPairs(btCollisionObject& object);
-    /// A collider the body should own: enabled, in the world and resolving to the body.
-    void ReattachColliders(Rigidbody& body);
+    /// Colliders on the body's object and below re-decide which body they belong to.
+    void ReattachColliders(GameObject& root);
+    /// The nearest enabled rigid body on the collider's object or its parents, or null.
+    static Rigidbody* FindAttachedBody(const Collider& collider);
+    bool SweepSphere(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
+                     float maxDistance, LayerMask mask, QueryTriggers triggers) const;
 
     Vector3 m_gravity = kDefaultGravity;
     std::unique_ptr<btCollisionConfiguration> m_configuration;
@@ -115,11 +124,12 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> m_dynamicsWorld;
     std::unique_ptr<btOverlapFilterCallback> m_filter;
     std::unique_ptr<ContactDispatcher> m_contacts;
+    std::unique_ptr<btSphereShape> m_querySphere;      ///< reused by OverlapSphere
+    std::unique_ptr<btCollisionObject> m_queryObject;  ///< reused by OverlapSphere
 
     std::vector<Collider*> m_colliders;  ///< registered (enabled) colliders, in registration order
     std::vector<Rigidbody*> m_bodies;    ///< registered bodies, in registration order
     uint64_t m_nextSerial = 1;
-    mutable uint64_t m_queryStamp = 0;
 };
 
 }  // namespace sky
