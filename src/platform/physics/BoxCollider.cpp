@@ -30,7 +30,9 @@ Vector3 Abs(const Vector3& v) {
 }  // namespace
 
 void BoxCollider::Describe(TypeBuilder<BoxCollider>& t) {
-    t.Field("size", &BoxCollider::m_size);
+    t.Field(
+        "size", &BoxCollider::m_size, [](const Vector3& s) { return s.x >= 0 && s.y >= 0 && s.z >= 0; },
+        "a size [x, y, z] with no negative edge");
 }
 
 void BoxCollider::SetSize(const Vector3& size) {

@@ -13,9 +13,13 @@
 namespace sky {
 
 void CapsuleCollider::Describe(TypeBuilder<CapsuleCollider>& t) {
-    t.Field("radius", &CapsuleCollider::m_radius);
-    t.Field("height", &CapsuleCollider::m_height);
-    t.Field("direction", &CapsuleCollider::m_direction);
+    t.Field(
+        "radius", &CapsuleCollider::m_radius, [](float r) { return r >= 0.0f; }, "a radius >= 0");
+    t.Field(
+        "height", &CapsuleCollider::m_height, [](float h) { return h >= 0.0f; }, "a height >= 0");
+    t.Field(
+        "direction", &CapsuleCollider::m_direction, [](int d) { return d >= 0 && d <= 2; },
+        "an axis 0 (x), 1 (y) or 2 (z)");
 }
 
 void CapsuleCollider::SetRadius(float radius) {

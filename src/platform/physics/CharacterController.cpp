@@ -54,11 +54,15 @@ Vector3 Horizontal(const Vector3& v) {
 }  // namespace
 
 void CharacterController::Describe(TypeBuilder<CharacterController>& t) {
-    t.Field("height", &CharacterController::m_height);
-    t.Field("radius", &CharacterController::m_radius);
-    t.Field("stepOffset", &CharacterController::m_stepOffset);
-    t.Field("slopeLimit", &CharacterController::m_slopeLimit);
-    t.Field("skinWidth", &CharacterController::m_skinWidth);
+    auto nonNegative = [](float v) { return v >= 0.0f; };
+    t.Field("height", &CharacterController::m_height, nonNegative, "a height >= 0");
+    t.Field("radius", &CharacterController::m_radius, nonNegative, "a radius >= 0");
+    t.Field("stepOffset", &CharacterController::m_stepOffset, nonNegative, "a step offset >= 0");
+    t.Field(
+        "slopeLimit", &CharacterController::m_slopeLimit, [](float v) { return v >= 0.0f && v <= 90.0f; },
+        "a slope limit 0..90 (degrees)");
+    t.Field(
+        "skinWidth", &CharacterController::m_skinWidth, [](float v) { return v > 0.0f; }, "a skin width > 0");
 }
 
 void CharacterController::SetHeight(float height) {

@@ -1,5 +1,7 @@
 #include "platform/physics/MeshCollider.h"
 
+#include <algorithm>
+
 #include <btBulletCollisionCommon.h>
 
 #include "platform/core/Log.h"
@@ -16,9 +18,9 @@ struct MeshStorage {
     std::vector<int> indices;
     btTriangleIndexVertexArray array;
 
-    MeshStorage(std::vector<Vector3> scaled, const std::vector<int>& source)
+    MeshStorage(std::vector<Vector3> scaled, const std::vector<int>& sourceIndices)
         : vertices(std::move(scaled)),
-          indices(source),
+          indices(sourceIndices),
           array(static_cast<int>(indices.size() / 3), indices.data(), 3 * sizeof(int),
                 static_cast<int>(vertices.size()), &vertices.data()->x, sizeof(Vector3)) {}
 };
@@ -26,15 +28,21 @@ struct MeshStorage {
 // A triangle-mesh shape that owns its storage (the storage base is built first and destroyed last).
 class OwningMeshShape : private MeshStorage, public btBvhTriangleMeshShape {
 public:
-    OwningMeshShape(std::vector<Vector3> scaled, const std::vector<int>& indices)
-        : MeshStorage(std::move(scaled), indices), btBvhTriangleMeshShape(&array, true) {}
+    OwningMeshShape(std::vector<Vector3> scaled, const std::vector<int>& sourceIndices)
+        : MeshStorage(std::move(scaled), sourceIndices), btBvhTriangleMeshShape(&array, true) {}
 };
 
 }  // namespace
 
 void MeshCollider::Describe(TypeBuilder<MeshCollider>& t) {
     t.Field("vertices", &MeshCollider::m_vertices);
-    t.Field("indices", &MeshCollider::m_indices);
+    t.Field(
+        "indices", &MeshCollider::m_indices,
+        [](const std::vector<int>& indices) {
+            return indices.size() % 3 == 0 &&
+                   std::all_of(indices.begin(), indices.end(), [](int i) { return i >= 0; });
+        },
+        "three indices >= 0 per triangle");
 }
 
 std::string MeshCollider::CheckMesh(const std::vector<Vector3>& vertices, const std::vector<int>& indices) {
@@ -66,9 +74,16 @@ bool MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> indic
 }
 
 std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const Vector3& lossyScale) const {
-    // Bullet cannot build a tree over no triangles; an empty mesh gets a shape that touches nothing.
+    // Bullet cannot build a tree over no triangles; an empty mesh gets a shape that touches nothing, and so
+    // does a mesh whose indices point past its vertices (content checks cannot see both fields at once).
     if (m_indices.empty())
         return std::make_unique<btEmptyShape>();
+    const std::string problem = CheckMesh(m_vertices, m_indices);
+    if (!problem.empty()) {
+        Log::Error(Concat("physics: mesh of '", GetGameObject().Path(), "' collides with nothing; expected ",
+                          problem));
+        return std::make_unique<btEmptyShape>();
+    }
     std::vector<Vector3> scaled;
     scaled.reserve(m_vertices.size());
     for (const Vector3& v : m_vertices)

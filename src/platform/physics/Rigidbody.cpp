@@ -84,9 +84,12 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::Describe(TypeBuilder<Rigidbody>& t) {
-    t.Field("mass", &Rigidbody::m_mass);
-    t.Field("drag", &Rigidbody::m_drag);
-    t.Field("angularDrag", &Rigidbody::m_angularDrag);
+    t.Field(
+        "mass", &Rigidbody::m_mass, [](float m) { return m > 0.0f; }, "a mass > 0 (kg)");
+    t.Field(
+        "drag", &Rigidbody::m_drag, [](float d) { return d >= 0.0f; }, "a drag >= 0");
+    t.Field(
+        "angularDrag", &Rigidbody::m_angularDrag, [](float d) { return d >= 0.0f; }, "an angular drag >= 0");
     t.Field("useGravity", &Rigidbody::m_useGravity);
     t.Field("isKinematic", &Rigidbody::m_isKinematic);
     t.Field("constraints", &Rigidbody::m_constraints);
@@ -181,7 +184,7 @@ void Rigidbody::SetAngularVelocity(const Vector3& angularVelocity) {
 }
 
 Vector3 Rigidbody::Position() const {
-    return IsSimulated() ? FromBullet(m_body->getWorldTransform().getOrigin()) : GetTransform().Position();
+    return GetTransform().Position();
 }
 
 void Rigidbody::SetPosition(const Vector3& position) {
@@ -193,7 +196,7 @@ void Rigidbody::SetPosition(const Vector3& position) {
 }
 
 Quaternion Rigidbody::Rotation() const {
-    return IsSimulated() ? FromBullet(m_body->getWorldTransform().getRotation()) : GetTransform().Rotation();
+    return GetTransform().Rotation();
 }
 
 void Rigidbody::SetRotation(const Quaternion& rotation) {

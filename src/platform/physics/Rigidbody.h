@@ -102,7 +102,8 @@ public:
     /// Radians per second about world axes.
     Vector3 AngularVelocity() const;
     void SetAngularVelocity(const Vector3& angularVelocity);
-    /// The body's world position (the same as its transform's between steps).
+    /// The body's world position: its transform's, which the body writes after each step and reads before the
+    /// next (a write in between is a teleport).
     Vector3 Position() const;
     /// Moves the body and its transform at once (a teleport).
     void SetPosition(const Vector3& position);

@@ -12,7 +12,8 @@
 namespace sky {
 
 void SphereCollider::Describe(TypeBuilder<SphereCollider>& t) {
-    t.Field("radius", &SphereCollider::m_radius);
+    t.Field(
+        "radius", &SphereCollider::m_radius, [](float r) { return r >= 0.0f; }, "a radius >= 0");
 }
 
 void SphereCollider::SetRadius(float radius) {
