@@ -5,7 +5,9 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "platform/core/Log.h"
 #include "platform/navigation/Hash64.h"
@@ -25,6 +27,8 @@ constexpr float kDetailMaxErrorCells = 1.0f;
 constexpr int kBorderPaddingCells = 3;
 constexpr int kMaxPolysPerTileBits = 15;
 constexpr unsigned short kWalkFlag = 1;
+// The machine is shared with the rest of the game's loading; a few threads already give most of the gain.
+constexpr int kMaxBuildThreads = 4;
 // Raises when the meaning of the cache key's inputs or of the built data changes.
 constexpr uint32_t kBuildVersion = 1;
 
@@ -139,7 +143,7 @@ public:
     TileBuild(const PreparedGeometry& geometry, const NavMeshSettings& settings, const NavMeshLayout& layout)
         : m_geometry(geometry), m_settings(settings), m_layout(layout), m_base(BaseConfig(settings)) {}
 
-    /// The tile's Detour data (empty when nothing is walkable there), or false with a message.
+    /// The tile's Detour data (empty when nothing is walkable there), or false with a message in `error`.
     bool Run(int tileX, int tileZ, std::vector<unsigned char>& data, std::string& error) {
         data.clear();
         m_tileX = tileX;
@@ -305,6 +309,35 @@ NavMeshLayout LayoutFor(const PreparedGeometry& geometry, const NavMeshSettings&
     return layout;
 }
 
+struct TileResult {
+    std::vector<unsigned char> data;
+    std::string error;
+};
+
+// Tiles are independent, so a few worker threads build them; the results keep grid order, so the mesh does
+// not depend on the thread count.
+std::vector<TileResult> BuildTiles(const PreparedGeometry& geometry, const NavMeshSettings& settings,
+                                   const NavMeshLayout& layout, int tilesX, int tilesZ) {
+    std::vector<TileResult> results(static_cast<size_t>(tilesX * tilesZ));
+    std::atomic<int> next{0};
+    const auto work = [&] {
+        TileBuild tile(geometry, settings, layout);
+        for (int i = next++; i < tilesX * tilesZ; i = next++) {
+            TileResult& result = results[static_cast<size_t>(i)];
+            tile.Run(i % tilesX, i / tilesX, result.data, result.error);
+        }
+    };
+    const int threadCount = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1,
+                                       std::min(kMaxBuildThreads, tilesX * tilesZ));
+    std::vector<std::thread> workers;
+    for (int t = 1; t < threadCount; ++t)
+        workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers)
+        worker.join();
+    return results;
+}
+
 }  // namespace
 
 std::unique_ptr<NavMesh> NavMeshBuilder::Build(const std::vector<Vector3>& vertices,
@@ -319,15 +352,13 @@ std::unique_ptr<NavMesh> NavMeshBuilder::Build(const std::vector<Vector3>& verti
     std::unique_ptr<NavMesh> mesh = NavMesh::Create(layout, error);
     if (!mesh)
         return nullptr;
-    TileBuild tile(geometry, settings, layout);
-    std::vector<unsigned char> data;
-    for (int z = 0; z < tilesZ; ++z) {
-        for (int x = 0; x < tilesX; ++x) {
-            if (!tile.Run(x, z, data, error))
-                return nullptr;
-            if (!data.empty() && !mesh->AddTile(data, error))
-                return nullptr;
+    for (const TileResult& tile : BuildTiles(geometry, settings, layout, tilesX, tilesZ)) {
+        if (!tile.error.empty()) {
+            error = tile.error;
+            return nullptr;
         }
+        if (!tile.data.empty() && !mesh->AddTile(tile.data, error))
+            return nullptr;
     }
     return mesh;
 }
