@@ -12,11 +12,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// Mesh points lie within a cell height above the ground, so positions are compared on the ground plane.
-float FlatDistance(const Vector3& a, const Vector3& b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
-
 // A 30 m square with a wall across the middle (x −5..5, z −0.5..0.5): the straight way from z −6 to z 6 is
 // shut.
 class NavCrowdTest : public ::testing::Test {
@@ -51,7 +46,7 @@ TEST_F(NavCrowdTest, AgentWalksAroundTheWallAndStopsAtTheStoppingDistance) {
             m_crowd.Update(kFrame);
             ASSERT_FALSE(InsideWall(m_crowd.Position(id), params.radius)) << "frame " << frame;
         }
-        const float distance = FlatDistance(m_crowd.Position(id), target);
+        const float distance = test::TestGeometry::FlatDistance(m_crowd.Position(id), target);
         EXPECT_LE(distance, stopping + 0.15f) << "stopping " << stopping;
         EXPECT_GE(distance, stopping - 0.3f)
             << "stopping " << stopping << ": walked on past its stopping distance";
@@ -99,10 +94,11 @@ TEST_F(NavCrowdTest, ObstacleIsWalkedAroundAndFollowsItsOwner) {
         closest = std::min(closest, Vector3::Distance(m_crowd.Position(walker), m_crowd.Position(obstacle)));
     }
     EXPECT_GE(closest, obstacleParams.radius + params.radius - 0.1f);
-    EXPECT_LT(FlatDistance(m_crowd.Position(walker), {8, 0, -8}), 0.3f);
+    EXPECT_LT(test::TestGeometry::FlatDistance(m_crowd.Position(walker), {8, 0, -8}), 0.3f);
 
     m_crowd.Follow(obstacle, {3, 0, -10}, {1, 0, 0});
-    EXPECT_LT(FlatDistance(m_crowd.Position(obstacle), {3, 0, -10}), 0.05f) << "a jump re-places it";
+    EXPECT_LT(test::TestGeometry::FlatDistance(m_crowd.Position(obstacle), {3, 0, -10}), 0.05f)
+        << "a jump re-places it";
 }
 
 TEST_F(NavCrowdTest, WarpMovesAtOnceAndDropsThePath) {
@@ -111,7 +107,7 @@ TEST_F(NavCrowdTest, WarpMovesAtOnceAndDropsThePath) {
     m_crowd.Update(kFrame);
     ASSERT_TRUE(m_crowd.Warp(id, {6, 0.3f, 6}));
     const Vector3 warped = m_crowd.Position(id);
-    EXPECT_LT(FlatDistance(warped, {6, 0, 6}), 0.01f);
+    EXPECT_LT(test::TestGeometry::FlatDistance(warped, {6, 0, 6}), 0.01f);
     EXPECT_NEAR(warped.y, 0.0f, m_settings.cellHeight * 1.5f);
     EXPECT_FALSE(m_crowd.HasPath(id));
     EXPECT_EQ(m_crowd.RemainingDistance(id), 0.0f);

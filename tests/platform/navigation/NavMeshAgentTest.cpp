@@ -15,10 +15,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-float FlatDistance(const Vector3& a, const Vector3& b) {
-    return std::hypot(a.x - b.x, a.z - b.z);
-}
-
 // A headless world on a 30 m square with a wall across the middle (x −5..5, z −0.5..0.5).
 class NavMeshAgentTest : public ::testing::Test {
 protected:
@@ -62,7 +58,7 @@ TEST_F(NavMeshAgentTest, WalksItsObjectAroundTheWallFacingItsMotionAndStopsShort
             worstHeading = std::max(worstHeading, Vector3::Angle(transform.Forward(), Vector3{v.x, 0, v.z}));
         }
     }
-    const float distance = FlatDistance(transform.Position(), {0, 0, 6});
+    const float distance = test::TestGeometry::FlatDistance(transform.Position(), {0, 0, 6});
     EXPECT_LE(distance, 1.5f + 0.15f);
     EXPECT_GE(distance, 1.5f - 0.3f);
     EXPECT_LE(agent.RemainingDistance(), agent.StoppingDistance() + 0.15f);
@@ -76,7 +72,7 @@ TEST_F(NavMeshAgentTest, DisabledAgentStaysAndComesBackOnTheMeshWhereItsObjectIs
     Run(1.0f);
     agent.SetEnabled(false);
     const Vector3 stoppedAt = agent.GetTransform().Position();
-    EXPECT_GT(FlatDistance(stoppedAt, {-8, 0, -8}), 1.0f);
+    EXPECT_GT(test::TestGeometry::FlatDistance(stoppedAt, {-8, 0, -8}), 1.0f);
     Run(2.0f);
     EXPECT_EQ(agent.GetTransform().Position(), stoppedAt);
     EXPECT_FALSE(agent.IsOnNavMesh());
@@ -88,10 +84,10 @@ TEST_F(NavMeshAgentTest, DisabledAgentStaysAndComesBackOnTheMeshWhereItsObjectIs
     ASSERT_TRUE(agent.IsOnNavMesh());
     EXPECT_FALSE(agent.HasPath()) << "the old path is dropped";
     Run(0.5f);
-    EXPECT_LT(FlatDistance(agent.GetTransform().Position(), {-8, 0, 8}), 0.01f);
+    EXPECT_LT(test::TestGeometry::FlatDistance(agent.GetTransform().Position(), {-8, 0, 8}), 0.01f);
     ASSERT_TRUE(agent.SetDestination({-4, 0, 8}));
     Run(3.0f);
-    EXPECT_LT(FlatDistance(agent.GetTransform().Position(), {-4, 0, 8}), 0.3f);
+    EXPECT_LT(test::TestGeometry::FlatDistance(agent.GetTransform().Position(), {-4, 0, 8}), 0.3f);
 }
 
 TEST_F(NavMeshAgentTest, PausedTimeHoldsAgentsStill) {
@@ -123,7 +119,7 @@ TEST_F(NavMeshAgentTest, WithoutUpdatePositionTheObjectMovesItselfAndTheAgentFol
 TEST_F(NavMeshAgentTest, WarpAndPlacementOffTheMesh) {
     NavMeshAgent& agent = Walker({-8, 0, -8});
     ASSERT_TRUE(agent.Warp({7, 0.2f, 7}));
-    EXPECT_LT(FlatDistance(agent.GetTransform().Position(), {7, 0, 7}), 0.01f);
+    EXPECT_LT(test::TestGeometry::FlatDistance(agent.GetTransform().Position(), {7, 0, 7}), 0.01f);
     EXPECT_FALSE(agent.Warp({50, 0, 50}));
 
     m_log.Clear();
@@ -157,12 +153,12 @@ TEST_F(NavMeshAgentTest, AgentsKeepClearOfAnObstacleAndItsMoves) {
     float closest = 100.0f;
     for (int frame = 0; frame < 60 * 8; ++frame) {
         m_world.RunFrame(kFrame);
-        closest =
-            std::min(closest, FlatDistance(agent.GetTransform().Position(), hero.GetTransform().Position()));
+        closest = std::min(closest, test::TestGeometry::FlatDistance(agent.GetTransform().Position(),
+                                                                     hero.GetTransform().Position()));
     }
     EXPECT_TRUE(obstacle.IsOnNavMesh());
     EXPECT_GE(closest, obstacle.Radius() + agent.Radius() - 0.1f);
-    EXPECT_LT(FlatDistance(agent.GetTransform().Position(), {8, 0, -8}), 0.3f);
+    EXPECT_LT(test::TestGeometry::FlatDistance(agent.GetTransform().Position(), {8, 0, -8}), 0.3f);
 
     // The obstacle steps into the agent's way back.
     hero.GetTransform().SetPosition({0, 0, -8});
@@ -171,11 +167,11 @@ TEST_F(NavMeshAgentTest, AgentsKeepClearOfAnObstacleAndItsMoves) {
     for (int frame = 0; frame < 60 * 8; ++frame) {
         hero.GetTransform().SetPosition(hero.GetTransform().Position() + Vector3{0.5f * kFrame, 0, 0});
         m_world.RunFrame(kFrame);
-        closest =
-            std::min(closest, FlatDistance(agent.GetTransform().Position(), hero.GetTransform().Position()));
+        closest = std::min(closest, test::TestGeometry::FlatDistance(agent.GetTransform().Position(),
+                                                                     hero.GetTransform().Position()));
     }
     EXPECT_GE(closest, obstacle.Radius() + agent.Radius() - 0.15f);
-    EXPECT_LT(FlatDistance(agent.GetTransform().Position(), {-8, 0, -8}), 0.3f);
+    EXPECT_LT(test::TestGeometry::FlatDistance(agent.GetTransform().Position(), {-8, 0, -8}), 0.3f);
 }
 
 }  // namespace

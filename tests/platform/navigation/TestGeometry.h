@@ -1,6 +1,7 @@
 #pragma once
 // Small triangle soups for navigation tests and benchmarks: a ground quad and solid boxes.
 
+#include <cmath>
 #include <vector>
 
 #include "platform/core/Vector3.h"
@@ -42,6 +43,9 @@ public:
         }
         return *this;
     }
+
+    /// Distance on the ground plane: mesh points lie up to a cell height above the ground they cover.
+    static float FlatDistance(const Vector3& a, const Vector3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
     std::vector<Vector3> vertices;
     std::vector<int> indices;
