@@ -20,16 +20,19 @@ void Camera::Describe(TypeBuilder<Camera>& t) {
 
 Camera* Camera::Main(const World& world) {
     GameObject* object = world.FindWithTag("MainCamera");
-    if (!object) return nullptr;
+    if (!object)
+        return nullptr;
     Camera* camera = object->GetComponent<Camera>();
     return camera && camera->IsActiveAndEnabled() ? camera : nullptr;
 }
 
 Matrix4x4 Camera::ViewMatrix() const {
     const Transform& transform = GetTransform();
-    Matrix4x4 view = Matrix4x4::TRS(transform.Position(), transform.Rotation(), Vector3::One()).AffineInverse();
+    Matrix4x4 view =
+        Matrix4x4::TRS(transform.Position(), transform.Rotation(), Vector3::One()).AffineInverse();
     // The world's forward is +z; OpenGL's eye looks down −z: mirror z (rows of the z output).
-    for (int column = 0; column < 4; ++column) view.m[column][2] = -view.m[column][2];
+    for (int column = 0; column < 4; ++column)
+        view.m[column][2] = -view.m[column][2];
     return view;
 }
 
@@ -54,7 +57,8 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& point) const {
     return WorldToScreenPoint(point, width, height);
 }
 
-Camera::Ray Camera::ScreenPointToRay(const Vector3& screenPoint, float screenWidth, float screenHeight) const {
+Camera::Ray Camera::ScreenPointToRay(const Vector3& screenPoint, float screenWidth,
+                                     float screenHeight) const {
     const Transform& transform = GetTransform();
     const float tanHalf = std::tan(m_fieldOfView * Mathf::kDeg2Rad * 0.5f);
     const float aspect = screenWidth / screenHeight;
@@ -71,9 +75,13 @@ Camera::Ray Camera::ScreenPointToRay(const Vector3& screenPoint) const {
     return ScreenPointToRay(screenPoint, width, height);
 }
 
-void Camera::OnEnable() { GetWorld().System<RenderSystem>().Track(*this); }
+void Camera::OnEnable() {
+    GetWorld().System<RenderSystem>().Track(*this);
+}
 
-void Camera::OnDisable() { GetWorld().System<RenderSystem>().Untrack(*this); }
+void Camera::OnDisable() {
+    GetWorld().System<RenderSystem>().Untrack(*this);
+}
 
 std::pair<float, float> Camera::ScreenSize() const {
     const RenderSystem& system = GetWorld().System<RenderSystem>();
@@ -81,4 +89,3 @@ std::pair<float, float> Camera::ScreenSize() const {
 }
 
 }  // namespace sky
-

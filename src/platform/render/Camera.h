@@ -5,8 +5,10 @@
 
 #include <utility>
 
+#include "platform/core/Color.h"
 #include "platform/core/Matrix4x4.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/FieldCodec.h"
 
 namespace sky {
 
@@ -18,10 +20,11 @@ enum class CameraClearFlags { Skybox, SolidColor, Depth, Nothing };
 
 template <>
 struct EnumNames<CameraClearFlags> {
-    static constexpr std::pair<CameraClearFlags, const char*> kValues[] = {{CameraClearFlags::Skybox, "Skybox"},
-                                                                           {CameraClearFlags::SolidColor, "SolidColor"},
-                                                                           {CameraClearFlags::Depth, "Depth"},
-                                                                           {CameraClearFlags::Nothing, "Nothing"}};
+    static constexpr std::pair<CameraClearFlags, const char*> kValues[] = {
+        {CameraClearFlags::Skybox, "Skybox"},
+        {CameraClearFlags::SolidColor, "SolidColor"},
+        {CameraClearFlags::Depth, "Depth"},
+        {CameraClearFlags::Nothing, "Nothing"}};
 };
 
 class Camera : public Behaviour {

@@ -26,8 +26,8 @@ void DrawList::Add(const BatchKey& key, const InstanceData& instance) {
     ++m_instanceCount;
 }
 
-void DrawList::AddInstance(PrimitiveMesh mesh, const Material* material, const Color& tint, const Matrix4x4& model,
-                           bool castShadows, bool receiveShadows, Shading shading) {
+void DrawList::AddInstance(PrimitiveMesh mesh, const Material* material, const Color& tint,
+                           const Matrix4x4& model, bool castShadows, bool receiveShadows, Shading shading) {
     const Color color = (material ? material->GetColor() : Color::White()) * tint;
     Color emission = material ? material->GetEmission() : Color::Black();
     emission.a = receiveShadows ? 1.0f : 0.0f;
@@ -38,8 +38,9 @@ void DrawList::AddInstance(PrimitiveMesh mesh, const Material* material, const C
 Matrix4x4 DrawList::CylinderBetween(const Vector3& a, const Vector3& b, float radius) {
     const Vector3 along = b - a;
     const float length = along.Magnitude();
-    const Quaternion rotation =
-        length > Mathf::kEpsilon ? Quaternion::FromToRotation(Vector3::Up(), along / length) : Quaternion::Identity();
+    const Quaternion rotation = length > Mathf::kEpsilon
+                                    ? Quaternion::FromToRotation(Vector3::Up(), along / length)
+                                    : Quaternion::Identity();
     // The built-in cylinder is 2 m tall and 1 m across.
     return Matrix4x4::TRS((a + b) * 0.5f, rotation, {radius * 2.0f, length * 0.5f, radius * 2.0f});
 }
@@ -50,7 +51,8 @@ Matrix4x4 DrawList::SphereAt(const Vector3& centre, float radius) {
 
 size_t DrawList::ActiveBatchCount() const {
     size_t count = 0;
-    for (const InstanceBatch& batch : m_batches) count += batch.instances.empty() ? 0 : 1;
+    for (const InstanceBatch& batch : m_batches)
+        count += batch.instances.empty() ? 0 : 1;
     return count;
 }
 
@@ -59,20 +61,23 @@ void DrawList::DropUnusedBatches() {
     // may even have been freed); forget it so the table does not grow with every material ever drawn.
     bool dropped = false;
     for (size_t i = m_batches.size(); i-- > 0;) {
-        if (m_usedLastFrame[i] || !m_batches[i].instances.empty()) continue;
+        if (m_usedLastFrame[i] || !m_batches[i].instances.empty())
+            continue;
         m_batches.erase(m_batches.begin() + static_cast<std::ptrdiff_t>(i));
         m_usedLastFrame.erase(m_usedLastFrame.begin() + static_cast<std::ptrdiff_t>(i));
         dropped = true;
     }
-    if (!dropped) return;
+    if (!dropped)
+        return;
     m_index.clear();
-    for (size_t i = 0; i < m_batches.size(); ++i) m_index.emplace(m_batches[i].key, i);
+    for (size_t i = 0; i < m_batches.size(); ++i)
+        m_index.emplace(m_batches[i].key, i);
 }
 
 size_t DrawList::KeyHash::operator()(const BatchKey& key) const {
     size_t hash = std::hash<const Material*>()(key.material);
-    const size_t flags = static_cast<size_t>(key.mesh) | (key.castShadows ? 16u : 0u) | (key.blended ? 32u : 0u) |
-                         (key.shading == Shading::Unlit ? 64u : 0u);
+    const size_t flags = static_cast<size_t>(key.mesh) | (key.castShadows ? 16u : 0u) |
+                         (key.blended ? 32u : 0u) | (key.shading == Shading::Unlit ? 64u : 0u);
     return hash ^ (flags * 0x9E3779B97F4A7C15ull);
 }
 

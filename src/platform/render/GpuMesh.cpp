@@ -14,7 +14,9 @@ constexpr GLuint kModelColumn0 = 3;  // 3..6: the four columns of the model matr
 constexpr GLuint kColor = 7;
 constexpr GLuint kEmission = 8;
 
-const void* ByteOffset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* ByteOffset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
 
 }  // namespace
 
@@ -28,7 +30,8 @@ GpuMesh::GpuMesh(const MeshData& data, GLuint instanceBuffer) : m_instanceBuffer
                  data.Vertices().data(), GL_STATIC_DRAW);
     constexpr GLsizei stride = sizeof(MeshVertex);
     glEnableVertexAttribArray(kPosition);
-    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, ByteOffset(offsetof(MeshVertex, position)));
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                          ByteOffset(offsetof(MeshVertex, position)));
     glEnableVertexAttribArray(kNormal);
     glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride, ByteOffset(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(kTexCoord);
@@ -58,7 +61,8 @@ void GpuMesh::DrawInstanced(size_t firstInstance, size_t count) const {
     glBindVertexArray(m_vertexArray);
     // OpenGL 3.3 has no base instance: point the instance attributes at this batch's records instead.
     PointInstanceAttributes(firstInstance);
-    glDrawElementsInstanced(GL_TRIANGLES, m_indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    glDrawElementsInstanced(GL_TRIANGLES, m_indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(count));
 }
 
 void GpuMesh::PointInstanceAttributes(size_t firstInstance) const {
@@ -69,7 +73,8 @@ void GpuMesh::PointInstanceAttributes(size_t firstInstance) const {
         glVertexAttribPointer(kModelColumn0 + column, 4, GL_FLOAT, GL_FALSE, stride,
                               ByteOffset(base + offsetof(InstanceData, model) + column * 4 * sizeof(float)));
     }
-    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, ByteOffset(base + offsetof(InstanceData, color)));
+    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride,
+                          ByteOffset(base + offsetof(InstanceData, color)));
     glVertexAttribPointer(kEmission, 4, GL_FLOAT, GL_FALSE, stride,
                           ByteOffset(base + offsetof(InstanceData, emission)));
 }

@@ -8,15 +8,16 @@ namespace {
 
 /// The range checks the reader cannot express: [name, value, lowest, highest].
 bool CheckRange(ReadContext& ctx, const char* key, float value, float lowest, float highest) {
-    if (value >= lowest && value <= highest) return true;
+    if (value >= lowest && value <= highest)
+        return true;
     PathScope scope(ctx, key);
     return ctx.Fail(Concat("a value in ", lowest, "..", highest), value);
 }
 
 }  // namespace
 
-bool GraphicsSettings::FromSection(const nlohmann::json& section, const std::string& file, GraphicsSettings& out,
-                                   std::string& error) {
+bool GraphicsSettings::FromSection(const nlohmann::json& section, const std::string& file,
+                                   GraphicsSettings& out, std::string& error) {
     ReadContext ctx(file, nullptr);
     PathScope scope(ctx, "graphics");
     GraphicsSettings read;
@@ -31,7 +32,8 @@ bool GraphicsSettings::FromSection(const nlohmann::json& section, const std::str
              CheckRange(ctx, "sunIntensity", read.sunIntensity, 0, 8);
     }
     if (!ok) {
-        error = ctx.Errors().empty() ? "render: bad graphics settings" : Concat("render: ", ctx.Errors().front());
+        error =
+            ctx.Errors().empty() ? "render: bad graphics settings" : Concat("render: ", ctx.Errors().front());
         return false;
     }
     out = read;

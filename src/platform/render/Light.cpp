@@ -14,8 +14,12 @@ void Light::Describe(TypeBuilder<Light>& t) {
     t.Field("shadowStrength", &Light::m_shadowStrength);
 }
 
-void Light::OnEnable() { GetWorld().System<RenderSystem>().Track(*this); }
+void Light::OnEnable() {
+    GetWorld().System<RenderSystem>().Track(*this);
+}
 
-void Light::OnDisable() { GetWorld().System<RenderSystem>().Untrack(*this); }
+void Light::OnDisable() {
+    GetWorld().System<RenderSystem>().Untrack(*this);
+}
 
 }  // namespace sky

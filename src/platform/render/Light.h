@@ -6,6 +6,7 @@
 
 #include "platform/core/Color.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/FieldCodec.h"
 
 namespace sky {
 

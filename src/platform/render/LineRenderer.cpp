@@ -54,8 +54,12 @@ void LineRenderer::AppendTo(DrawList& list) const {
     }
 }
 
-void LineRenderer::OnEnable() { GetWorld().System<RenderSystem>().Track(*this); }
+void LineRenderer::OnEnable() {
+    GetWorld().System<RenderSystem>().Track(*this);
+}
 
-void LineRenderer::OnDisable() { GetWorld().System<RenderSystem>().Untrack(*this); }
+void LineRenderer::OnDisable() {
+    GetWorld().System<RenderSystem>().Untrack(*this);
+}
 
 }  // namespace sky

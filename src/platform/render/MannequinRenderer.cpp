@@ -16,8 +16,10 @@ namespace {
 /// Depth-first search of the descendants for a transform of that name.
 Transform* FindDescendant(const Transform& root, std::string_view name) {
     for (Transform* child : root.Children()) {
-        if (child->GetGameObject().Name() == name) return child;
-        if (Transform* found = FindDescendant(*child, name)) return found;
+        if (child->GetGameObject().Name() == name)
+            return child;
+        if (Transform* found = FindDescendant(*child, name))
+            return found;
     }
     return nullptr;
 }
@@ -50,10 +52,10 @@ constexpr Limb kLimbs[] = {
     {Bone::RightLowerLeg, Bone::RightFoot, 0.06f, Part::Legs},
 };
 
-constexpr float kHeadRadius = 0.12f;    ///< metres at thickness 1
-constexpr float kHeadLift = 0.1f;       ///< the head ball's centre above the head bone, metres
+constexpr float kHeadRadius = 0.12f;  ///< metres at thickness 1
+constexpr float kHeadLift = 0.1f;     ///< the head ball's centre above the head bone, metres
 constexpr float kHandRadius = 0.055f;
-constexpr float kFootLength = 0.18f;    ///< from the ankle forward along the character
+constexpr float kFootLength = 0.18f;  ///< from the ankle forward along the character
 constexpr float kFootRadius = 0.05f;
 
 }  // namespace
@@ -66,13 +68,17 @@ void MannequinRenderer::Describe(TypeBuilder<MannequinRenderer>& t) {
 }
 
 void MannequinRenderer::RefreshBones() {
-    for (size_t i = 0; i < m_bones.size(); ++i) m_bones[i] = FindDescendant(GetTransform(), kBoneNames[i]);
+    for (size_t i = 0; i < m_bones.size(); ++i)
+        m_bones[i] = FindDescendant(GetTransform(), kBoneNames[i]);
 }
 
-Transform* MannequinRenderer::BoneTransform(Bone bone) const { return m_bones[static_cast<size_t>(bone)].Get(); }
+Transform* MannequinRenderer::BoneTransform(Bone bone) const {
+    return m_bones[static_cast<size_t>(bone)].Get();
+}
 
 const Material* MannequinRenderer::PartMaterial(Part part) const {
-    if (m_materials.empty()) return nullptr;
+    if (m_materials.empty())
+        return nullptr;
     const size_t index = std::min(static_cast<size_t>(part), m_materials.size() - 1);
     return m_materials[index].get();
 }
@@ -84,19 +90,23 @@ void MannequinRenderer::AppendTo(DrawList& list) const {
     for (const Limb& limb : kLimbs) {
         const Transform* from = BoneTransform(limb.from);
         const Transform* to = BoneTransform(limb.to);
-        if (!from || !to) continue;
+        if (!from || !to)
+            continue;
         const float radius = limb.radius * m_thickness;
-        add(PrimitiveMesh::Cylinder, limb.part, DrawList::CylinderBetween(from->Position(), to->Position(), radius));
+        add(PrimitiveMesh::Cylinder, limb.part,
+            DrawList::CylinderBetween(from->Position(), to->Position(), radius));
         add(PrimitiveMesh::Sphere, limb.part, DrawList::SphereAt(from->Position(), radius));
         add(PrimitiveMesh::Sphere, limb.part, DrawList::SphereAt(to->Position(), radius));
     }
     if (const Transform* head = BoneTransform(Bone::Head)) {
         add(PrimitiveMesh::Sphere, Part::Head,
-            DrawList::SphereAt(head->Position() + head->Up() * (kHeadLift * m_thickness), kHeadRadius * m_thickness));
+            DrawList::SphereAt(head->Position() + head->Up() * (kHeadLift * m_thickness),
+                               kHeadRadius * m_thickness));
     }
     for (const Bone hand : {Bone::LeftHand, Bone::RightHand}) {
         if (const Transform* t = BoneTransform(hand)) {
-            add(PrimitiveMesh::Sphere, Part::Arms, DrawList::SphereAt(t->Position(), kHandRadius * m_thickness));
+            add(PrimitiveMesh::Sphere, Part::Arms,
+                DrawList::SphereAt(t->Position(), kHandRadius * m_thickness));
         }
     }
     const Vector3 forward = GetTransform().Forward();
@@ -114,6 +124,8 @@ void MannequinRenderer::OnEnable() {
     GetWorld().System<RenderSystem>().Track(*this);
 }
 
-void MannequinRenderer::OnDisable() { GetWorld().System<RenderSystem>().Untrack(*this); }
+void MannequinRenderer::OnDisable() {
+    GetWorld().System<RenderSystem>().Untrack(*this);
+}
 
 }  // namespace sky

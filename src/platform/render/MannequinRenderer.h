@@ -28,18 +28,32 @@ class MannequinRenderer : public Behaviour {
 public:
     /// The humanoid bones a mannequin looks for, in the order of kBoneNames.
     enum class Bone {
-        Hips, Spine, Chest, Neck, Head,
-        LeftUpperArm, LeftLowerArm, LeftHand, RightUpperArm, RightLowerArm, RightHand,
-        LeftUpperLeg, LeftLowerLeg, LeftFoot, RightUpperLeg, RightLowerLeg, RightFoot,
+        Hips,
+        Spine,
+        Chest,
+        Neck,
+        Head,
+        LeftUpperArm,
+        LeftLowerArm,
+        LeftHand,
+        RightUpperArm,
+        RightLowerArm,
+        RightHand,
+        LeftUpperLeg,
+        LeftLowerLeg,
+        LeftFoot,
+        RightUpperLeg,
+        RightLowerLeg,
+        RightFoot,
         Count
     };
     /// The body parts that can wear different materials (an index into `materials`).
     enum class Part { Torso = 0, Head = 1, Arms = 2, Legs = 3 };
 
     static constexpr std::array<const char*, static_cast<size_t>(Bone::Count)> kBoneNames = {
-        "Hips", "Spine", "Chest", "Neck", "Head",
-        "LeftUpperArm", "LeftLowerArm", "LeftHand", "RightUpperArm", "RightLowerArm", "RightHand",
-        "LeftUpperLeg", "LeftLowerLeg", "LeftFoot", "RightUpperLeg", "RightLowerLeg", "RightFoot"};
+        "Hips",         "Spine",    "Chest",         "Neck",          "Head",      "LeftUpperArm",
+        "LeftLowerArm", "LeftHand", "RightUpperArm", "RightLowerArm", "RightHand", "LeftUpperLeg",
+        "LeftLowerLeg", "LeftFoot", "RightUpperLeg", "RightLowerLeg", "RightFoot"};
 
     static void Describe(TypeBuilder<MannequinRenderer>& t);
 

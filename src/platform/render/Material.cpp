@@ -9,7 +9,9 @@ float Material::GetFloat(std::string_view name, float fallback) const {
     return it == m_floats.end() ? fallback : it->second;
 }
 
-void Material::SetFloat(std::string_view name, float value) { m_floats.insert_or_assign(std::string(name), value); }
+void Material::SetFloat(std::string_view name, float value) {
+    m_floats.insert_or_assign(std::string(name), value);
+}
 
 Color Material::GetNamedColor(std::string_view name, const Color& fallback) const {
     const auto it = m_colors.find(name);
@@ -25,7 +27,8 @@ bool Material::HasProperty(std::string_view name) const {
 }
 
 void Material::CopyPropertiesFrom(const Material& source) {
-    if (&source == this) return;
+    if (&source == this)
+        return;
     m_color = source.m_color;
     m_emission = source.m_emission;
     m_texturePath = source.m_texturePath;
@@ -34,7 +37,8 @@ void Material::CopyPropertiesFrom(const Material& source) {
 }
 
 bool Material::Read(const nlohmann::json& json, ReadContext& ctx) {
-    if (!json.is_object()) return ctx.Fail("a material object", json);
+    if (!json.is_object())
+        return ctx.Fail("a material object", json);
     bool ok = true;
     for (auto it = json.begin(); it != json.end(); ++it) {
         PathScope scope(ctx, it.key());
@@ -50,7 +54,9 @@ bool Material::Read(const nlohmann::json& json, ReadContext& ctx) {
         } else if (it.key() == "colors") {
             ok = ReadNamed(value, m_colors, ctx) && ok;
         } else {
-            ok = ctx.Fail("one of the material keys \"color\", \"emission\", \"texture\", \"floats\", \"colors\"") &&
+            ok = ctx.Fail(
+                     "one of the material keys \"color\", \"emission\", \"texture\", \"floats\", "
+                     "\"colors\"") &&
                  ok;
         }
     }
@@ -59,9 +65,11 @@ bool Material::Read(const nlohmann::json& json, ReadContext& ctx) {
 
 nlohmann::json Material::Write() const {
     nlohmann::json floats = nlohmann::json::object();
-    for (const auto& [name, value] : m_floats) floats[name] = value;
+    for (const auto& [name, value] : m_floats)
+        floats[name] = value;
     nlohmann::json colors = nlohmann::json::object();
-    for (const auto& [name, value] : m_colors) colors[name] = {value.r, value.g, value.b, value.a};
+    for (const auto& [name, value] : m_colors)
+        colors[name] = {value.r, value.g, value.b, value.a};
     return {{"color", {m_color.r, m_color.g, m_color.b, m_color.a}},
             {"emission", {m_emission.r, m_emission.g, m_emission.b, m_emission.a}},
             {"texture", m_texturePath},
@@ -70,8 +78,10 @@ nlohmann::json Material::Write() const {
 }
 
 template <typename T>
-bool Material::ReadNamed(const nlohmann::json& json, std::map<std::string, T, std::less<>>& out, ReadContext& ctx) {
-    if (!json.is_object()) return ctx.Fail(std::string("an object of named values, each a ") + FieldCodec<T>::kName, json);
+bool Material::ReadNamed(const nlohmann::json& json, std::map<std::string, T, std::less<>>& out,
+                         ReadContext& ctx) {
+    if (!json.is_object())
+        return ctx.Fail(std::string("an object of named values, each a ") + FieldCodec<T>::kName, json);
     bool ok = true;
     for (auto it = json.begin(); it != json.end(); ++it) {
         PathScope scope(ctx, it.key());
@@ -86,7 +96,7 @@ bool Material::ReadNamed(const nlohmann::json& json, std::map<std::string, T, st
 }
 
 bool FieldCodec<std::shared_ptr<Material>>::Read(const nlohmann::json& j, std::shared_ptr<Material>& out,
-                                                  ReadContext& ctx) {
+                                                 ReadContext& ctx) {
     if (j.is_null()) {
         out = nullptr;
         return true;
@@ -97,7 +107,8 @@ bool FieldCodec<std::shared_ptr<Material>>::Read(const nlohmann::json& j, std::s
     }
     if (j.is_object()) {
         auto material = std::make_shared<Material>();
-        if (!material->Read(j, ctx)) return false;
+        if (!material->Read(j, ctx))
+            return false;
         out = std::move(material);
         return true;
     }
@@ -106,7 +117,8 @@ bool FieldCodec<std::shared_ptr<Material>>::Read(const nlohmann::json& j, std::s
 
 nlohmann::json FieldCodec<std::shared_ptr<Material>>::Write(const std::shared_ptr<Material>& material,
                                                             WriteContext&) {
-    if (!material) return nullptr;
+    if (!material)
+        return nullptr;
     const std::string path = MaterialLibrary::Instance().PathOf(material.get());
     return path.empty() ? material->Write() : nlohmann::json(path);
 }

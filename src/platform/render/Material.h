@@ -56,7 +56,8 @@ public:
 
 private:
     template <typename T>
-    static bool ReadNamed(const nlohmann::json& json, std::map<std::string, T, std::less<>>& out, ReadContext& ctx);
+    static bool ReadNamed(const nlohmann::json& json, std::map<std::string, T, std::less<>>& out,
+                          ReadContext& ctx);
 
     std::string m_name = "inline";
     Color m_color = Color::White();

@@ -17,7 +17,8 @@ std::shared_ptr<Material> MaterialLibrary::Load(std::string_view path, ReadConte
     {
         std::lock_guard lock(m_mutex);
         const auto it = m_byPath.find(fullPath);
-        if (it != m_byPath.end()) return it->second;
+        if (it != m_byPath.end())
+            return it->second;
     }
     std::ifstream file(fullPath);
     if (!file) {
@@ -32,7 +33,8 @@ std::shared_ptr<Material> MaterialLibrary::Load(std::string_view path, ReadConte
     ReadContext fileCtx(key, ctx.Settings());
     auto material = std::make_shared<Material>(key);
     if (!material->Read(json, fileCtx)) {
-        for (const std::string& error : fileCtx.Errors()) ctx.Fail(Concat("a valid material file (", error, ")"));
+        for (const std::string& error : fileCtx.Errors())
+            ctx.Fail(Concat("a valid material file (", error, ")"));
         return nullptr;
     }
     std::lock_guard lock(m_mutex);
@@ -43,7 +45,8 @@ std::shared_ptr<Material> MaterialLibrary::Load(std::string_view path, ReadConte
 std::string MaterialLibrary::PathOf(const Material* material) const {
     std::lock_guard lock(m_mutex);
     for (const auto& entry : m_byPath) {
-        if (entry.second.get() == material) return material->Name();
+        if (entry.second.get() == material)
+            return material->Name();
     }
     return {};
 }

@@ -14,12 +14,18 @@ constexpr int kCapRings = 6;        ///< rings on each capsule hemisphere
 
 MeshData MeshData::Build(PrimitiveMesh shape) {
     switch (shape) {
-        case PrimitiveMesh::Box: return Box();
-        case PrimitiveMesh::Sphere: return Sphere();
-        case PrimitiveMesh::Capsule: return Capsule();
-        case PrimitiveMesh::Cylinder: return Cylinder();
-        case PrimitiveMesh::Plane: return Plane();
-        case PrimitiveMesh::Quad: return Quad();
+        case PrimitiveMesh::Box:
+            return Box();
+        case PrimitiveMesh::Sphere:
+            return Sphere();
+        case PrimitiveMesh::Capsule:
+            return Capsule();
+        case PrimitiveMesh::Cylinder:
+            return Cylinder();
+        case PrimitiveMesh::Plane:
+            return Plane();
+        case PrimitiveMesh::Quad:
+            return Quad();
     }
     return Box();
 }
@@ -54,8 +60,8 @@ MeshData MeshData::Capsule() {
         for (int i = 0; i <= kCapRings; ++i) {
             const float t = static_cast<float>(i) / kCapRings;
             const float polar = (half == 0 ? -0.5f : 0.0f) * Mathf::kPi + t * 0.5f * Mathf::kPi;
-            rings.push_back({0.5f * std::cos(polar), centreY + 0.5f * std::sin(polar), std::cos(polar),
-                             std::sin(polar)});
+            rings.push_back(
+                {0.5f * std::cos(polar), centreY + 0.5f * std::sin(polar), std::cos(polar), std::sin(polar)});
         }
     }
     MeshData mesh;
@@ -95,7 +101,8 @@ void MeshData::AddRectangle(const Vector3& centre, const Vector3& normal, const 
 
 void MeshData::AddLathe(const std::vector<LatheRing>& rings, int segments) {
     const uint32_t first = static_cast<uint32_t>(m_vertices.size());
-    const uint32_t perRing = static_cast<uint32_t>(segments + 1);  // the seam vertex is doubled for the u wrap
+    const uint32_t perRing =
+        static_cast<uint32_t>(segments + 1);  // the seam vertex is doubled for the u wrap
     for (size_t ring = 0; ring < rings.size(); ++ring) {
         const LatheRing& r = rings[ring];
         for (int j = 0; j <= segments; ++j) {
@@ -124,8 +131,8 @@ void MeshData::AddDisc(float y, float radius, int segments, float facing) {
     const uint32_t centre = AddVertex({0.0f, y, 0.0f}, normal, 0.5f, 0.5f);
     for (int j = 0; j <= segments; ++j) {
         const float angle = 2.0f * Mathf::kPi * static_cast<float>(j) / static_cast<float>(segments);
-        AddVertex({radius * std::cos(angle), y, radius * std::sin(angle)}, normal, 0.5f + 0.5f * std::cos(angle),
-                  0.5f + 0.5f * std::sin(angle));
+        AddVertex({radius * std::cos(angle), y, radius * std::sin(angle)}, normal,
+                  0.5f + 0.5f * std::cos(angle), 0.5f + 0.5f * std::sin(angle));
     }
     for (uint32_t j = 0; j < static_cast<uint32_t>(segments); ++j) {
         const uint32_t current = centre + 1 + j;

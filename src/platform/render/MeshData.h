@@ -19,8 +19,9 @@ inline constexpr int kPrimitiveMeshCount = 6;
 template <>
 struct EnumNames<PrimitiveMesh> {
     static constexpr std::pair<PrimitiveMesh, const char*> kValues[] = {
-        {PrimitiveMesh::Box, "Box"},           {PrimitiveMesh::Sphere, "Sphere"}, {PrimitiveMesh::Capsule, "Capsule"},
-        {PrimitiveMesh::Cylinder, "Cylinder"}, {PrimitiveMesh::Plane, "Plane"},   {PrimitiveMesh::Quad, "Quad"}};
+        {PrimitiveMesh::Box, "Box"},         {PrimitiveMesh::Sphere, "Sphere"},
+        {PrimitiveMesh::Capsule, "Capsule"}, {PrimitiveMesh::Cylinder, "Cylinder"},
+        {PrimitiveMesh::Plane, "Plane"},     {PrimitiveMesh::Quad, "Quad"}};
 };
 
 /// One vertex: position and normal in the mesh's space, texture coordinate 0..1.

@@ -16,11 +16,16 @@ void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) {
 }
 
 void MeshRenderer::AppendTo(DrawList& list) const {
-    list.AddInstance(m_mesh, m_material.get(), m_color, GetTransform().LocalToWorld(), m_castShadows, m_receiveShadows);
+    list.AddInstance(m_mesh, m_material.get(), m_color, GetTransform().LocalToWorld(), m_castShadows,
+                     m_receiveShadows);
 }
 
-void MeshRenderer::OnEnable() { GetWorld().System<RenderSystem>().Track(*this); }
+void MeshRenderer::OnEnable() {
+    GetWorld().System<RenderSystem>().Track(*this);
+}
 
-void MeshRenderer::OnDisable() { GetWorld().System<RenderSystem>().Untrack(*this); }
+void MeshRenderer::OnDisable() {
+    GetWorld().System<RenderSystem>().Untrack(*this);
+}
 
 }  // namespace sky

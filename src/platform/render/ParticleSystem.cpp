@@ -44,7 +44,9 @@ void ParticleSystem::Play() {
     Emit(m_burstCount);
 }
 
-void ParticleSystem::Stop() { m_playing = false; }
+void ParticleSystem::Stop() {
+    m_playing = false;
+}
 
 void ParticleSystem::Clear() {
     Stop();
@@ -52,7 +54,8 @@ void ParticleSystem::Clear() {
 }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count && static_cast<int>(m_particles.size()) < m_maxParticles; ++i) EmitOne();
+    for (int i = 0; i < count && static_cast<int>(m_particles.size()) < m_maxParticles; ++i)
+        EmitOne();
 }
 
 Color ParticleSystem::ColorOf(const Particle& particle) const {
@@ -62,20 +65,24 @@ Color ParticleSystem::ColorOf(const Particle& particle) const {
 void ParticleSystem::AppendTo(DrawList& list, const Quaternion& cameraRotation) const {
     const Material* material = m_material.get();
     for (const Particle& particle : m_particles) {
-        const Matrix4x4 model = Matrix4x4::TRS(particle.position, cameraRotation, Vector3::One() * particle.size);
-        list.AddInstance(PrimitiveMesh::Quad, material, ColorOf(particle), model, false, false, Shading::Unlit);
+        const Matrix4x4 model =
+            Matrix4x4::TRS(particle.position, cameraRotation, Vector3::One() * particle.size);
+        list.AddInstance(PrimitiveMesh::Quad, material, ColorOf(particle), model, false, false,
+                         Shading::Unlit);
     }
 }
 
 void ParticleSystem::Awake() {
     // A stream of its own, seeded once from the world's, so effects do not shift other random draws.
-    m_random.Seed(static_cast<uint64_t>(GetWorld().GetRandom().RangeInclusive(0, std::numeric_limits<int>::max())));
+    m_random.Seed(
+        static_cast<uint64_t>(GetWorld().GetRandom().RangeInclusive(0, std::numeric_limits<int>::max())));
     m_particles.reserve(static_cast<size_t>(std::max(m_maxParticles, 0)));
 }
 
 void ParticleSystem::OnEnable() {
     GetWorld().System<RenderSystem>().Track(*this);
-    if (m_playOnAwake) Play();
+    if (m_playOnAwake)
+        Play();
 }
 
 void ParticleSystem::OnDisable() {
@@ -83,7 +90,9 @@ void ParticleSystem::OnDisable() {
     Clear();
 }
 
-void ParticleSystem::Update() { Simulate(GetWorld().GetTime().DeltaTime()); }
+void ParticleSystem::Update() {
+    Simulate(GetWorld().GetTime().DeltaTime());
+}
 
 void ParticleSystem::Simulate(float deltaTime) {
     // Age and move the live particles; the dead ones are swapped out (draw order does not matter).
@@ -100,7 +109,8 @@ void ParticleSystem::Simulate(float deltaTime) {
         particle.position += particle.velocity * deltaTime;
         ++i;
     }
-    if (!m_playing) return;
+    if (!m_playing)
+        return;
 
     // Emit what the rate owes for this frame, then wrap or end the play.
     m_emitCarry += m_rateOverTime * deltaTime;
@@ -108,7 +118,8 @@ void ParticleSystem::Simulate(float deltaTime) {
     m_emitCarry -= static_cast<float>(owed);
     Emit(owed);
     m_playTime += deltaTime;
-    if (m_playTime < m_duration) return;
+    if (m_playTime < m_duration)
+        return;
     if (m_looping) {
         m_playTime = std::fmod(m_playTime, std::max(m_duration, 1e-3f));
         Emit(m_burstCount);

@@ -53,19 +53,19 @@ public:
     const std::shared_ptr<Material>& GetMaterial() const { return m_material; }
 
     // Settings, filled in by the scene (content fields named without the m_ prefix).
-    float m_duration = 5.0f;          ///< seconds of one play; a one-shot system stops emitting after it
-    bool m_looping = true;            ///< emission restarts after each duration
-    bool m_playOnAwake = true;        ///< starts playing when enabled the first time
-    float m_startLifetime = 1.0f;     ///< seconds a particle lives (> 0)
-    float m_startSpeed = 5.0f;        ///< metres per second at emission
-    float m_startSize = 0.2f;         ///< metres
+    float m_duration = 5.0f;       ///< seconds of one play; a one-shot system stops emitting after it
+    bool m_looping = true;         ///< emission restarts after each duration
+    bool m_playOnAwake = true;     ///< starts playing when enabled the first time
+    float m_startLifetime = 1.0f;  ///< seconds a particle lives (> 0)
+    float m_startSpeed = 5.0f;     ///< metres per second at emission
+    float m_startSize = 0.2f;      ///< metres
     Color m_startColor = Color::White();
     Color m_endColor{1.0f, 1.0f, 1.0f, 0.0f};  ///< colour at the end of a particle's life
-    float m_gravityModifier = 0.0f;   ///< multiplies the world's gravity (9.81 m/s² down)
-    float m_rateOverTime = 10.0f;     ///< particles per second while playing
-    int m_burstCount = 0;             ///< particles emitted at once when playback starts
-    float m_shapeAngle = 25.0f;       ///< half angle of the emission cone around forward, degrees [0, 180]
-    int m_maxParticles = 1000;        ///< emission stops while this many are alive
+    float m_gravityModifier = 0.0f;            ///< multiplies the world's gravity (9.81 m/s² down)
+    float m_rateOverTime = 10.0f;              ///< particles per second while playing
+    int m_burstCount = 0;                      ///< particles emitted at once when playback starts
+    float m_shapeAngle = 25.0f;  ///< half angle of the emission cone around forward, degrees [0, 180]
+    int m_maxParticles = 1000;   ///< emission stops while this many are alive
 
     /// Adds one billboard per live particle, turned to face a camera of the given rotation.
     void AppendTo(DrawList& list, const Quaternion& cameraRotation) const;
@@ -87,8 +87,8 @@ private:
     Random m_random;
     bool m_playing = false;
     bool m_playedOnAwake = false;
-    float m_playTime = 0.0f;      ///< seconds since Play
-    float m_emitCarry = 0.0f;     ///< fraction of a particle owed by the emission rate
+    float m_playTime = 0.0f;   ///< seconds since Play
+    float m_emitCarry = 0.0f;  ///< fraction of a particle owed by the emission rate
 };
 
 }  // namespace sky

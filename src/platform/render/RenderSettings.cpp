@@ -6,10 +6,16 @@
 
 namespace sky {
 
-void RenderSettings::Describe(TypeBuilder<RenderSettings>& t) { t.Field("environment", &RenderSettings::m_environment); }
+void RenderSettings::Describe(TypeBuilder<RenderSettings>& t) {
+    t.Field("environment", &RenderSettings::m_environment);
+}
 
-void RenderSettings::OnEnable() { GetWorld().System<RenderSystem>().Track(*this); }
+void RenderSettings::OnEnable() {
+    GetWorld().System<RenderSystem>().Track(*this);
+}
 
-void RenderSettings::OnDisable() { GetWorld().System<RenderSystem>().Untrack(*this); }
+void RenderSettings::OnDisable() {
+    GetWorld().System<RenderSystem>().Untrack(*this);
+}
 
 }  // namespace sky

@@ -67,20 +67,20 @@ public:
     void Present() override;
 
     // Registration, called by the components from OnEnable / OnDisable.
-    void Track(Camera& camera) { m_cameras.Add(camera); }
-    void Untrack(Camera& camera) { m_cameras.Remove(camera); }
-    void Track(MeshRenderer& renderer) { m_meshRenderers.Add(renderer); }
-    void Untrack(MeshRenderer& renderer) { m_meshRenderers.Remove(renderer); }
-    void Track(MannequinRenderer& renderer) { m_mannequins.Add(renderer); }
-    void Untrack(MannequinRenderer& renderer) { m_mannequins.Remove(renderer); }
-    void Track(LineRenderer& renderer) { m_lines.Add(renderer); }
-    void Untrack(LineRenderer& renderer) { m_lines.Remove(renderer); }
-    void Track(ParticleSystem& system) { m_particles.Add(system); }
-    void Untrack(ParticleSystem& system) { m_particles.Remove(system); }
-    void Track(Light& light) { m_lights.Add(light); }
-    void Untrack(Light& light) { m_lights.Remove(light); }
-    void Track(RenderSettings& settings) { m_renderSettings.Add(settings); }
-    void Untrack(RenderSettings& settings) { m_renderSettings.Remove(settings); }
+    void Track(Camera& camera);
+    void Untrack(Camera& camera);
+    void Track(MeshRenderer& renderer);
+    void Untrack(MeshRenderer& renderer);
+    void Track(MannequinRenderer& renderer);
+    void Untrack(MannequinRenderer& renderer);
+    void Track(LineRenderer& renderer);
+    void Untrack(LineRenderer& renderer);
+    void Track(ParticleSystem& system);
+    void Untrack(ParticleSystem& system);
+    void Track(Light& light);
+    void Untrack(Light& light);
+    void Track(RenderSettings& settings);
+    void Untrack(RenderSettings& settings);
 
 private:
     struct Overlay {

@@ -13,19 +13,26 @@ namespace {
 
 constexpr GLenum kShadowTextureUnit = GL_TEXTURE0;
 
-float ToLinear(float c) { return std::pow(std::max(c, 0.0f), 2.2f); }
+float ToLinear(float c) {
+    return std::pow(std::max(c, 0.0f), 2.2f);
+}
 
 void SetLinearColor(GLint location, const Color& c, float scale = 1.0f) {
     glUniform3f(location, ToLinear(c.r) * scale, ToLinear(c.g) * scale, ToLinear(c.b) * scale);
 }
 
-void SetDisplayColor(GLint location, const Color& c) { glUniform3f(location, c.r, c.g, c.b); }
+void SetDisplayColor(GLint location, const Color& c) {
+    glUniform3f(location, c.r, c.g, c.b);
+}
 
-void SetVector(GLint location, const Vector3& v) { glUniform3f(location, v.x, v.y, v.z); }
+void SetVector(GLint location, const Vector3& v) {
+    glUniform3f(location, v.x, v.y, v.z);
+}
 
 /// Mirrors z of a matrix's output: the world's +z forward against OpenGL's −z.
 Matrix4x4 MirrorZ(Matrix4x4 m) {
-    for (int column = 0; column < 4; ++column) m.m[column][2] = -m.m[column][2];
+    for (int column = 0; column < 4; ++column)
+        m.m[column][2] = -m.m[column][2];
     return m;
 }
 
@@ -33,7 +40,8 @@ Matrix4x4 MirrorZ(Matrix4x4 m) {
 
 std::unique_ptr<Renderer> Renderer::Create(const GraphicsSettings& settings, std::string& error) {
     std::unique_ptr<Renderer> renderer(new Renderer(settings));
-    if (!renderer->Build(error)) return nullptr;
+    if (!renderer->Build(error))
+        return nullptr;
     return renderer;
 }
 
@@ -46,27 +54,40 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Build(std::string& error) {
-    m_surface = std::make_unique<ShaderProgram>("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, error);
-    if (!m_surface->IsValid()) return false;
-    m_shadow = std::make_unique<ShaderProgram>("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error);
-    if (!m_shadow->IsValid()) return false;
+    m_surface =
+        std::make_unique<ShaderProgram>("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, error);
+    if (!m_surface->IsValid())
+        return false;
+    m_shadow =
+        std::make_unique<ShaderProgram>("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error);
+    if (!m_shadow->IsValid())
+        return false;
     m_sky = std::make_unique<ShaderProgram>("sky", shaders::kSkyVertex, shaders::kSkyFragment, error);
-    if (!m_sky->IsValid()) return false;
+    if (!m_sky->IsValid())
+        return false;
 
     const ShaderProgram& s = *m_surface;
-    m_surfaceUniforms = {s.Location("uViewProjection"), s.Location("uLightViewProjection"),
-                         s.Location("uSunDirection"),   s.Location("uSunColor"),
-                         s.Location("uSkyTop"),         s.Location("uGround"),
-                         s.Location("uAmbientIntensity"), s.Location("uCameraPosition"),
-                         s.Location("uFogColor"),       s.Location("uFogRange"),
-                         s.Location("uFog"),            s.Location("uUnlit"),
-                         s.Location("uShadows"),        s.Location("uShadowMap"),
-                         s.Location("uShadowStrength"), s.Location("uShadowTexel"),
+    m_surfaceUniforms = {s.Location("uViewProjection"),
+                         s.Location("uLightViewProjection"),
+                         s.Location("uSunDirection"),
+                         s.Location("uSunColor"),
+                         s.Location("uSkyTop"),
+                         s.Location("uGround"),
+                         s.Location("uAmbientIntensity"),
+                         s.Location("uCameraPosition"),
+                         s.Location("uFogColor"),
+                         s.Location("uFogRange"),
+                         s.Location("uFog"),
+                         s.Location("uUnlit"),
+                         s.Location("uShadows"),
+                         s.Location("uShadowMap"),
+                         s.Location("uShadowStrength"),
+                         s.Location("uShadowTexel"),
                          s.Location("uShadowSoftness")};
     m_shadowLightViewProjection = m_shadow->Location("uLightViewProjection");
     const ShaderProgram& k = *m_sky;
-    m_skyUniforms = {k.Location("uForward"),     k.Location("uRight"),  k.Location("uUp"),
-                     k.Location("uSkyTop"),      k.Location("uSkyHorizon"), k.Location("uGround"),
+    m_skyUniforms = {k.Location("uForward"),      k.Location("uRight"),      k.Location("uUp"),
+                     k.Location("uSkyTop"),       k.Location("uSkyHorizon"), k.Location("uGround"),
                      k.Location("uSunDirection"), k.Location("uSunColor")};
 
     glGenBuffers(1, &m_instanceBuffer);
@@ -113,7 +134,8 @@ void Renderer::DrawView(const View& view, const DrawList& list, const Sun& sun,
     // Shadow pass: depth of every shadow caster as the sun sees it.
     const bool shadows = m_shadowMap && sun.shadows;
     const Matrix4x4 lightViewProjection = LightViewProjection(view, sun);
-    if (shadows) DrawShadowPass(list, lightViewProjection);
+    if (shadows)
+        DrawShadowPass(list, lightViewProjection);
 
     // The camera's picture: clear or sky, then opaque surfaces, then blended ones without depth writes.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -144,7 +166,8 @@ void Renderer::ReadPixels(std::vector<uint8_t>& rgba) const {
 void Renderer::UploadInstances(const DrawList& list) {
     const size_t count = list.InstanceCount();
     glBindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
-    m_instanceCapacity = std::max(count, count > m_instanceCapacity ? m_instanceCapacity * 2 : m_instanceCapacity);
+    m_instanceCapacity =
+        std::max(count, count > m_instanceCapacity ? m_instanceCapacity * 2 : m_instanceCapacity);
     // Fresh storage every frame (orphaning) so the driver need not wait for draws still reading the last one.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instanceCapacity * sizeof(InstanceData)), nullptr,
                  GL_STREAM_DRAW);
@@ -153,7 +176,8 @@ void Renderer::UploadInstances(const DrawList& list) {
     for (size_t i = 0; i < list.Batches().size(); ++i) {
         const std::vector<InstanceData>& instances = list.Batches()[i].instances;
         m_batchFirstInstance[i] = first;
-        if (instances.empty()) continue;
+        if (instances.empty())
+            continue;
         glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(InstanceData)),
                         static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)), instances.data());
         first += instances.size();
@@ -197,13 +221,17 @@ void Renderer::DrawShadowPass(const DrawList& list, const Matrix4x4& lightViewPr
 
 void Renderer::Clear(const View& view, const Sun& sun, const EnvironmentSettings& environment) {
     switch (view.clearFlags) {
-        case CameraClearFlags::Nothing: return;
-        case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); return;
+        case CameraClearFlags::Nothing:
+            return;
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            return;
         case CameraClearFlags::SolidColor:
             glClearColor(view.background.r, view.background.g, view.background.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             return;
-        case CameraClearFlags::Skybox: break;
+        case CameraClearFlags::Skybox:
+            break;
     }
     glClear(GL_DEPTH_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
@@ -243,17 +271,22 @@ void Renderer::SetSurfaceUniforms(const View& view, const Sun& sun, const Enviro
     glUniform1f(u.shadowStrength, sun.shadowStrength);
     glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(m_settings.shadowMapSize));
     glUniform1f(u.shadowSoftness, m_settings.shadowSoftness);
-    if (m_shadowMap) m_shadowMap->BindTexture(kShadowTextureUnit);
+    if (m_shadowMap)
+        m_shadowMap->BindTexture(kShadowTextureUnit);
 }
 
 void Renderer::DrawBatches(const DrawList& list, bool blended, GLint unlitUniform, bool shadowPass) {
     const std::vector<InstanceBatch>& batches = list.Batches();
     for (size_t i = 0; i < batches.size(); ++i) {
         const InstanceBatch& batch = batches[i];
-        if (batch.instances.empty() || batch.key.blended != blended) continue;
-        if (shadowPass && !batch.key.castShadows) continue;
-        if (!shadowPass) glUniform1i(unlitUniform, batch.key.shading == Shading::Unlit ? 1 : 0);
-        m_meshes[static_cast<size_t>(batch.key.mesh)]->DrawInstanced(m_batchFirstInstance[i], batch.instances.size());
+        if (batch.instances.empty() || batch.key.blended != blended)
+            continue;
+        if (shadowPass && !batch.key.castShadows)
+            continue;
+        if (!shadowPass)
+            glUniform1i(unlitUniform, batch.key.shading == Shading::Unlit ? 1 : 0);
+        m_meshes[static_cast<size_t>(batch.key.mesh)]->DrawInstanced(m_batchFirstInstance[i],
+                                                                     batch.instances.size());
         ++m_drawCalls;
     }
 }

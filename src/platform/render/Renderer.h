@@ -50,7 +50,8 @@ public:
     /// Starts a frame of the given drawable size: resets the draw-call count and clears to black.
     void BeginFrame(int width, int height);
     /// Draws one camera's view: shadow pass, clear and sky, opaque batches, then blended batches.
-    void DrawView(const View& view, const DrawList& list, const Sun& sun, const EnvironmentSettings& environment);
+    void DrawView(const View& view, const DrawList& list, const Sun& sun,
+                  const EnvironmentSettings& environment);
     /// GL draw calls since BeginFrame.
     int DrawCalls() const { return m_drawCalls; }
     /// The frame's pixels, RGBA, bottom row first.

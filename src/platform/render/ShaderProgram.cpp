@@ -43,12 +43,15 @@ ShaderProgram::ShaderProgram(std::string_view name, const char* vertexSource, co
             m_program = 0;
         }
     }
-    if (vertex) glDeleteShader(vertex);
-    if (fragment) glDeleteShader(fragment);
+    if (vertex)
+        glDeleteShader(vertex);
+    if (fragment)
+        glDeleteShader(fragment);
 }
 
 ShaderProgram::~ShaderProgram() {
-    if (m_program) glDeleteProgram(m_program);
+    if (m_program)
+        glDeleteProgram(m_program);
 }
 
 GLuint ShaderProgram::Compile(GLenum stage, const char* source, std::string_view name, std::string& error) {
@@ -57,7 +60,8 @@ GLuint ShaderProgram::Compile(GLenum stage, const char* source, std::string_view
     glCompileShader(shader);
     GLint compiled = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (compiled) return shader;
+    if (compiled)
+        return shader;
     error = Concat("render: ", stage == GL_VERTEX_SHADER ? "vertex" : "fragment", " shader of \"", name,
                    "\" does not compile: ", InfoLog(shader, false));
     glDeleteShader(shader);

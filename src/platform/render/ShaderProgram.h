@@ -13,7 +13,8 @@ class ShaderProgram {
 public:
     /// Compiles and links; on failure the program is invalid and `error` names the program, the stage and
     /// the driver's log.
-    ShaderProgram(std::string_view name, const char* vertexSource, const char* fragmentSource, std::string& error);
+    ShaderProgram(std::string_view name, const char* vertexSource, const char* fragmentSource,
+                  std::string& error);
     ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;

@@ -6,14 +6,14 @@
 namespace sky::shaders {
 
 /// Instance attributes shared by the surface and shadow programs (see GpuMesh for the locations).
-#define SKY_INSTANCE_INPUTS                        \
-    "layout(location = 0) in vec3 aPosition;\n"     \
-    "layout(location = 1) in vec3 aNormal;\n"       \
-    "layout(location = 3) in vec4 aModel0;\n"       \
-    "layout(location = 4) in vec4 aModel1;\n"       \
-    "layout(location = 5) in vec4 aModel2;\n"       \
-    "layout(location = 6) in vec4 aModel3;\n"       \
-    "layout(location = 7) in vec4 aColor;\n"        \
+#define SKY_INSTANCE_INPUTS                     \
+    "layout(location = 0) in vec3 aPosition;\n" \
+    "layout(location = 1) in vec3 aNormal;\n"   \
+    "layout(location = 3) in vec4 aModel0;\n"   \
+    "layout(location = 4) in vec4 aModel1;\n"   \
+    "layout(location = 5) in vec4 aModel2;\n"   \
+    "layout(location = 6) in vec4 aModel3;\n"   \
+    "layout(location = 7) in vec4 aColor;\n"    \
     "layout(location = 8) in vec4 aEmission;\n"
 
 inline constexpr const char* kSurfaceVertex = "#version 330 core\n" SKY_INSTANCE_INPUTS R"(

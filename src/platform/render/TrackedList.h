@@ -14,7 +14,8 @@ class TrackedList {
 public:
     /// Adds the component once.
     void Add(T& component) {
-        if (std::find(m_items.begin(), m_items.end(), &component) == m_items.end()) m_items.push_back(&component);
+        if (std::find(m_items.begin(), m_items.end(), &component) == m_items.end())
+            m_items.push_back(&component);
     }
     /// Removes the component and any entry whose target is gone.
     void Remove(T& component) {
@@ -24,13 +25,15 @@ public:
     template <typename Visit>
     void ForEach(Visit visit) const {
         for (const Ref<T>& item : m_items) {
-            if (T* component = item.Get()) visit(*component);
+            if (T* component = item.Get())
+                visit(*component);
         }
     }
     /// The earliest added live component, or null.
     T* First() const {
         for (const Ref<T>& item : m_items) {
-            if (T* component = item.Get()) return component;
+            if (T* component = item.Get())
+                return component;
         }
         return nullptr;
     }

@@ -29,7 +29,8 @@ std::unique_ptr<Window> Window::Create(const GraphicsSettings& settings, std::st
         return nullptr;
     }
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (settings.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     // Try the configured multisampling first, then none: some drivers offer no multisampled visual.
@@ -37,13 +38,18 @@ std::unique_ptr<Window> Window::Create(const GraphicsSettings& settings, std::st
         SetContextAttributes(msaa);
         window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
                                   settings.height, flags);
-        if (window) context = SDL_GL_CreateContext(window);
-        if (context) break;
-        error = Concat("render: cannot open a ", settings.width, "x", settings.height,
-                       " window with an OpenGL 3.3 core context (multisampling ", msaa, "): ", SDL_GetError());
-        if (window) SDL_DestroyWindow(window);
+        if (window)
+            context = SDL_GL_CreateContext(window);
+        if (context)
+            break;
+        error =
+            Concat("render: cannot open a ", settings.width, "x", settings.height,
+                   " window with an OpenGL 3.3 core context (multisampling ", msaa, "): ", SDL_GetError());
+        if (window)
+            SDL_DestroyWindow(window);
         window = nullptr;
-        if (msaa == 0) break;
+        if (msaa == 0)
+            break;
     }
     if (!context) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -56,8 +62,8 @@ std::unique_ptr<Window> Window::Create(const GraphicsSettings& settings, std::st
     std::unique_ptr<Window> result(new Window(window, context));
     result->m_fullscreen = settings.fullscreen;
     Log::Info(Concat("render: ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), ", OpenGL ",
-                     reinterpret_cast<const char*>(glGetString(GL_VERSION)), ", ", result->m_drawableWidth, "x",
-                     result->m_drawableHeight));
+                     reinterpret_cast<const char*>(glGetString(GL_VERSION)), ", ", result->m_drawableWidth,
+                     "x", result->m_drawableHeight));
     return result;
 }
 
@@ -73,29 +79,38 @@ Window::~Window() {
 
 bool Window::HandleEvent(const SDL_Event& event) {
     if (event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(m_window) &&
-        (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED)) {
+        (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+         event.window.event == SDL_WINDOWEVENT_RESIZED)) {
         UpdateDrawableSize();
         return false;
     }
-    if (event.type != SDL_KEYDOWN || event.key.repeat != 0) return false;
+    if (event.type != SDL_KEYDOWN || event.key.repeat != 0)
+        return false;
     const SDL_Keycode key = event.key.keysym.sym;
-    const bool altEnter = (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT) != 0;
-    if (key != SDLK_F11 && !altEnter) return false;
+    const bool altEnter =
+        (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT) != 0;
+    if (key != SDLK_F11 && !altEnter)
+        return false;
     SetFullscreen(!m_fullscreen);
     return true;
 }
 
 void Window::SetFullscreen(bool fullscreen) {
     if (SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        Log::Warning(Concat("render: cannot switch fullscreen ", fullscreen ? "on" : "off", ": ", SDL_GetError()));
+        Log::Warning(
+            Concat("render: cannot switch fullscreen ", fullscreen ? "on" : "off", ": ", SDL_GetError()));
         return;
     }
     m_fullscreen = fullscreen;
     UpdateDrawableSize();
 }
 
-void Window::SwapBuffers() { SDL_GL_SwapWindow(m_window); }
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(m_window);
+}
 
-void Window::UpdateDrawableSize() { SDL_GL_GetDrawableSize(m_window, &m_drawableWidth, &m_drawableHeight); }
+void Window::UpdateDrawableSize() {
+    SDL_GL_GetDrawableSize(m_window, &m_drawableWidth, &m_drawableHeight);
+}
 
 }  // namespace sky
