@@ -62,7 +62,8 @@ public:
     /// Writes the script; false with a message naming the file on failure.
     bool Save(const std::string& path, std::string& error) const;
 
-    void Add(InputScriptEvent event) { m_events.push_back(std::move(event)); }
+    /// Appends an event; while playing, an event for the current frame or later still comes due.
+    void Add(InputScriptEvent event);
     void AddFrameTime(float seconds) { m_frameTimes.push_back(seconds); }
     const std::vector<InputScriptEvent>& Events() const { return m_events; }
     /// The recorded duration of frame `frame`, or `fallback` when the script has none for it.
