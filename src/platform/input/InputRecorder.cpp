@@ -3,13 +3,15 @@
 namespace sky {
 
 void InputRecorder::RecordFrame(int64_t frame, float deltaTime, const EdgeTracker& keys, Point2 mouseDelta,
-                                float wheel, std::span<const float> gamepadAxes, std::span<const Pointer> pointers) {
+                                float wheel, std::span<const float> gamepadAxes,
+                                std::span<const Pointer> pointers) {
     m_script.AddFrameTime(deltaTime);
     InputScriptEvent event;
     event.frame = frame;
     for (int code = 1; code < kKeyCodeCount; ++code) {
         const bool held = keys.Held(static_cast<size_t>(code));
-        if (held == (m_lastKeys[static_cast<size_t>(code)] != 0) || KeyCodeName(static_cast<KeyCode>(code)).empty()) {
+        if (held == (m_lastKeys[static_cast<size_t>(code)] != 0) ||
+            KeyCodeName(static_cast<KeyCode>(code)).empty()) {
             continue;
         }
         m_lastKeys[static_cast<size_t>(code)] = held;
@@ -33,7 +35,8 @@ void InputRecorder::RecordFrame(int64_t frame, float deltaTime, const EdgeTracke
         m_script.Add(scroll);
     }
     for (size_t axis = 1; axis < gamepadAxes.size() && axis < m_lastGamepad.size(); ++axis) {
-        if (gamepadAxes[axis] == m_lastGamepad[axis]) continue;
+        if (gamepadAxes[axis] == m_lastGamepad[axis])
+            continue;
         m_lastGamepad[axis] = gamepadAxes[axis];
         InputScriptEvent pad = event;
         pad.target = ScriptTarget::GamepadAxis;
@@ -51,8 +54,10 @@ void InputRecorder::RecordFrame(int64_t frame, float deltaTime, const EdgeTracke
             const Point2 start = pointer.position - pointer.delta;
             AddPointer(p, ScriptAction::PointerDown, start);
         }
-        if (moved) AddPointer(p, ScriptAction::PointerMove, pointer.position);
-        if (pointer.up) AddPointer(p, ScriptAction::PointerUp, pointer.position);
+        if (moved)
+            AddPointer(p, ScriptAction::PointerMove, pointer.position);
+        if (pointer.up)
+            AddPointer(p, ScriptAction::PointerUp, pointer.position);
     }
 }
 

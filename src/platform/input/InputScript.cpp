@@ -380,17 +380,20 @@ bool InputScript::Save(const std::string& path, std::string& error) const {
 
 void InputScript::Add(InputScriptEvent event) {
     m_events.push_back(std::move(event));
-    if (!m_scheduled) return;
+    if (!m_scheduled)
+        return;
     // Already playing: slot the new event among those not yet due, keeping file order for equal times.
     const size_t index = m_events.size() - 1;
     const InputScriptEvent& added = m_events[index];
     if (added.frame >= 0) {
-        auto at = std::upper_bound(m_byFrame.begin() + static_cast<std::ptrdiff_t>(m_nextFrameEvent), m_byFrame.end(),
-                                   added.frame, [this](int64_t f, size_t i) { return f < m_events[i].frame; });
+        auto at = std::upper_bound(m_byFrame.begin() + static_cast<std::ptrdiff_t>(m_nextFrameEvent),
+                                   m_byFrame.end(), added.frame,
+                                   [this](int64_t f, size_t i) { return f < m_events[i].frame; });
         m_byFrame.insert(at, index);
     } else {
-        auto at = std::upper_bound(m_byTime.begin() + static_cast<std::ptrdiff_t>(m_nextTimedEvent), m_byTime.end(),
-                                   added.time, [this](double t, size_t i) { return t < m_events[i].time; });
+        auto at =
+            std::upper_bound(m_byTime.begin() + static_cast<std::ptrdiff_t>(m_nextTimedEvent), m_byTime.end(),
+                             added.time, [this](double t, size_t i) { return t < m_events[i].time; });
         m_byTime.insert(at, index);
     }
 }

@@ -18,29 +18,39 @@ namespace {
 constexpr const char* kSection = "input";
 constexpr const char* kSettingsFile = "content/settings/project.json";
 
-float LargerDeflection(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
+float LargerDeflection(float a, float b) {
+    return std::fabs(b) > std::fabs(a) ? b : a;
+}
 
 bool AnyHeld(const EdgeTracker& keys, const std::vector<KeyCode>& codes) {
     for (KeyCode code : codes) {
-        if (keys.Held(static_cast<size_t>(code))) return true;
+        if (keys.Held(static_cast<size_t>(code)))
+            return true;
     }
     return false;
 }
 
 KeyCode MouseButtonKey(uint8_t button) {
     switch (button) {
-        case SDL_BUTTON_LEFT: return KeyCode::Mouse0;
-        case SDL_BUTTON_RIGHT: return KeyCode::Mouse1;
-        case SDL_BUTTON_MIDDLE: return KeyCode::Mouse2;
-        case SDL_BUTTON_X1: return KeyCode::Mouse3;
-        case SDL_BUTTON_X2: return KeyCode::Mouse4;
-        default: return KeyCode::None;
+        case SDL_BUTTON_LEFT:
+            return KeyCode::Mouse0;
+        case SDL_BUTTON_RIGHT:
+            return KeyCode::Mouse1;
+        case SDL_BUTTON_MIDDLE:
+            return KeyCode::Mouse2;
+        case SDL_BUTTON_X1:
+            return KeyCode::Mouse3;
+        case SDL_BUTTON_X2:
+            return KeyCode::Mouse4;
+        default:
+            return KeyCode::None;
     }
 }
 
 float GamepadValue(const AxisBinding& binding, float raw) {
     const float magnitude = std::fabs(raw);
-    if (magnitude < binding.dead) return 0.0f;
+    if (magnitude < binding.dead)
+        return 0.0f;
     const float scaled = (magnitude - binding.dead) / (1.0f - binding.dead);
     return std::copysign(scaled, raw) * binding.gamepadScale * (binding.invert ? -1.0f : 1.0f);
 }
@@ -56,10 +66,12 @@ InputSystem::InputSystem(World& world) : Subsystem(world), m_onScreen(InputBindi
     }
     m_onScreen = OnScreenControls(m_bindings);
     m_axes.resize(m_bindings.axes.size());
-    for (size_t i = 0; i < m_bindings.axes.size(); ++i) m_axisIndex.emplace(m_bindings.axes[i].id.hash, i);
+    for (size_t i = 0; i < m_bindings.axes.size(); ++i)
+        m_axisIndex.emplace(m_bindings.axes[i].id.hash, i);
     m_buttons.Resize(m_bindings.buttons.size());
     m_scriptedButtons.resize(m_bindings.buttons.size(), 0);
-    for (size_t i = 0; i < m_bindings.buttons.size(); ++i) m_buttonIndex.emplace(m_bindings.buttons[i].id.hash, i);
+    for (size_t i = 0; i < m_bindings.buttons.size(); ++i)
+        m_buttonIndex.emplace(m_bindings.buttons[i].id.hash, i);
     m_onScreenKeyAxes.resize(m_bindings.onScreenAxes.size(), 0.0f);
     m_onScreenRamp.resize(m_bindings.onScreenAxes.size(), 0.0f);
     m_onScreenKeyButtons.resize(m_bindings.onScreenButtons.size(), 0);
@@ -68,8 +80,10 @@ InputSystem::InputSystem(World& world) : Subsystem(world), m_onScreen(InputBindi
 
 InputSystem::~InputSystem() {
     std::string error;
-    if (m_recorder && !StopRecording(error)) Log::Error(error);
-    for (void* pad : m_gamepads) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+    if (m_recorder && !StopRecording(error))
+        Log::Error(error);
+    for (void* pad : m_gamepads)
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
 }
 
 bool InputSystem::ValidateSettings(const ProjectSettings& settings, std::string& error) {
@@ -82,14 +96,17 @@ void InputSystem::BeginFrame(float unscaledDeltaTime) {
     BeginPointers();
     PollDevices();
     ApplyScriptEvents(m_injected);
-    if (m_script) ApplyScriptEvents(*m_script);
+    if (m_script)
+        ApplyScriptEvents(*m_script);
     m_keys.Latch();
     UpdateAxes(unscaledDeltaTime);
     UpdateButtons();
-    if (m_router) m_router->RoutePointers(Pointers());
+    if (m_router)
+        m_router->RoutePointers(Pointers());
     UpdateOnScreen(unscaledDeltaTime);
     if (m_recorder) {
-        m_recorder->RecordFrame(m_frame, unscaledDeltaTime, m_keys, m_mouseDelta, m_wheel, m_gamepadAxes, Pointers());
+        m_recorder->RecordFrame(m_frame, unscaledDeltaTime, m_keys, m_mouseDelta, m_wheel, m_gamepadAxes,
+                                Pointers());
     }
     ++m_frame;
     m_time += unscaledDeltaTime;
@@ -99,35 +116,60 @@ void InputSystem::BeginFrame(float unscaledDeltaTime) {
 
 float InputSystem::GetAxis(InputId id) const {
     const auto it = m_axisIndex.find(id.hash);
-    if (it == m_axisIndex.end()) {
-        ReportUnknown("axis", id);
-        return 0.0f;
-    }
-    return m_axes[it->second].value;
+    if (it != m_axisIndex.end())
+        return m_axes[it->second].value;
+    ReportUnknown("axis", id, {});
+    return 0.0f;
+}
+
+float InputSystem::GetAxis(std::string_view name) const {
+    const InputId id = InputId::Of(name);
+    const auto it = m_axisIndex.find(id.hash);
+    if (it != m_axisIndex.end())
+        return m_axes[it->second].value;
+    ReportUnknown("axis", id, name);
+    return 0.0f;
+}
+
+int InputSystem::ButtonIndex(InputId id, std::string_view name) const {
+    const auto it = m_buttonIndex.find(id.hash);
+    if (it != m_buttonIndex.end())
+        return static_cast<int>(it->second);
+    ReportUnknown("button", id, name);
+    return -1;
 }
 
 bool InputSystem::GetButton(InputId id) const {
-    const auto it = m_buttonIndex.find(id.hash);
-    if (it == m_buttonIndex.end()) ReportUnknown("button", id);
-    return it != m_buttonIndex.end() && m_buttons.Held(it->second);
+    const int i = ButtonIndex(id, {});
+    return i >= 0 && m_buttons.Held(static_cast<size_t>(i));
 }
-
+bool InputSystem::GetButton(std::string_view name) const {
+    const int i = ButtonIndex(InputId::Of(name), name);
+    return i >= 0 && m_buttons.Held(static_cast<size_t>(i));
+}
 bool InputSystem::GetButtonDown(InputId id) const {
-    const auto it = m_buttonIndex.find(id.hash);
-    if (it == m_buttonIndex.end()) ReportUnknown("button", id);
-    return it != m_buttonIndex.end() && m_buttons.Down(it->second);
+    const int i = ButtonIndex(id, {});
+    return i >= 0 && m_buttons.Down(static_cast<size_t>(i));
 }
-
+bool InputSystem::GetButtonDown(std::string_view name) const {
+    const int i = ButtonIndex(InputId::Of(name), name);
+    return i >= 0 && m_buttons.Down(static_cast<size_t>(i));
+}
 bool InputSystem::GetButtonUp(InputId id) const {
-    const auto it = m_buttonIndex.find(id.hash);
-    if (it == m_buttonIndex.end()) ReportUnknown("button", id);
-    return it != m_buttonIndex.end() && m_buttons.Up(it->second);
+    const int i = ButtonIndex(id, {});
+    return i >= 0 && m_buttons.Up(static_cast<size_t>(i));
+}
+bool InputSystem::GetButtonUp(std::string_view name) const {
+    const int i = ButtonIndex(InputId::Of(name), name);
+    return i >= 0 && m_buttons.Up(static_cast<size_t>(i));
 }
 
-void InputSystem::ReportUnknown(std::string_view kind, InputId id) const {
-    if (!m_reportedUnknown.insert(id.hash).second) return;
-    Log::Error(Concat("input: no ", kind, " with name hash ", id.hash, " in the \"input\" settings (expected one of the ",
-                      kind, " names listed there; names are case-sensitive)"));
+void InputSystem::ReportUnknown(std::string_view kind, InputId id, std::string_view name) const {
+    if (!m_reportedUnknown.insert(id.hash).second)
+        return;
+    const std::string what = name.empty() ? Concat("an id (hash ", id.hash, ")") : Concat("\"", name, "\"");
+    Log::Error(Concat("input: no ", kind, " named ", what, " in the \"input\" settings (expected one of the ",
+                      kind, " names defined there; names are case-sensitive)"));
 }
 
 // ---- values ----
@@ -137,7 +179,8 @@ float InputSystem::EvaluateAxis(const AxisBinding& binding, float& rampedKeys, f
     const bool negative = AnyHeld(m_keys, binding.negative);
     const float target = (positive ? 1.0f : 0.0f) - (negative ? 1.0f : 0.0f);
     if (target != 0.0f) {
-        if (binding.snap && rampedKeys * target < 0.0f) rampedKeys = 0.0f;
+        if (binding.snap && rampedKeys * target < 0.0f)
+            rampedKeys = 0.0f;
         rampedKeys = Mathf::MoveTowards(rampedKeys, target, binding.sensitivity * dt);
     } else {
         rampedKeys = Mathf::MoveTowards(rampedKeys, 0.0f, binding.gravity * dt);
@@ -146,13 +189,14 @@ float InputSystem::EvaluateAxis(const AxisBinding& binding, float& rampedKeys, f
     const bool mouseCounts =
         binding.mouseModifier == KeyCode::None || m_keys.Held(static_cast<size_t>(binding.mouseModifier));
     if (binding.mouse != MouseAxis::None && mouseCounts) {
-        const float raw = binding.mouse == MouseAxis::X ? m_mouseDelta.x
+        const float raw = binding.mouse == MouseAxis::X   ? m_mouseDelta.x
                           : binding.mouse == MouseAxis::Y ? m_mouseDelta.y
                                                           : m_wheel;
         value = LargerDeflection(value, raw * binding.sensitivity * (binding.invert ? -1.0f : 1.0f));
     }
     if (binding.gamepad != GamepadAxis::None) {
-        value = LargerDeflection(value, GamepadValue(binding, m_gamepadAxes[static_cast<size_t>(binding.gamepad)]));
+        value = LargerDeflection(value,
+                                 GamepadValue(binding, m_gamepadAxes[static_cast<size_t>(binding.gamepad)]));
     }
     return value;
 }
@@ -189,7 +233,8 @@ void InputSystem::BeginPointers() {
     for (size_t i = 0; i < m_pointerCount; ++i) {
         Pointer pointer = m_pointers[i];
         if (pointer.up) {
-            if (pointer.id > 0) m_fingers[static_cast<size_t>(pointer.id - 1)] = 0;
+            if (pointer.id > 0)
+                m_fingers[static_cast<size_t>(pointer.id - 1)] = 0;
             continue;
         }
         pointer.down = false;
@@ -204,25 +249,30 @@ void InputSystem::BeginPointers() {
 void InputSystem::SetPointer(int id, Point2 position, ScriptAction action) {
     Pointer* pointer = nullptr;
     for (size_t i = 0; i < m_pointerCount; ++i) {
-        if (m_pointers[i].id == id) pointer = &m_pointers[i];
+        if (m_pointers[i].id == id)
+            pointer = &m_pointers[i];
     }
     if (!pointer) {
-        if (action != ScriptAction::PointerDown || m_pointerCount == kMaxPointers) return;
+        if (action != ScriptAction::PointerDown || m_pointerCount == kMaxPointers)
+            return;
         pointer = &m_pointers[m_pointerCount++];
         *pointer = Pointer{id, position, {}, true, false};
         return;
     }
     pointer->delta = pointer->delta + (position - pointer->position);
     pointer->position = position;
-    if (action == ScriptAction::PointerUp) pointer->up = true;
+    if (action == ScriptAction::PointerUp)
+        pointer->up = true;
 }
 
 int InputSystem::PointerOfFinger(int64_t finger, bool claim) {
     const int64_t key = finger + 1;  // 0 marks a free slot
     for (size_t i = 0; i < m_fingers.size(); ++i) {
-        if (m_fingers[i] == key) return static_cast<int>(i) + 1;
+        if (m_fingers[i] == key)
+            return static_cast<int>(i) + 1;
     }
-    if (!claim) return -1;
+    if (!claim)
+        return -1;
     for (size_t i = 0; i < m_fingers.size(); ++i) {
         if (m_fingers[i] == 0) {
             m_fingers[i] = key;
@@ -235,7 +285,8 @@ int InputSystem::PointerOfFinger(int64_t finger, bool claim) {
 // ---- devices ----
 
 void InputSystem::PollDevices() {
-    if (GetWorld().Options().headless || SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    if (GetWorld().Options().headless || SDL_WasInit(SDL_INIT_VIDEO) == 0)
+        return;
     if (!m_devices) {
         // The window exists now: take touches as touches (not as a synthetic mouse) and open the pads.
         m_devices = true;
@@ -252,8 +303,10 @@ void InputSystem::PollDevices() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         HandleEvent(event);
-        if (m_appObserver) m_appObserver(event);
-        for (const auto& [id, observer] : m_observers) observer(event);
+        if (m_appObserver)
+            m_appObserver(event);
+        for (const auto& [id, observer] : m_observers)
+            observer(event);
     }
 }
 
@@ -264,7 +317,8 @@ void InputSystem::HandleEvent(const SDL_Event& event) {
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                m_screenSize = {static_cast<float>(event.window.data1), static_cast<float>(event.window.data2)};
+                m_screenSize = {static_cast<float>(event.window.data1),
+                                static_cast<float>(event.window.data2)};
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 m_keys.ReleaseAll();  // keys released while unfocused never send key-up
             }
@@ -277,7 +331,8 @@ void InputSystem::HandleEvent(const SDL_Event& event) {
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            if (event.button.which == SDL_TOUCH_MOUSEID) break;
+            if (event.button.which == SDL_TOUCH_MOUSEID)
+                break;
             const bool down = event.type == SDL_MOUSEBUTTONDOWN;
             m_keys.SetRaw(static_cast<size_t>(MouseButtonKey(event.button.button)), down);
             const Point2 at{static_cast<float>(event.button.x), static_cast<float>(event.button.y)};
@@ -288,8 +343,10 @@ void InputSystem::HandleEvent(const SDL_Event& event) {
             break;
         }
         case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-            m_mouseDelta = m_mouseDelta + Point2{static_cast<float>(event.motion.xrel), static_cast<float>(event.motion.yrel)};
+            if (event.motion.which == SDL_TOUCH_MOUSEID)
+                break;
+            m_mouseDelta = m_mouseDelta + Point2{static_cast<float>(event.motion.xrel),
+                                                 static_cast<float>(event.motion.yrel)};
             m_mousePosition = {static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)};
             SetPointer(0, m_mousePosition, ScriptAction::PointerMove);
             break;
@@ -300,10 +357,11 @@ void InputSystem::HandleEvent(const SDL_Event& event) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             const int pointer = PointerOfFinger(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
-            if (pointer < 0) break;
+            if (pointer < 0)
+                break;
             const Point2 at{event.tfinger.x * m_screenSize.x, event.tfinger.y * m_screenSize.y};
             SetPointer(pointer, at,
-                       event.type == SDL_FINGERDOWN   ? ScriptAction::PointerDown
+                       event.type == SDL_FINGERDOWN ? ScriptAction::PointerDown
                        : event.type == SDL_FINGERUP ? ScriptAction::PointerUp
                                                     : ScriptAction::PointerMove);
             break;
@@ -333,7 +391,8 @@ void InputSystem::HandleEvent(const SDL_Event& event) {
 }
 
 void InputSystem::OpenGamepad(int deviceIndex) {
-    if (!SDL_IsGameController(deviceIndex)) return;
+    if (!SDL_IsGameController(deviceIndex))
+        return;
     if (SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex)) {
         m_gamepads.push_back(pad);
         Log::Info(Concat("input: game pad connected: ", SDL_GameControllerName(pad)));
@@ -345,7 +404,8 @@ void InputSystem::OpenGamepad(int deviceIndex) {
 void InputSystem::CloseGamepad(int instanceId) {
     std::erase_if(m_gamepads, [&](void* handle) {
         auto* pad = static_cast<SDL_GameController*>(handle);
-        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) != instanceId) return false;
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad)) != instanceId)
+            return false;
         SDL_GameControllerClose(pad);
         Log::Info("input: game pad disconnected");
         return true;
@@ -355,12 +415,14 @@ void InputSystem::CloseGamepad(int instanceId) {
 
 void InputSystem::SetCursorLocked(bool locked) {
     m_cursorLocked = locked;
-    if (m_devices) SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
+    if (m_devices)
+        SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
 }
 
 void InputSystem::SetCursorVisible(bool visible) {
     m_cursorVisible = visible;
-    if (m_devices) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+    if (m_devices)
+        SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
 int InputSystem::AddEventObserver(EventObserver observer) {
@@ -375,7 +437,8 @@ void InputSystem::RemoveEventObserver(int id) {
 // ---- scripts ----
 
 void InputSystem::ApplyScriptEvents(InputScript& script) {
-    for (const InputScriptEvent& event : script.Due(m_frame, m_time)) ApplyScriptEvent(event);
+    for (const InputScriptEvent& event : script.Due(m_frame, m_time))
+        ApplyScriptEvent(event);
 }
 
 void InputSystem::ApplyScriptEvent(const InputScriptEvent& event) {
@@ -385,7 +448,8 @@ void InputSystem::ApplyScriptEvent(const InputScriptEvent& event) {
             if (const auto it = m_axisIndex.find(event.id.hash); it != m_axisIndex.end()) {
                 m_axes[it->second].scripted = event.value;
             } else {
-                Log::Error(Concat("input: script sets axis \"", event.name, "\", which the \"input\" settings do not define"));
+                Log::Error(Concat("input: script sets axis \"", event.name,
+                                  "\", which the \"input\" settings do not define"));
             }
             break;
         case ScriptTarget::Button:
@@ -407,7 +471,8 @@ void InputSystem::ApplyScriptEvent(const InputScriptEvent& event) {
             break;
         case ScriptTarget::Pointer:
             SetPointer(event.pointer, {event.x, event.y}, event.action);
-            if (event.pointer == 0) m_mousePosition = {event.x, event.y};
+            if (event.pointer == 0)
+                m_mousePosition = {event.x, event.y};
             break;
         case ScriptTarget::Mouse:
             m_mouseDelta = m_mouseDelta + Point2{event.x, event.y};
@@ -488,7 +553,9 @@ void InputSystem::PressKey(KeyCode key, int frames) {
     Inject(std::move(event));
 }
 
-void InputSystem::HoldButton(std::string_view name) { Inject(NamedEvent(ScriptTarget::Button, name, ScriptAction::Hold)); }
+void InputSystem::HoldButton(std::string_view name) {
+    Inject(NamedEvent(ScriptTarget::Button, name, ScriptAction::Hold));
+}
 void InputSystem::ReleaseButton(std::string_view name) {
     Inject(NamedEvent(ScriptTarget::Button, name, ScriptAction::Release));
 }
@@ -498,8 +565,12 @@ void InputSystem::HoldOnScreenButton(std::string_view name) {
 void InputSystem::ReleaseOnScreenButton(std::string_view name) {
     Inject(NamedEvent(ScriptTarget::OnScreenButton, name, ScriptAction::Release));
 }
-void InputSystem::HoldKey(KeyCode key) { Inject(KeyEvent(key, ScriptAction::Hold)); }
-void InputSystem::ReleaseKey(KeyCode key) { Inject(KeyEvent(key, ScriptAction::Release)); }
+void InputSystem::HoldKey(KeyCode key) {
+    Inject(KeyEvent(key, ScriptAction::Hold));
+}
+void InputSystem::ReleaseKey(KeyCode key) {
+    Inject(KeyEvent(key, ScriptAction::Release));
+}
 void InputSystem::PointerDown(int pointer, Point2 position) {
     Inject(PointerScriptEvent(pointer, position, ScriptAction::PointerDown));
 }
@@ -510,18 +581,25 @@ void InputSystem::PointerUp(int pointer, Point2 position) {
     Inject(PointerScriptEvent(pointer, position, ScriptAction::PointerUp));
 }
 
-void InputSystem::PlayScript(InputScript script) { m_script = std::move(script); }
+void InputSystem::PlayScript(InputScript script) {
+    m_script = std::move(script);
+}
 
 float InputSystem::ScriptedFrameTime(float fallback) const {
     return m_script ? m_script->FrameTime(m_frame, fallback) : fallback;
 }
 
-void InputSystem::StartRecording(std::string path) { m_recorder = std::make_unique<InputRecorder>(std::move(path)); }
+void InputSystem::StartRecording(std::string path) {
+    m_recorder = std::make_unique<InputRecorder>(std::move(path));
+}
 
 bool InputSystem::StopRecording(std::string& error) {
-    if (!m_recorder) return true;
+    if (!m_recorder)
+        return true;
     const bool ok = m_recorder->Save(error);
-    if (ok) Log::Info(Concat("input: recorded ", m_recorder->Script().Events().size(), " events to ", m_recorder->Path()));
+    if (ok)
+        Log::Info(Concat("input: recorded ", m_recorder->Script().Events().size(), " events to ",
+                         m_recorder->Path()));
     m_recorder.reset();
     return ok;
 }

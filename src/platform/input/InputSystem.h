@@ -54,13 +54,13 @@ public:
 
     // Plain input queries. An unknown name reads 0 / false and logs one error naming it.
     float GetAxis(InputId id) const;
-    float GetAxis(std::string_view name) const { return GetAxis(InputId::Of(name)); }
+    float GetAxis(std::string_view name) const;
     bool GetButton(InputId id) const;
-    bool GetButton(std::string_view name) const { return GetButton(InputId::Of(name)); }
+    bool GetButton(std::string_view name) const;
     bool GetButtonDown(InputId id) const;
-    bool GetButtonDown(std::string_view name) const { return GetButtonDown(InputId::Of(name)); }
+    bool GetButtonDown(std::string_view name) const;
     bool GetButtonUp(InputId id) const;
-    bool GetButtonUp(std::string_view name) const { return GetButtonUp(InputId::Of(name)); }
+    bool GetButtonUp(std::string_view name) const;
     bool GetKey(KeyCode key) const { return m_keys.Held(static_cast<size_t>(key)); }
     bool GetKeyDown(KeyCode key) const { return m_keys.Down(static_cast<size_t>(key)); }
     bool GetKeyUp(KeyCode key) const { return m_keys.Up(static_cast<size_t>(key)); }
@@ -147,7 +147,9 @@ private:
     void UpdateOnScreen(float dt);
     void OpenGamepad(int deviceIndex);
     void CloseGamepad(int instanceId);
-    void ReportUnknown(std::string_view kind, InputId id) const;
+    /// The index of a button, or −1 after reporting the unknown name once.
+    int ButtonIndex(InputId id, std::string_view name) const;
+    void ReportUnknown(std::string_view kind, InputId id, std::string_view name) const;
 
     InputBindings m_bindings;
     bool m_devices = false;  ///< SDL video is up: there is a window to read events from
@@ -168,7 +170,7 @@ private:
     std::array<float, kGamepadAxisCount> m_gamepadAxes{};
     std::array<Pointer, kMaxPointers> m_pointers{};
     size_t m_pointerCount = 0;
-    std::vector<void*> m_gamepads;  ///< open SDL game controllers
+    std::vector<void*> m_gamepads;                      ///< open SDL game controllers
     std::array<int64_t, kMaxPointers - 1> m_fingers{};  ///< SDL finger id of pointer i + 1, 0 when free
 
     InputScript m_injected;

@@ -15,6 +15,8 @@ public:
     static void Describe(TypeBuilder<OnScreenButton>& t);
 
     const std::string& ButtonName() const { return m_buttonName; }
+    /// Renames the control it feeds (content normally sets the name).
+    void SetButtonName(std::string name);
     /// True while a pointer holds it down.
     bool IsPressed() const { return m_pointers != 0; }
 

@@ -6,14 +6,19 @@
 
 namespace sky {
 
-void OnScreenControl::Describe(TypeBuilder<OnScreenControl>& t) { t.Field("interactable", &OnScreenControl::m_interactable); }
+void OnScreenControl::Describe(TypeBuilder<OnScreenControl>& t) {
+    t.Field("interactable", &OnScreenControl::m_interactable);
+}
 
 void OnScreenControl::SetInteractable(bool interactable) {
-    if (!interactable && m_interactable) Release();
+    if (!interactable && m_interactable)
+        Release();
     m_interactable = interactable;
 }
 
-void OnScreenControl::OnEnable() { GetWorld().System<InputSystem>().OnScreen().Register(*this); }
+void OnScreenControl::OnEnable() {
+    GetWorld().System<InputSystem>().OnScreen().Register(*this);
+}
 
 void OnScreenControl::OnDisable() {
     Release();

@@ -1,8 +1,8 @@
 #pragma once
 // Base of the on-screen widgets (sticks, touch pad, buttons). A widget is shown by activating its object and
 // hidden by deactivating it; hidden or non-interactable, it contributes nothing, so its axes read 0 and its
-// buttons read released. Pointers reach it through the UI system's hit test (PointerRouter); its keys from the
-// "onScreen" part of the input settings apply only while it is shown and interactable.
+// buttons read released. Pointers reach it through the UI system's hit test (PointerRouter); its keys from
+// the "onScreen" part of the input settings apply only while it is shown and interactable.
 
 #include "platform/input/PointerEvent.h"
 #include "platform/scene/Component.h"

@@ -9,19 +9,24 @@ namespace sky {
 
 namespace {
 
-float LargerDeflection(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
+float LargerDeflection(float a, float b) {
+    return std::fabs(b) > std::fabs(a) ? b : a;
+}
 
 }  // namespace
 
 OnScreenControls::OnScreenControls(const InputBindings& bindings) {
-    for (const auto& axis : bindings.onScreenAxes) m_keyAxisSlots.push_back(AxisSlot(axis.id));
-    for (const auto& button : bindings.onScreenButtons) m_keyButtonSlots.push_back(ButtonSlot(button.id));
+    for (const auto& axis : bindings.onScreenAxes)
+        m_keyAxisSlots.push_back(AxisSlot(axis.id));
+    for (const auto& button : bindings.onScreenButtons)
+        m_keyButtonSlots.push_back(ButtonSlot(button.id));
     m_widgets.reserve(32);
 }
 
 size_t OnScreenControls::AxisSlot(InputId id) {
     const auto [it, added] = m_axisSlots.emplace(id.hash, m_axes.size());
-    if (added) m_axes.emplace_back();
+    if (added)
+        m_axes.emplace_back();
     return it->second;
 }
 
@@ -36,7 +41,8 @@ size_t OnScreenControls::ButtonSlot(InputId id) {
 
 void OnScreenControls::Register(OnScreenControl& widget) {
     widget.ResolveSlots(*this);
-    if (std::find(m_widgets.begin(), m_widgets.end(), &widget) == m_widgets.end()) m_widgets.emplace_back(widget);
+    if (std::find(m_widgets.begin(), m_widgets.end(), &widget) == m_widgets.end())
+        m_widgets.emplace_back(widget);
 }
 
 void OnScreenControls::Unregister(OnScreenControl& widget) {
@@ -55,27 +61,37 @@ void OnScreenControls::ContributeButton(size_t slot, bool held) {
     button.live = true;
 }
 
-void OnScreenControls::SetScriptedAxis(InputId id, std::optional<float> value) { m_axes[AxisSlot(id)].scripted = value; }
+void OnScreenControls::SetScriptedAxis(InputId id, std::optional<float> value) {
+    m_axes[AxisSlot(id)].scripted = value;
+}
 
-void OnScreenControls::SetScriptedButton(InputId id, bool held) { m_buttons[ButtonSlot(id)].scripted = held; }
+void OnScreenControls::SetScriptedButton(InputId id, bool held) {
+    m_buttons[ButtonSlot(id)].scripted = held;
+}
 
 void OnScreenControls::Latch(const std::vector<float>& keyAxes, const std::vector<uint8_t>& keyButtons) {
-    for (Axis& axis : m_axes) axis.live = false;
-    for (Button& button : m_buttons) button.live = false;
+    for (Axis& axis : m_axes)
+        axis.live = false;
+    for (Button& button : m_buttons)
+        button.live = false;
     for (const auto& ref : m_widgets) {
         OnScreenControl* widget = ref.Get();
-        if (widget && widget->IsLive()) widget->Contribute(*this);
+        if (widget && widget->IsLive())
+            widget->Contribute(*this);
     }
     // Keys count only for names that a live widget shows.
     for (size_t i = 0; i < m_keyAxisSlots.size() && i < keyAxes.size(); ++i) {
         Axis& axis = m_axes[m_keyAxisSlots[i]];
-        if (axis.live) axis.widget = LargerDeflection(axis.widget, keyAxes[i]);
+        if (axis.live)
+            axis.widget = LargerDeflection(axis.widget, keyAxes[i]);
     }
     for (size_t i = 0; i < m_keyButtonSlots.size() && i < keyButtons.size(); ++i) {
         Button& button = m_buttons[m_keyButtonSlots[i]];
-        if (button.live) button.widget = button.widget || keyButtons[i] != 0;
+        if (button.live)
+            button.widget = button.widget || keyButtons[i] != 0;
     }
-    for (Axis& axis : m_axes) axis.value = axis.scripted ? *axis.scripted : (axis.live ? axis.widget : 0.0f);
+    for (Axis& axis : m_axes)
+        axis.value = axis.scripted ? *axis.scripted : (axis.live ? axis.widget : 0.0f);
     for (size_t i = 0; i < m_buttons.size(); ++i) {
         const Button& button = m_buttons[i];
         m_edges.SetRaw(i, button.scripted || (button.live && button.widget));
@@ -90,7 +106,8 @@ const OnScreenControls::Axis* OnScreenControls::FindAxis(InputId id) const {
 
 const OnScreenControls::Button* OnScreenControls::FindButton(InputId id, size_t& slot) const {
     const auto it = m_buttonSlots.find(id.hash);
-    if (it == m_buttonSlots.end()) return nullptr;
+    if (it == m_buttonSlots.end())
+        return nullptr;
     slot = it->second;
     return &m_buttons[slot];
 }

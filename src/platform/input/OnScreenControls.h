@@ -49,8 +49,8 @@ public:
     void SetScriptedAxis(InputId id, std::optional<float> value);
     void SetScriptedButton(InputId id, bool held);
 
-    /// Starts a frame: collects the live widgets, adds the bound keys (`keyAxes` / `keyButtons` are the values
-    /// of the "onScreen" bindings in their order) and computes the button edges.
+    /// Starts a frame: collects the live widgets, adds the bound keys (`keyAxes` / `keyButtons` are the
+    /// values of the "onScreen" bindings in their order) and computes the button edges.
     void Latch(const std::vector<float>& keyAxes, const std::vector<uint8_t>& keyButtons);
 
 private:

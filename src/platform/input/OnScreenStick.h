@@ -19,6 +19,8 @@ public:
     void Release() override;
     /// Current deflection, each component −1..1 (y up the screen).
     Point2 Deflection() const { return m_deflection; }
+    /// Renames the two axes it feeds (content normally sets the names).
+    void SetAxisNames(std::string horizontal, std::string vertical);
     const std::string& HorizontalAxisName() const { return m_horizontalAxisName; }
     const std::string& VerticalAxisName() const { return m_verticalAxisName; }
     /// The pointer holding the knob, or −1.

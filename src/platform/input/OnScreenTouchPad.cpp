@@ -28,15 +28,18 @@ void OnScreenTouchPad::Contribute(OnScreenControls& controls) {
 }
 
 void OnScreenTouchPad::OnPointerDown(const PointerEvent& event) {
-    if (m_pointer < 0) m_pointer = event.pointer;
+    if (m_pointer < 0)
+        m_pointer = event.pointer;
 }
 
 void OnScreenTouchPad::OnPointerDrag(const PointerEvent& event) {
-    if (event.pointer == m_pointer) m_frameDelta = m_frameDelta + event.delta;
+    if (event.pointer == m_pointer)
+        m_frameDelta = m_frameDelta + event.delta;
 }
 
 void OnScreenTouchPad::OnPointerUp(const PointerEvent& event) {
-    if (event.pointer == m_pointer) Release();
+    if (event.pointer == m_pointer)
+        Release();
 }
 
 }  // namespace sky

@@ -8,10 +8,10 @@ namespace sky {
 
 struct Pointer {
     int id = 0;
-    Point2 position;   ///< pixels, origin top-left
-    Point2 delta;      ///< movement since the last frame, pixels
-    bool down = false; ///< touched (or the mouse button went down) this frame
-    bool up = false;   ///< lifted this frame; the pointer is gone next frame
+    Point2 position;    ///< pixels, origin top-left
+    Point2 delta;       ///< movement since the last frame, pixels
+    bool down = false;  ///< touched (or the mouse button went down) this frame
+    bool up = false;    ///< lifted this frame; the pointer is gone next frame
 };
 
 }  // namespace sky
