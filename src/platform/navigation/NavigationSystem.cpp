@@ -1,5 +1,8 @@
 #include "platform/navigation/NavigationSystem.h"
 
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+
 #include <algorithm>
 #include <filesystem>
 
@@ -60,6 +63,23 @@ bool NavigationSystem::BuildFromTriangles(const std::vector<Vector3>& vertices,
     m_mesh = std::move(mesh);
     PlaceEverything();
     return true;
+}
+
+void NavigationSystem::SceneLoaded() {
+    std::vector<Vector3> vertices;
+    std::vector<int> indices;
+    if (const PhysicsWorld* physics = GetWorld().FindSystem<PhysicsWorld>()) {
+        physics->ForEachCollider([&](const Collider& collider) {
+            if (collider.IsNavigationStatic()) collider.AppendWorldTriangles(vertices, indices);
+        });
+    }
+    for (NavMeshAgent* agent : m_agents) agent->Unplace();
+    for (NavMeshObstacle* obstacle : m_obstacles) obstacle->Unplace();
+    m_crowd.reset();
+    m_mesh.reset();
+    if (indices.empty()) return;
+    std::string error;
+    if (!BuildFromTriangles(vertices, indices, error)) Log::Error(Concat("navigation: scene mesh: ", error));
 }
 
 void NavigationSystem::PlaceEverything() {

@@ -39,6 +39,8 @@ public:
     bool SamplePosition(const Vector3& position, Vector3& out) const;
 
     void Simulate(float deltaTime) override;
+    /// Builds (or reads back) the mesh of the new scene from its navigation-static colliders.
+    void SceneLoaded() override;
 
     // Called by the components in their enable and disable hooks.
     void AddAgent(NavMeshAgent& agent);
