@@ -44,12 +44,20 @@ inline float MoveTowards(float current, float target, float maxDelta) {
     return current + (target > current ? maxDelta : -maxDelta);
 }
 
+/// The stiffness ω = 2 / T of critically damped easing with smooth time T (seconds).
+inline float SmoothDampOmega(float smoothTime) { return 2.0f / std::max(smoothTime, 0.0001f); }
+
+/// The decay factor e ≈ exp(−x) over one step, x = ω × dt, as a cubic approximation.
+inline float SmoothDampDecay(float omega, float dt) {
+    const float x = omega * dt;
+    return 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+}
+
 /// Critically damped easing toward target with smooth time T (seconds) over dt. velocity is the caller's
 /// state. A result that passes beyond the target snaps to it and zeroes the velocity; there is no speed limit.
 inline float SmoothDamp(float current, float target, float& velocity, float smoothTime, float dt) {
-    const float omega = 2.0f / std::max(smoothTime, 0.0001f);
-    const float x = omega * dt;
-    const float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float omega = SmoothDampOmega(smoothTime);
+    const float e = SmoothDampDecay(omega, dt);
     const float change = current - target;
     const float temp = (velocity + omega * change) * dt;
     velocity = (velocity - omega * temp) * e;

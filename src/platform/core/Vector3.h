@@ -80,9 +80,8 @@ inline constexpr Vector3 operator*(float s, const Vector3& v) { return v * s; }
 
 inline Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
                                    float dt) {
-    const float omega = 2.0f / std::max(smoothTime, 0.0001f);
-    const float x = omega * dt;
-    const float e = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float omega = Mathf::SmoothDampOmega(smoothTime);
+    const float e = Mathf::SmoothDampDecay(omega, dt);
     const Vector3 change = current - target;
     const Vector3 temp = (velocity + change * omega) * dt;
     velocity = (velocity - temp * omega) * e;
