@@ -60,6 +60,7 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    friend class Behaviour;
     GameObject* m_gameObject = nullptr;
     bool m_awoken = false;
     bool m_destroyRequested = false;
@@ -105,8 +106,11 @@ public:
 
 private:
     friend class World;
+    friend class Scheduler;
     bool m_enabled = true;
     bool m_started = false;
+    size_t m_updateIndex = 0;  ///< place in the world's update list
+    uint32_t m_runningCoroutines = 0;  ///< lets deactivation skip the scheduler when nothing runs
 };
 
 }  // namespace sky

@@ -189,14 +189,19 @@ std::string TypeNameForRef(const TypeInfo* type);
 bool ParseReference(const nlohmann::json& j, std::string& path, std::string& typeName);
 const TypeInfo* FindRegisteredType(std::string_view name);
 
-/// Resolves a reference field now or later. T is GameObject or a component class.
-template <typename T>
-bool ReadReference(const nlohmann::json& j, Ref<T>& out, ReadContext& ctx);
+/// Checks a reference ("@Path" or "@Path#Type", or null) now and hands its target to `assign` once every
+/// object of the file exists. baseType is the component class the field holds (null for a GameObject).
+bool ReadReference(const nlohmann::json& j, const TypeInfo* baseType, ReadContext& ctx,
+                   std::function<void(Object*)> assign);
 
 template <typename T>
 struct FieldCodec<Ref<T>> {
     static constexpr const char* kName = "reference \"@Path\" or \"@Path#Type\"";
-    static bool Read(const nlohmann::json& j, Ref<T>& out, ReadContext& ctx) { return ReadReference(j, out, ctx); }
+    static bool Read(const nlohmann::json& j, Ref<T>& out, ReadContext& ctx) {
+        const TypeInfo* base = nullptr;
+        if constexpr (requires { T::StaticType(); }) base = &T::StaticType();
+        return ReadReference(j, base, ctx, [&out](Object* target) { out = static_cast<T*>(target); });
+    }
     static nlohmann::json Write(const Ref<T>& r, WriteContext& w) {
         const T* target = r.Get();
         return target ? nlohmann::json(w.PathOf(target)) : nlohmann::json(nullptr);

@@ -91,6 +91,8 @@ private:
     void UpdateActiveInHierarchy(bool parentActive);
     void RunEnableHooks();
     void RunDisableHooks();
+    void EnableComponent(Component& component);
+    void DisableComponent(Component& component);
 
     World* m_world;
     std::string m_name;
@@ -99,6 +101,8 @@ private:
     bool m_activeSelf = true;
     bool m_activeInHierarchy = false;  ///< becomes true when the world activates the new object
     bool m_destroyRequested = false;
+    bool m_live = false;  ///< false while a loader is still building the tree (World::CreateDormantObject)
+    size_t m_worldIndex = 0;
     Transform* m_transform = nullptr;
     std::vector<std::unique_ptr<Component>> m_components;  ///< the transform first
 };

@@ -46,7 +46,12 @@ private:
     std::vector<std::string> m_buildList;
     std::vector<std::string> m_tags = {"Untagged", "MainCamera", "Player"};
     std::array<std::string, kLayerCount> m_layers = {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
-    std::array<uint32_t, kLayerCount> m_collision;
+    std::array<uint32_t, kLayerCount> m_collision = AllLayersCollide();
+    static constexpr std::array<uint32_t, kLayerCount> AllLayersCollide() {
+        std::array<uint32_t, kLayerCount> all{};
+        all.fill(0xFFFFFFFFu);
+        return all;
+    }
     nlohmann::json m_json = nlohmann::json::object();
 };
 

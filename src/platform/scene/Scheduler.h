@@ -14,9 +14,11 @@
 namespace sky {
 
 class Behaviour;
+struct Time;
 
 class Scheduler {
 public:
+    explicit Scheduler(const Time& clock) : m_clock(clock) {}
     ~Scheduler();
 
     // Delayed calls.
@@ -29,8 +31,8 @@ public:
     void Stop(CoroutineId id);
     void StopAll(const Behaviour& owner);
 
-    /// Runs what is due at the given clocks (scaled game time, real time).
-    void RunDue(double gameTime, double realTime);
+    /// Runs what is due by the clock's scaled and real time.
+    void RunDue();
     void Clear();
 
     size_t PendingInvokes() const { return m_invokes.size() - m_freeInvokes.size(); }
@@ -49,6 +51,8 @@ private:
         Coroutine::HandleType handle;
         CoroutineId id = 0;
         bool live = false;
+        bool resuming = false;       ///< its body is running (possibly with other sequences nested in it)
+        bool stopRequested = false;  ///< stopped while resuming: destroyed once it suspends
     };
     struct QueueEntry {
         double due;
@@ -62,6 +66,9 @@ private:
     void Resume(uint32_t slot);
     void Suspend(uint32_t slot);
     void Finish(uint32_t slot);
+    void RunDueInvokes();
+    void CollectDue(Queue& queue, double now, uint64_t limit);
+    bool IsCurrent(const QueueEntry& entry) const;
     uint32_t SlotOf(CoroutineId id) const { return static_cast<uint32_t>(id & 0xFFFFFFFFu); }
 
     std::vector<InvokeRecord> m_invokes;
@@ -75,10 +82,11 @@ private:
     std::vector<QueueEntry> m_nextFrame;
     std::vector<QueueEntry> m_nextFrameRunning;
 
+    std::vector<QueueEntry> m_due;  ///< reused each frame
+
+    const Time& m_clock;
     uint64_t m_sequence = 0;
     uint32_t m_nextCoroutineSerial = 1;
-    double m_gameTime = 0.0;
-    double m_realTime = 0.0;
 };
 
 }  // namespace sky

@@ -80,6 +80,7 @@ private:
     void MarkDirty();
     void SetWorldFromLocalChain(const Vector3& position, const Quaternion& rotation);
     friend class GameObject;
+    friend class World;
 
     Vector3 m_localPosition;
     Quaternion m_localRotation;

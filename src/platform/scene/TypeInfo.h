@@ -7,6 +7,7 @@
 // (RegisterPhysicsTypes, RegisterGameTypes, ...) adds the class to the TypeRegistry. The one operation table
 // serves delayed calls (Invoke), message broadcasts (SendMessage) and button bindings in scene files.
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -55,7 +56,7 @@ public:
     const TypeInfo* Base() const { return m_base; }
     bool IsA(const TypeInfo& other) const;
     /// Null for abstract classes.
-    std::unique_ptr<Component> Create() const { return m_factory ? m_factory() : nullptr; }
+    std::unique_ptr<Component> Create() const;
 
     /// Looks in this class, then its bases.
     const OperationInfo* FindOperation(std::string_view name) const;
@@ -73,7 +74,7 @@ private:
     const TypeInfo* m_base;
     Factory m_factory;
     std::vector<FieldInfo> m_fields;
-    std::vector<OperationInfo> m_operations;
+    std::deque<OperationInfo> m_operations;  ///< a deque: scheduled calls keep pointers to entries
     std::unordered_map<std::string, size_t> m_operationIndex;
     bool m_described = false;
 };

@@ -95,14 +95,12 @@ public:
     Random& GetRandom() { return m_random; }
     Scheduler& GetScheduler() { return m_scheduler; }
     SceneManager& Scenes() { return m_scenes; }
+    const SceneManager& Scenes() const { return m_scenes; }
     const ProjectSettings& Settings() const { return m_settings; }
     const WorldOptions& Options() const { return m_options; }
 
     /// Tells every subsystem that a scene's objects have been built and awoken (the scene manager calls it).
     void NotifySceneLoaded();
-    /// Runs `callback` at the end of each frame after removals, until the returned id is removed.
-    int AddEndOfFrameCallback(std::function<void()> callback);
-    void RemoveEndOfFrameCallback(int id);
 
     // Called by GameObject and Component.
     void RegisterBehaviour(Behaviour& behaviour);
@@ -132,6 +130,7 @@ private:
     std::vector<GameObject*> m_roots;
     std::vector<Behaviour*> m_behaviours;  ///< in creation order; removed entries are null until compacted
     std::vector<Ref<Behaviour>> m_pendingStart;
+    std::vector<Ref<Behaviour>> m_startingNow;  ///< reused each frame
     bool m_behavioursHaveGaps = false;
 
     struct PendingRemoval {
@@ -145,8 +144,6 @@ private:
 
     std::vector<std::unique_ptr<Subsystem>> m_systems;
     std::unordered_map<std::type_index, Subsystem*> m_systemIndex;
-    std::vector<std::pair<int, std::function<void()>>> m_endOfFrame;
-    int m_nextCallbackId = 1;
 };
 
 }  // namespace sky

@@ -1,0 +1,173 @@
+#include "platform/scene/Transform.h"
+
+#include <algorithm>
+
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+
+namespace sky {
+
+const Matrix4x4& Transform::LocalToWorld() const {
+    if (m_dirty) {
+        const Matrix4x4 local = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
+        m_localToWorld = m_parent ? m_parent->LocalToWorld() * local : local;
+        m_worldRotation = m_parent ? (m_parent->Rotation() * m_localRotation).Normalized() : m_localRotation;
+        m_dirty = false;
+    }
+    return m_localToWorld;
+}
+
+Vector3 Transform::Position() const { return LocalToWorld().GetPosition(); }
+
+Quaternion Transform::Rotation() const {
+    LocalToWorld();
+    return m_worldRotation;
+}
+
+Vector3 Transform::LossyScale() const {
+    return m_parent ? Vector3::Scale(m_parent->LossyScale(), m_localScale) : m_localScale;
+}
+
+void Transform::SetPosition(const Vector3& position) {
+    SetLocalPosition(m_parent ? m_parent->InverseTransformPoint(position) : position);
+}
+
+void Transform::SetRotation(const Quaternion& rotation) {
+    SetLocalRotation(m_parent ? (m_parent->Rotation().Inverse() * rotation).Normalized() : rotation.Normalized());
+}
+
+void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
+    SetWorldFromLocalChain(position, rotation);
+}
+
+void Transform::SetWorldFromLocalChain(const Vector3& position, const Quaternion& rotation) {
+    if (m_parent) {
+        m_localPosition = m_parent->InverseTransformPoint(position);
+        m_localRotation = (m_parent->Rotation().Inverse() * rotation).Normalized();
+    } else {
+        m_localPosition = position;
+        m_localRotation = rotation.Normalized();
+    }
+    MarkDirty();
+}
+
+void Transform::SetLocalPosition(const Vector3& position) {
+    m_localPosition = position;
+    MarkDirty();
+}
+
+void Transform::SetLocalRotation(const Quaternion& rotation) {
+    m_localRotation = rotation;
+    MarkDirty();
+}
+
+void Transform::SetLocalScale(const Vector3& scale) {
+    m_localScale = scale;
+    MarkDirty();
+}
+
+Vector3 Transform::InverseTransformPoint(const Vector3& point) const {
+    return LocalToWorld().AffineInverse().MultiplyPoint(point);
+}
+
+Vector3 Transform::InverseTransformVector(const Vector3& vector) const {
+    return LocalToWorld().AffineInverse().MultiplyVector(vector);
+}
+
+void Transform::Translate(const Vector3& offset, Space space) {
+    SetPosition(Position() + (space == Space::Self ? TransformDirection(offset) : offset));
+}
+
+void Transform::Rotate(const Vector3& euler, Space space) {
+    const Quaternion delta = Quaternion::Euler(euler);
+    if (space == Space::Self) {
+        SetLocalRotation((m_localRotation * delta).Normalized());
+    } else {
+        SetRotation((delta * Rotation()).Normalized());
+    }
+}
+
+void Transform::Rotate(const Vector3& axis, float degrees, Space space) {
+    const Vector3 worldAxis = space == Space::Self ? TransformDirection(axis) : axis;
+    SetRotation((Quaternion::AngleAxis(degrees, worldAxis) * Rotation()).Normalized());
+}
+
+void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
+    const Quaternion delta = Quaternion::AngleAxis(degrees, axis);
+    SetPositionAndRotation(point + delta * (Position() - point), (delta * Rotation()).Normalized());
+}
+
+void Transform::LookAt(const Vector3& target, const Vector3& up) {
+    const Vector3 direction = target - Position();
+    if (direction.SqrMagnitude() < 1e-12f) return;
+    SetRotation(Quaternion::LookRotation(direction, up));
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    if (parent == m_parent || parent == this || (parent && parent->IsChildOf(*this))) return;
+    const Vector3 position = Position();
+    const Quaternion rotation = Rotation();
+    GameObject& object = GetGameObject();
+    if (m_parent) {
+        std::erase(m_parent->m_children, this);
+    } else {
+        object.GetWorld().RemoveRoot(object);
+    }
+    m_parent = parent;
+    if (m_parent) {
+        m_parent->m_children.push_back(this);
+    } else {
+        object.GetWorld().AddRoot(object);
+    }
+    if (worldPositionStays) {
+        SetWorldFromLocalChain(position, rotation);
+    } else {
+        MarkDirty();
+    }
+    object.UpdateActiveInHierarchy(m_parent ? m_parent->GetGameObject().ActiveInHierarchy() : true);
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* current = this;
+    while (!path.empty() && current) {
+        const size_t slash = path.find('/');
+        const std::string_view name = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (const Transform* child : current->m_children) {
+            if (child->GetGameObject().Name() == name) {
+                next = child;
+                break;
+            }
+        }
+        current = next;
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(current);
+}
+
+Transform& Transform::Root() {
+    Transform* t = this;
+    while (t->m_parent) t = t->m_parent;
+    return *t;
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->m_parent) {
+        if (t == &ancestor) return true;
+    }
+    return false;
+}
+
+size_t Transform::SiblingIndex() const {
+    if (!m_parent) return 0;
+    const auto& siblings = m_parent->m_children;
+    return static_cast<size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
+}
+
+void Transform::MarkDirty() {
+    m_dirty = true;
+    ++m_version;
+    for (Transform* child : m_children) child->MarkDirty();
+}
+
+}  // namespace sky
