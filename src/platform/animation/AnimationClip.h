@@ -1,7 +1,7 @@
 #pragma once
-// A clip: a length, whether it loops, rotation keys per bone and a root-motion track (position and rotation of
-// the character's root relative to where the clip started). Read from content files (docs/animation.md) and
-// shared through a cache; sampling never allocates.
+// A clip: a length, whether it loops, rotation keys per bone and a root-motion track (position and rotation
+// of the character's root relative to where the clip started). Read from content files (docs/animation.md)
+// and shared through a cache; sampling never allocates.
 
 #include <array>
 #include <memory>
@@ -19,8 +19,8 @@ enum class KeyInterpolation {
 
 template <>
 struct EnumNames<KeyInterpolation> {
-    static constexpr std::pair<KeyInterpolation, const char*> kValues[] = {{KeyInterpolation::Linear, "Linear"},
-                                                                          {KeyInterpolation::Smooth, "Smooth"}};
+    static constexpr std::pair<KeyInterpolation, const char*> kValues[] = {
+        {KeyInterpolation::Linear, "Linear"}, {KeyInterpolation::Smooth, "Smooth"}};
 };
 
 class AnimationClip {
@@ -49,6 +49,8 @@ public:
 
     /// The clip file at `path` (relative to the asset root), cached by path; null with errors on requester.
     static std::shared_ptr<const AnimationClip> Load(const std::string& path, ReadContext& requester);
+    /// The path an asset of this kind was loaded from, or "" for one built otherwise.
+    static std::string PathOf(const AnimationClip* asset);
     /// Builds a clip from a file's JSON; null with errors on ctx when something is wrong.
     static std::shared_ptr<const AnimationClip> Parse(const nlohmann::json& json, ReadContext& ctx);
 
@@ -59,12 +61,13 @@ public:
     bool HasRootMotion() const { return !m_rootPosition.IsEmpty() || !m_rootRotation.IsEmpty(); }
     const RotationTrack& Track(HumanBone bone) const { return m_bones[static_cast<size_t>(bone)]; }
 
-    /// Adds the pose at `time` seconds (0..Length) with `weight`; unkeyed bones contribute their rest rotation.
+    /// Adds the pose at `time` seconds (0..Length) with `weight`; unkeyed bones contribute their rest
+    /// rotation.
     void SamplePose(float time, float weight, const BoneRotations& rest, PoseAccumulator& pose) const;
     /// The root's pose at `time` seconds (0..Length) relative to the start of the clip.
     RootMotion RootAt(float time) const;
-    /// Root motion from `from` to `to` seconds of unwrapped play time (a looping clip may pass its end any number
-    /// of times; a clip that does not loop is clamped to 0..Length).
+    /// Root motion from `from` to `to` seconds of unwrapped play time (a looping clip may pass its end any
+    /// number of times; a clip that does not loop is clamped to 0..Length).
     RootMotion RootMotionBetween(float from, float to, bool loop) const;
 
 private:

@@ -15,10 +15,6 @@ AssetCache<AnimatorController>& Cache() {
     return cache;
 }
 
-const char* TypeName(AnimatorParameterType type) {
-    return EnumNames<AnimatorParameterType>::kValues[static_cast<size_t>(type)].second;
-}
-
 /// Which condition modes test a parameter of a type.
 bool ModeFits(AnimatorConditionMode mode, AnimatorParameterType type) {
     switch (type) {
@@ -75,36 +71,47 @@ bool ReadNames(const nlohmann::json& list, ReadContext& ctx, std::vector<std::st
 
 int AnimatorController::Layer::FindState(int hash) const {
     for (size_t i = 0; i < states.size(); ++i) {
-        if (states[i].nameHash == hash || states[i].fullPathHash == hash) return static_cast<int>(i);
+        if (states[i].nameHash == hash || states[i].fullPathHash == hash)
+            return static_cast<int>(i);
     }
     return -1;
 }
 
 int AnimatorController::FindParameter(int hash) const {
     for (size_t i = 0; i < m_parameters.size(); ++i) {
-        if (m_parameters[i].hash == hash) return static_cast<int>(i);
+        if (m_parameters[i].hash == hash)
+            return static_cast<int>(i);
     }
     return -1;
 }
 
 int AnimatorController::FindLayer(std::string_view name) const {
     for (size_t i = 0; i < m_layers.size(); ++i) {
-        if (m_layers[i].name == name) return static_cast<int>(i);
+        if (m_layers[i].name == name)
+            return static_cast<int>(i);
     }
     return -1;
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& path, ReadContext& requester) {
+std::string AnimatorController::PathOf(const AnimatorController* asset) {
+    return Cache().PathOf(asset);
+}
+
+std::shared_ptr<const AnimatorController> AnimatorController::Load(const std::string& path,
+                                                                   ReadContext& requester) {
     return Cache().Load(path, requester, &AnimatorController::Parse);
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::Parse(const nlohmann::json& json, ReadContext& ctx) {
+std::shared_ptr<const AnimatorController> AnimatorController::Parse(const nlohmann::json& json,
+                                                                    ReadContext& ctx) {
     auto controller = std::make_shared<AnimatorController>();
     ContentFields fields(json, ctx, {"parameters", "layers"});
-    if (!fields.Valid()) return nullptr;
+    if (!fields.Valid())
+        return nullptr;
     if (const nlohmann::json* parameters = fields.Find("parameters")) {
         PathScope scope(ctx, "parameters");
-        if (!controller->ReadParameters(*parameters, ctx)) return nullptr;
+        if (!controller->ReadParameters(*parameters, ctx))
+            return nullptr;
     }
     const nlohmann::json* layers = fields.Find("layers");
     if (!layers || !layers->is_array() || layers->empty()) {
@@ -113,7 +120,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const nlohma
     }
     PathScope scope(ctx, "layers");
     std::vector<std::string> names;
-    if (!ReadNames(*layers, ctx, names)) return nullptr;
+    if (!ReadNames(*layers, ctx, names))
+        return nullptr;
     for (size_t i = 0; i < layers->size(); ++i) {
         PathScope item(ctx, i);
         controller->ReadLayer((*layers)[i], ctx);
@@ -122,9 +130,11 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const nlohma
 }
 
 bool AnimatorController::ReadParameters(const nlohmann::json& json, ReadContext& ctx) {
-    if (!json.is_array()) return ctx.Fail("a list of parameters", json);
+    if (!json.is_array())
+        return ctx.Fail("a list of parameters", json);
     std::vector<std::string> names;
-    if (!ReadNames(json, ctx, names)) return false;
+    if (!ReadNames(json, ctx, names))
+        return false;
     bool ok = true;
     for (size_t i = 0; i < json.size(); ++i) {
         PathScope item(ctx, i);
@@ -136,11 +146,13 @@ bool AnimatorController::ReadParameters(const nlohmann::json& json, ReadContext&
 bool AnimatorController::ReadParameter(const nlohmann::json& json, ReadContext& ctx) {
     ContentFields fields(json, ctx, {"name", "type", "default"});
     Parameter parameter;
-    if (!fields.Valid() || !fields.Required("name", parameter.name) || !fields.Required("type", parameter.type)) {
+    if (!fields.Valid() || !fields.Required("name", parameter.name) ||
+        !fields.Required("type", parameter.type)) {
         return false;
     }
     parameter.hash = HashAnimatorName(parameter.name);
-    if (FindParameter(parameter.hash) >= 0) return fields.FailAt("name", "a name whose hash no other parameter has");
+    if (FindParameter(parameter.hash) >= 0)
+        return fields.FailAt("name", "a name whose hash no other parameter has");
     bool ok = true;
     switch (parameter.type) {
         case AnimatorParameterType::Float:
@@ -154,7 +166,8 @@ bool AnimatorController::ReadParameter(const nlohmann::json& json, ReadContext& 
             ok = fields.Optional("default", parameter.defaultBool);
             break;
     }
-    if (ok) m_parameters.push_back(std::move(parameter));
+    if (ok)
+        m_parameters.push_back(std::move(parameter));
     return ok;
 }
 
@@ -166,24 +179,28 @@ int AnimatorController::ParameterIndex(std::string_view name, ReadContext& ctx,
         return -1;
     }
     if (type && m_parameters[static_cast<size_t>(index)].type != *type) {
-        ctx.Fail(Concat("a ", TypeName(*type), " parameter (\"", name, "\" is ",
-                        TypeName(m_parameters[static_cast<size_t>(index)].type), ")"));
+        ctx.Fail(Concat("a ", ParameterTypeName(*type), " parameter (\"", name, "\" is ",
+                        ParameterTypeName(m_parameters[static_cast<size_t>(index)].type), ")"));
         return -1;
     }
     return index;
 }
 
 bool AnimatorController::ReadLayer(const nlohmann::json& json, ReadContext& ctx) {
-    ContentFields fields(json, ctx, {"name", "weight", "mask", "defaultState", "states", "anyStateTransitions"});
+    ContentFields fields(json, ctx,
+                         {"name", "weight", "mask", "defaultState", "states", "anyStateTransitions"});
     Layer layer;
-    if (!fields.Valid() || !fields.Required("name", layer.name)) return false;
+    if (!fields.Valid() || !fields.Required("name", layer.name))
+        return false;
     bool ok = fields.Optional("weight", layer.weight);
-    if (layer.weight < 0.0f || layer.weight > 1.0f) ok = fields.FailAt("weight", "a weight from 0 to 1");
+    if (layer.weight < 0.0f || layer.weight > 1.0f)
+        ok = fields.FailAt("weight", "a weight from 0 to 1");
     if (fields.Find("mask")) {
         std::vector<HumanBone> bones;
         ok = fields.Required("mask", bones) && ok;
         layer.boneMask = 0;
-        for (HumanBone bone : bones) layer.boneMask |= 1u << static_cast<unsigned>(bone);
+        for (HumanBone bone : bones)
+            layer.boneMask |= 1u << static_cast<unsigned>(bone);
     }
     const nlohmann::json* states = fields.Find("states");
     if (!states || !states->is_array() || states->empty()) {
@@ -192,7 +209,8 @@ bool AnimatorController::ReadLayer(const nlohmann::json& json, ReadContext& ctx)
     std::vector<std::string> names;
     {
         PathScope scope(ctx, "states");
-        if (!ReadNames(*states, ctx, names)) return false;
+        if (!ReadNames(*states, ctx, names))
+            return false;
     }
     // Every state exists (by name) before any transition is read, so transitions may point forward.
     layer.states.resize(states->size());
@@ -208,28 +226,36 @@ bool AnimatorController::ReadLayer(const nlohmann::json& json, ReadContext& ctx)
             ok = ReadState((*states)[i], ctx, layer, layer.states[i]) && ok;
         }
     }
-    ok = ReadTransitions(fields.Find("anyStateTransitions"), ctx, layer, true, layer.anyStateTransitions) && ok;
+    ok = ReadTransitions(fields.Find("anyStateTransitions"), ctx, layer, true, layer.anyStateTransitions) &&
+         ok;
     if (fields.Find("defaultState")) {
         std::string name;
         if (fields.Required("defaultState", name)) {
             layer.defaultState = layer.FindState(HashAnimatorName(name));
-            if (layer.defaultState < 0) ok = fields.FailAt("defaultState", "the name of a state of this layer");
+            if (layer.defaultState < 0)
+                ok = fields.FailAt("defaultState", "the name of a state of this layer");
         } else {
             ok = false;
         }
     }
-    if (ok) m_layers.push_back(std::move(layer));
+    if (ok)
+        m_layers.push_back(std::move(layer));
     return ok;
 }
 
-bool AnimatorController::ReadState(const nlohmann::json& json, ReadContext& ctx, Layer& layer, State& state) const {
-    ContentFields fields(json, ctx, {"name", "clip", "blendTree", "speed", "speedParameter", "loop", "transitions"});
-    if (!fields.Valid()) return false;
+bool AnimatorController::ReadState(const nlohmann::json& json, ReadContext& ctx, Layer& layer,
+                                   State& state) const {
+    ContentFields fields(json, ctx,
+                         {"name", "clip", "blendTree", "speed", "speedParameter", "loop", "transitions"});
+    if (!fields.Valid())
+        return false;
     bool ok = fields.Optional("speed", state.speed);
-    if (fields.Find("clip") && fields.Find("blendTree")) return ctx.Fail("either a \"clip\" or a \"blendTree\", not both");
+    if (fields.Find("clip") && fields.Find("blendTree"))
+        return ctx.Fail("either a \"clip\" or a \"blendTree\", not both");
     if (fields.Find("clip")) {
         std::string path;
-        if (!fields.Required("clip", path)) return false;
+        if (!fields.Required("clip", path))
+            return false;
         PathScope scope(ctx, "clip");
         state.clip = AnimationClip::Load(path, ctx);
         ok = state.clip && ok;
@@ -252,18 +278,23 @@ bool AnimatorController::ReadState(const nlohmann::json& json, ReadContext& ctx,
             ok = false;
         }
     }
-    if (!ok) return false;
-    if (state.clip) state.loop = state.clip->IsLooping();
-    if (state.blendTree) state.loop = state.blendTree->Children().front().clip->IsLooping();
+    if (!ok)
+        return false;
+    if (state.clip)
+        state.loop = state.clip->IsLooping();
+    if (state.blendTree)
+        state.loop = state.blendTree->Children().front().clip->IsLooping();
     return fields.Optional("loop", state.loop) &&
            ReadTransitions(fields.Find("transitions"), ctx, layer, false, state.transitions);
 }
 
 bool AnimatorController::ReadTransitions(const nlohmann::json* json, ReadContext& ctx, const Layer& layer,
                                          bool anyState, std::vector<Transition>& out) const {
-    if (!json) return true;
+    if (!json)
+        return true;
     PathScope scope(ctx, anyState ? "anyStateTransitions" : "transitions");
-    if (!json->is_array()) return ctx.Fail("a list of transitions", *json);
+    if (!json->is_array())
+        return ctx.Fail("a list of transitions", *json);
     bool ok = true;
     out.resize(json->size());
     for (size_t i = 0; i < json->size(); ++i) {
@@ -275,14 +306,16 @@ bool AnimatorController::ReadTransitions(const nlohmann::json* json, ReadContext
 
 bool AnimatorController::ReadTransition(const nlohmann::json& json, ReadContext& ctx, const Layer& layer,
                                         bool anyState, Transition& transition) const {
-    ContentFields fields = anyState ? ContentFields(json, ctx,
-                                                    {"to", "conditions", "duration", "fixedDuration", "offset",
-                                                     "interruptionSource", "canTransitionToSelf"})
-                                    : ContentFields(json, ctx,
-                                                    {"to", "conditions", "hasExitTime", "exitTime", "duration",
-                                                     "fixedDuration", "offset", "interruptionSource"});
+    ContentFields fields = anyState
+                               ? ContentFields(json, ctx,
+                                               {"to", "conditions", "duration", "fixedDuration", "offset",
+                                                "interruptionSource", "canTransitionToSelf"})
+                               : ContentFields(json, ctx,
+                                               {"to", "conditions", "hasExitTime", "exitTime", "duration",
+                                                "fixedDuration", "offset", "interruptionSource"});
     std::string to;
-    if (!fields.Valid() || !fields.Required("to", to)) return false;
+    if (!fields.Valid() || !fields.Required("to", to))
+        return false;
     transition.destination = layer.FindState(HashAnimatorName(to));
     bool ok = transition.destination >= 0 || fields.FailAt("to", "the name of a state of this layer");
     ok = fields.Optional("hasExitTime", transition.hasExitTime) && ok;
@@ -292,11 +325,14 @@ bool AnimatorController::ReadTransition(const nlohmann::json& json, ReadContext&
     ok = fields.Optional("offset", transition.offset) && ok;
     ok = fields.Optional("interruptionSource", transition.interruptionSource) && ok;
     ok = fields.Optional("canTransitionToSelf", transition.canTransitionToSelf) && ok;
-    if (transition.exitTime < 0.0f) ok = fields.FailAt("exitTime", "a normalised time of 0 or more");
-    if (transition.duration < 0.0f) ok = fields.FailAt("duration", "a duration of 0 or more");
+    if (transition.exitTime < 0.0f)
+        ok = fields.FailAt("exitTime", "a normalised time of 0 or more");
+    if (transition.duration < 0.0f)
+        ok = fields.FailAt("duration", "a duration of 0 or more");
     if (const nlohmann::json* conditions = fields.Find("conditions")) {
         PathScope scope(ctx, "conditions");
-        if (!conditions->is_array()) return ctx.Fail("a list of conditions", *conditions);
+        if (!conditions->is_array())
+            return ctx.Fail("a list of conditions", *conditions);
         transition.conditions.resize(conditions->size());
         for (size_t i = 0; i < conditions->size(); ++i) {
             PathScope item(ctx, i);
@@ -305,12 +341,14 @@ bool AnimatorController::ReadTransition(const nlohmann::json& json, ReadContext&
     }
     // Without exit time and conditions a transition would fire in every update.
     if (ok && !transition.hasExitTime && transition.conditions.empty()) {
-        ok = ctx.Fail(anyState ? "at least one condition" : "at least one condition, or \"hasExitTime\": true");
+        ok = ctx.Fail(anyState ? "at least one condition"
+                               : "at least one condition, or \"hasExitTime\": true");
     }
     return ok;
 }
 
-bool AnimatorController::ReadCondition(const nlohmann::json& json, ReadContext& ctx, Condition& condition) const {
+bool AnimatorController::ReadCondition(const nlohmann::json& json, ReadContext& ctx,
+                                       Condition& condition) const {
     ContentFields fields(json, ctx, {"parameter", "mode", "threshold"});
     std::string name;
     if (!fields.Valid() || !fields.Required("parameter", name) || !fields.Required("mode", condition.mode)) {
@@ -320,13 +358,17 @@ bool AnimatorController::ReadCondition(const nlohmann::json& json, ReadContext& 
         PathScope scope(ctx, "parameter");
         condition.parameter = ParameterIndex(name, ctx, std::nullopt);
     }
-    if (condition.parameter < 0) return false;
+    if (condition.parameter < 0)
+        return false;
     const AnimatorParameterType type = m_parameters[static_cast<size_t>(condition.parameter)].type;
     if (!ModeFits(condition.mode, type)) {
-        return fields.FailAt("mode", Concat(ModesOf(type), " for the ", TypeName(type), " parameter \"", name, "\""));
+        return fields.FailAt(
+            "mode", Concat(ModesOf(type), " for the ", ParameterTypeName(type), " parameter \"", name, "\""));
     }
-    const bool needsThreshold = condition.mode != AnimatorConditionMode::If && condition.mode != AnimatorConditionMode::IfNot;
-    return needsThreshold ? fields.Required("threshold", condition.threshold) : fields.Optional("threshold", condition.threshold);
+    const bool needsThreshold =
+        condition.mode != AnimatorConditionMode::If && condition.mode != AnimatorConditionMode::IfNot;
+    return needsThreshold ? fields.Required("threshold", condition.threshold)
+                          : fields.Optional("threshold", condition.threshold);
 }
 
 }  // namespace sky

@@ -1,6 +1,7 @@
 #pragma once
-// An animator controller (content file): parameters, and layers of states joined by transitions. It is shared,
-// read-only data; each Animator keeps its own parameter values and playback (docs/animation.md has the format).
+// An animator controller (content file): parameters, and layers of states joined by transitions. It is
+// shared, read-only data; each Animator keeps its own parameter values and playback (docs/animation.md has
+// the format).
 //
 // Names are resolved when the file is read: transitions, conditions and blend trees refer to states and
 // parameters by index, so playing never looks up a name.
@@ -32,6 +33,20 @@ struct EnumNames<AnimatorParameterType> {
         {AnimatorParameterType::Bool, "Bool"},
         {AnimatorParameterType::Trigger, "Trigger"}};
 };
+/// "Float", "Int", "Bool" or "Trigger", for messages.
+inline const char* ParameterTypeName(AnimatorParameterType type) {
+    switch (type) {
+        case AnimatorParameterType::Float:
+            return "Float";
+        case AnimatorParameterType::Int:
+            return "Int";
+        case AnimatorParameterType::Bool:
+            return "Bool";
+        case AnimatorParameterType::Trigger:
+            return "Trigger";
+    }
+    return "?";
+}
 template <>
 struct EnumNames<AnimatorConditionMode> {
     static constexpr std::pair<AnimatorConditionMode, const char*> kValues[] = {
@@ -69,8 +84,8 @@ public:
         int destination = -1;  ///< state index in the layer
         std::vector<Condition> conditions;
         bool hasExitTime = false;
-        float exitTime = 1.0f;    ///< normalised time of the source state at which the transition may start
-        float duration = 0.25f;   ///< in source-state lengths, or seconds when fixedDuration
+        float exitTime = 1.0f;   ///< normalised time of the source state at which the transition may start
+        float duration = 0.25f;  ///< in source-state lengths, or seconds when fixedDuration
         bool fixedDuration = false;
         float offset = 0.0f;  ///< normalised time at which the destination starts
         TransitionInterruptionSource interruptionSource = TransitionInterruptionSource::None;
@@ -79,7 +94,7 @@ public:
     struct State {
         std::string name;
         int nameHash = 0;
-        int fullPathHash = 0;  ///< hash of "Layer.State"
+        int fullPathHash = 0;                       ///< hash of "Layer.State"
         std::shared_ptr<const AnimationClip> clip;  ///< a single clip, or
         std::optional<BlendTree> blendTree;         ///< a blend tree, or neither: an empty state (no pose)
         float speed = 1.0f;
@@ -91,7 +106,7 @@ public:
     };
     struct Layer {
         std::string name;
-        float weight = 1.0f;  ///< initial weight; the base layer always plays at full weight
+        float weight = 1.0f;      ///< initial weight; the base layer always plays at full weight
         uint32_t boneMask = ~0u;  ///< bit per HumanBone that this layer drives
         int defaultState = 0;
         std::vector<State> states;
@@ -102,8 +117,11 @@ public:
         int FindState(int hash) const;
     };
 
-    /// The controller file at `path` (relative to the asset root), cached by path; null with errors on requester.
+    /// The controller file at `path` (relative to the asset root), cached by path; null with errors on
+    /// requester.
     static std::shared_ptr<const AnimatorController> Load(const std::string& path, ReadContext& requester);
+    /// The path an asset of this kind was loaded from, or "" for one built otherwise.
+    static std::string PathOf(const AnimatorController* asset);
     /// Builds a controller from a file's JSON; null with errors on ctx when something is wrong.
     static std::shared_ptr<const AnimatorController> Parse(const nlohmann::json& json, ReadContext& ctx);
 
@@ -124,7 +142,8 @@ private:
     bool ReadTransition(const nlohmann::json& json, ReadContext& ctx, const Layer& layer, bool anyState,
                         Transition& transition) const;
     bool ReadCondition(const nlohmann::json& json, ReadContext& ctx, Condition& condition) const;
-    int ParameterIndex(std::string_view name, ReadContext& ctx, std::optional<AnimatorParameterType> type) const;
+    int ParameterIndex(std::string_view name, ReadContext& ctx,
+                       std::optional<AnimatorParameterType> type) const;
 
     std::vector<Parameter> m_parameters;
     std::vector<Layer> m_layers;

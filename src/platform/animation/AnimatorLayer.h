@@ -3,9 +3,9 @@
 // and the pose and root motion that come out of them. Called by Animator; nothing here allocates after Bind.
 //
 // An update first advances the playing states (and the transition), then looks for a transition to start:
-// when none is under way, any-state transitions first, then the current state's; during a transition, only the
-// transitions its interruption source allows. A transition that starts during another one (or a cross-fade
-// issued during one) fades from the pose the layer had at that moment.
+// when none is under way, any-state transitions first, then the current state's; during a transition, only
+// the transitions its interruption source allows. A transition that starts during another one (or a
+// cross-fade issued during one) fades from the pose the layer had at that moment.
 
 #include <vector>
 
@@ -25,8 +25,9 @@ public:
     /// entering it at `normalizedTime`; a duration of 0 enters it at once.
     void CrossFade(int state, float duration, bool fixedDuration, float normalizedTime);
 
-    /// The layer's pose into `pose` (cleared first); pose.weight is how much of the layer is covered by states
-    /// that have motion (0 for an empty state). Unit rotations where covered, for bones the mask lets through.
+    /// The layer's pose into `pose` (cleared first); pose.weight is how much of the layer is covered by
+    /// states that have motion (0 for an empty state). Unit rotations where covered, for bones the mask lets
+    /// through.
     void Sample(const BoneRotations& rest, PoseAccumulator& pose);
     /// The root motion of the last update (the root's own frame).
     const RootMotion& LastRootMotion() const { return m_rootMotion; }
@@ -54,9 +55,11 @@ private:
     void Refresh(Playback& playback);
     void Advance(Playback& playback, float deltaTime);
     void AddRootMotion(const Playback& playback, float weight, PoseAccumulator& motion) const;
-    void SamplePlayback(const Playback& playback, float weight, const BoneRotations& rest, PoseAccumulator& pose) const;
+    void SamplePlayback(const Playback& playback, float weight, const BoneRotations& rest,
+                        PoseAccumulator& pose) const;
     bool ExitTimeReached(const Playback& playback, float exitTime) const;
-    bool TryTransitions(const std::vector<AnimatorController::Transition>& transitions, const Playback* source);
+    bool TryTransitions(const std::vector<AnimatorController::Transition>& transitions,
+                        const Playback* source);
     void BeginFade(int state, float seconds, float normalizedTime, TransitionInterruptionSource interruption);
     AnimatorStateInfo InfoOf(const Playback& playback) const;
 

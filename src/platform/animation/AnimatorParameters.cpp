@@ -29,8 +29,8 @@ void AnimatorParameters::SetFloatDamped(int index, float target, float dampTime,
 
 bool AnimatorParameters::Holds(const AnimatorController::Condition& condition) const {
     const Value& v = m_values[static_cast<size_t>(condition.parameter)];
-    const bool isInteger =
-        m_controller->Parameters()[static_cast<size_t>(condition.parameter)].type == AnimatorParameterType::Int;
+    const bool isInteger = m_controller->Parameters()[static_cast<size_t>(condition.parameter)].type ==
+                           AnimatorParameterType::Int;
     const float number = isInteger ? static_cast<float>(v.integer) : v.number;
     switch (condition.mode) {
         case AnimatorConditionMode::Greater:
@@ -57,7 +57,8 @@ bool AnimatorParameters::Allows(const AnimatorController::Transition& transition
 void AnimatorParameters::ConsumeTriggers(const AnimatorController::Transition& transition) {
     for (const AnimatorController::Condition& condition : transition.conditions) {
         const size_t index = static_cast<size_t>(condition.parameter);
-        if (m_controller->Parameters()[index].type == AnimatorParameterType::Trigger) m_values[index].flag = false;
+        if (m_controller->Parameters()[index].type == AnimatorParameterType::Trigger)
+            m_values[index].flag = false;
     }
 }
 

@@ -20,8 +20,9 @@ public:
 
     /// Sets a float at once (any damping in progress stops).
     void SetFloat(int index, float value);
-    /// Moves a float towards `target` as a critically damped spring of smooth time `dampTime` over `deltaTime`
-    /// (Mathf::SmoothDamp; docs/animation.md gives the formula). A damp time of 0 or less sets it at once.
+    /// Moves a float towards `target` as a critically damped spring of smooth time `dampTime` over
+    /// `deltaTime` (Mathf::SmoothDamp; docs/animation.md gives the formula). A damp time of 0 or less sets it
+    /// at once.
     void SetFloatDamped(int index, float target, float dampTime, float deltaTime);
     void SetInteger(int index, int value) { m_values[static_cast<size_t>(index)].integer = value; }
     /// Sets a bool, or sets (true) / resets (false) a trigger.

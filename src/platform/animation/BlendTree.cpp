@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/animation/ContentFields.h"
+#include "platform/core/Log.h"
 
 namespace sky {
 
@@ -29,19 +30,24 @@ float SignedAngle(const Point& from, const Point& to) {
 
 }  // namespace
 
-bool BlendTree::Parse(const nlohmann::json& json, ReadContext& ctx, const ParameterLookup& findFloatParameter) {
+bool BlendTree::Parse(const nlohmann::json& json, ReadContext& ctx,
+                      const ParameterLookup& findFloatParameter) {
     ContentFields fields(json, ctx, {"type", "parameter", "parameters", "children"});
-    if (!fields.Valid() || !fields.Required("type", m_type)) return false;
+    if (!fields.Valid() || !fields.Required("type", m_type))
+        return false;
     if (m_type == BlendTreeType::Simple1D) {
         std::string name;
-        if (!fields.Required("parameter", name)) return false;
+        if (!fields.Required("parameter", name))
+            return false;
         PathScope scope(ctx, "parameter");
         m_parameterX = findFloatParameter(name, ctx);
     } else {
         std::vector<std::string> names;
-        if (!fields.Required("parameters", names)) return false;
+        if (!fields.Required("parameters", names))
+            return false;
         PathScope scope(ctx, "parameters");
-        if (names.size() != 2) return ctx.Fail("two float parameters [x, y]");
+        if (names.size() != 2)
+            return ctx.Fail("two float parameters [x, y]");
         m_parameterX = findFloatParameter(names[0], ctx);
         m_parameterY = findFloatParameter(names[1], ctx);
     }
@@ -63,13 +69,17 @@ bool BlendTree::ReadChild(const nlohmann::json& json, ReadContext& ctx) {
     ContentFields fields(json, ctx, {"clip", is1D ? "threshold" : "position"});
     Child child;
     std::string clipPath;
-    if (!fields.Valid() || !fields.Required("clip", clipPath)) return false;
+    if (!fields.Valid() || !fields.Required("clip", clipPath))
+        return false;
     if (is1D) {
-        if (!fields.Required("threshold", child.threshold)) return false;
+        if (!fields.Required("threshold", child.threshold))
+            return false;
     } else {
         std::vector<float> position;
-        if (!fields.Required("position", position)) return false;
-        if (position.size() != 2) return fields.FailAt("position", "two numbers [x, y]");
+        if (!fields.Required("position", position))
+            return false;
+        if (position.size() != 2)
+            return fields.FailAt("position", "two numbers [x, y]");
         child.x = position[0];
         child.y = position[1];
     }
@@ -77,7 +87,8 @@ bool BlendTree::ReadChild(const nlohmann::json& json, ReadContext& ctx) {
         PathScope scope(ctx, "clip");
         child.clip = AnimationClip::Load(clipPath, ctx);
     }
-    if (!child.clip) return false;
+    if (!child.clip)
+        return false;
     m_children.push_back(std::move(child));
     return true;
 }
@@ -89,7 +100,8 @@ bool BlendTree::CheckLayout(ReadContext& ctx) const {
             const Child& b = m_children[i];
             PathScope scope(ctx, i);
             if (m_type == BlendTreeType::Simple1D) {
-                if (b.threshold <= a.threshold) return ctx.Fail("thresholds that increase from child to child");
+                if (b.threshold <= a.threshold)
+                    return ctx.Fail("thresholds that increase from child to child");
                 continue;
             }
             const Point pa{a.x, a.y};
@@ -177,7 +189,8 @@ void BlendTree::WeightsSimpleDirectional(float x, float y, std::span<float> weig
         }
         return;
     }
-    // With the two enclosing directions A and B, solve p = a·A + b·B; the centre clip takes what is left inside.
+    // With the two enclosing directions A and B, solve p = a·A + b·B; the centre clip takes what is left
+    // inside.
     if (before >= 0 && after >= 0 && before != after) {
         const Child& a = m_children[static_cast<size_t>(after)];
         const Child& b = m_children[static_cast<size_t>(before)];
@@ -220,21 +233,25 @@ void BlendTree::WeightsFreeform(float x, float y, std::span<float> weights) cons
         const float iLength = pi.Length();
         float influence = 1.0f;
         for (size_t j = 0; j < m_children.size(); ++j) {
-            if (j == i) continue;
+            if (j == i)
+                continue;
             const Point pj{m_children[j].x, m_children[j].y};
             const float jLength = pj.Length();
             const float meanLength = 0.5f * (iLength + jLength);
             // A clip at the centre has no direction of its own: it borrows the direction of the other point.
-            const float angleToJ = iLength < kCentreRadius   ? (pLength < kCentreRadius ? 0.0f : SignedAngle(p, pj))
-                                   : jLength < kCentreRadius ? (pLength < kCentreRadius ? 0.0f : SignedAngle(pi, p))
-                                                             : SignedAngle(pi, pj);
-            const float angleToP = (iLength < kCentreRadius || pLength < kCentreRadius) ? 0.0f : SignedAngle(pi, p);
+            const float angleToJ =
+                iLength < kCentreRadius   ? (pLength < kCentreRadius ? 0.0f : SignedAngle(p, pj))
+                : jLength < kCentreRadius ? (pLength < kCentreRadius ? 0.0f : SignedAngle(pi, p))
+                                          : SignedAngle(pi, pj);
+            const float angleToP =
+                (iLength < kCentreRadius || pLength < kCentreRadius) ? 0.0f : SignedAngle(pi, p);
             const float bandX = (jLength - iLength) / meanLength;
             const float bandY = kAngleWeight * angleToJ;
             const float pointX = (pLength - iLength) / meanLength;
             const float pointY = kAngleWeight * angleToP;
             const float bandSqr = bandX * bandX + bandY * bandY;
-            if (bandSqr < 1e-12f) continue;
+            if (bandSqr < 1e-12f)
+                continue;
             influence = std::min(influence, 1.0f - (pointX * bandX + pointY * bandY) / bandSqr);
         }
         weights[i] = std::max(influence, 0.0f);
@@ -244,7 +261,8 @@ void BlendTree::WeightsFreeform(float x, float y, std::span<float> weights) cons
         std::fill(weights.begin(), weights.end(), 1.0f / static_cast<float>(m_children.size()));
         return;
     }
-    for (float& w : weights) w /= total;
+    for (float& w : weights)
+        w /= total;
 }
 
 }  // namespace sky

@@ -1,10 +1,11 @@
 #pragma once
-// A blend tree: clips placed on one parameter (1D thresholds) or two (2D positions); the parameters choose the
-// weight of each clip. Every clip of the tree plays at the same normalised time.
+// A blend tree: clips placed on one parameter (1D thresholds) or two (2D positions); the parameters choose
+// the weight of each clip. Every clip of the tree plays at the same normalised time.
 //
 //   Simple1D               linear between the two thresholds around the value; clamped at the ends.
 //   SimpleDirectional2D    one clip per direction, optionally one at the centre: the value is written as a
-//                          mix of the two clips whose directions enclose it (and the centre clip, inside them).
+//                          mix of the two clips whose directions enclose it (and the centre clip, inside
+//                          them).
 //   FreeformDirectional2D  gradient bands in polar space: each clip's influence falls off towards each other
 //                          clip, the angle counting twice as much as the radius (docs/animation.md).
 

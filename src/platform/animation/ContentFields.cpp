@@ -15,16 +15,19 @@ ContentFields::ContentFields(const nlohmann::json& object, ReadContext& ctx,
         return;
     }
     for (auto it = object.begin(); it != object.end(); ++it) {
-        if (std::find(known.begin(), known.end(), it.key()) != known.end()) continue;
+        if (std::find(known.begin(), known.end(), it.key()) != known.end())
+            continue;
         std::string expected = "one of the members";
-        for (std::string_view name : known) expected += Concat(" \"", name, "\"");
+        for (std::string_view name : known)
+            expected += Concat(" \"", name, "\"");
         PathScope scope(ctx, it.key());
         m_valid = ctx.Fail(expected);
     }
 }
 
 const nlohmann::json* ContentFields::Find(std::string_view key) const {
-    if (!m_object.is_object()) return nullptr;
+    if (!m_object.is_object())
+        return nullptr;
     const auto it = m_object.find(key);
     return it == m_object.end() ? nullptr : &*it;
 }

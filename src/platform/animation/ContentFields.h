@@ -13,7 +13,8 @@ namespace sky {
 class ContentFields {
 public:
     /// Checks that `object` is a JSON object whose members are all among `known`; errors go to ctx.
-    ContentFields(const nlohmann::json& object, ReadContext& ctx, std::initializer_list<std::string_view> known);
+    ContentFields(const nlohmann::json& object, ReadContext& ctx,
+                  std::initializer_list<std::string_view> known);
 
     /// False when the value was not an object or had an unknown member.
     bool Valid() const { return m_valid; }
@@ -24,7 +25,8 @@ public:
     template <typename T>
     bool Required(std::string_view key, T& out) {
         const nlohmann::json* value = Find(key);
-        if (!value) return FailMissing(key, FieldCodec<T>::kName);
+        if (!value)
+            return FailMissing(key, FieldCodec<T>::kName);
         PathScope scope(m_ctx, key);
         return FieldCodec<T>::Read(*value, out, m_ctx);
     }
@@ -33,7 +35,8 @@ public:
     template <typename T>
     bool Optional(std::string_view key, T& out) {
         const nlohmann::json* value = Find(key);
-        if (!value) return true;
+        if (!value)
+            return true;
         PathScope scope(m_ctx, key);
         return FieldCodec<T>::Read(*value, out, m_ctx);
     }

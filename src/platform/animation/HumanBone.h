@@ -63,12 +63,15 @@ struct EnumNames<HumanBone> {
 };
 
 /// The bone's name, which is also the name of its scene object.
-inline const char* HumanBoneName(HumanBone bone) { return EnumNames<HumanBone>::kValues[static_cast<size_t>(bone)].second; }
+inline const char* HumanBoneName(HumanBone bone) {
+    return EnumNames<HumanBone>::kValues[static_cast<size_t>(bone)].second;
+}
 
 /// The bone of a name, if there is one.
 inline std::optional<HumanBone> HumanBoneFromName(std::string_view name) {
     for (const auto& [bone, boneName] : EnumNames<HumanBone>::kValues) {
-        if (name == boneName) return bone;
+        if (name == boneName)
+            return bone;
     }
     return std::nullopt;
 }

@@ -14,11 +14,14 @@ struct RootMotion {
     Quaternion rotation;  ///< turn over the update
 
     /// This motion followed by `next` (next is expressed in the frame this motion ends in).
-    RootMotion Then(const RootMotion& next) const { return {position + rotation * next.position, rotation * next.rotation}; }
+    RootMotion Then(const RootMotion& next) const {
+        return {position + rotation * next.position, rotation * next.rotation};
+    }
 };
 
 /// Adds `q` × `weight` to `sum`, on the side of `reference`.
-inline void AccumulateRotation(Quaternion& sum, const Quaternion& q, float weight, const Quaternion& reference) {
+inline void AccumulateRotation(Quaternion& sum, const Quaternion& q, float weight,
+                               const Quaternion& reference) {
     const float w = Quaternion::Dot(q, reference) < 0.0f ? -weight : weight;
     sum = {sum.x + q.x * w, sum.y + q.y * w, sum.z + q.z * w, sum.w + q.w * w};
 }
@@ -48,7 +51,8 @@ struct PoseAccumulator {
     /// The blended root motion; weight missing up to 1 (empty states, frozen poses) stands still.
     RootMotion FinishRootMotion() const {
         Quaternion rotation = rootRotation;
-        AccumulateRotation(rotation, Quaternion::Identity(), std::max(1.0f - rootWeight, 0.0f), Quaternion::Identity());
+        AccumulateRotation(rotation, Quaternion::Identity(), std::max(1.0f - rootWeight, 0.0f),
+                           Quaternion::Identity());
         return {rootPosition, rotation.Normalized()};
     }
 };

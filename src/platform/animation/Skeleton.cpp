@@ -18,13 +18,18 @@ void CollectBones(Transform& transform, std::array<Ref<Transform>, kHumanBoneCou
     for (Transform* child : transform.Children()) {
         if (const auto bone = HumanBoneFromName(child->GetGameObject().Name())) {
             Ref<Transform>& slot = bones[static_cast<size_t>(*bone)];
-            if (slot.IsUnset()) slot = child;
+            if (slot.IsUnset())
+                slot = child;
         }
         CollectBones(*child, bones);
     }
 }
 
 }  // namespace
+
+std::string Skeleton::PathOf(const Skeleton* asset) {
+    return Cache().PathOf(asset);
+}
 
 std::shared_ptr<const Skeleton> Skeleton::Load(const std::string& path, ReadContext& requester) {
     return Cache().Load(path, requester, &Skeleton::Parse);
@@ -45,20 +50,24 @@ std::shared_ptr<const Skeleton> Skeleton::Parse(const nlohmann::json& json, Read
         skeleton->ReadBone((*bones)[i], ctx, seen);
     }
     for (size_t i = 0; i < kHumanBoneCount; ++i) {
-        if (!seen[i]) ctx.Fail(Concat("the bone \"", HumanBoneName(static_cast<HumanBone>(i)), "\" in the list"));
+        if (!seen[i])
+            ctx.Fail(Concat("the bone \"", HumanBoneName(static_cast<HumanBone>(i)), "\" in the list"));
     }
     return ctx.HasErrors() ? nullptr : skeleton;
 }
 
-bool Skeleton::ReadBone(const nlohmann::json& json, ReadContext& ctx, std::array<bool, kHumanBoneCount>& seen) {
+bool Skeleton::ReadBone(const nlohmann::json& json, ReadContext& ctx,
+                        std::array<bool, kHumanBoneCount>& seen) {
     ContentFields fields(json, ctx, {"name", "parent", "position", "rotation", "axis", "length"});
     Bone bone;
     bool ok = fields.Valid() && fields.Required("name", bone.bone);
-    if (ok && seen[static_cast<size_t>(bone.bone)]) ok = fields.FailAt("name", "each bone listed once");
+    if (ok && seen[static_cast<size_t>(bone.bone)])
+        ok = fields.FailAt("name", "each bone listed once");
     if (const nlohmann::json* parent = fields.Find("parent"); parent && !parent->is_null()) {
         HumanBone parentBone;
         if (fields.Required("parent", parentBone)) {
-            if (!seen[static_cast<size_t>(parentBone)]) ok = fields.FailAt("parent", "a bone listed earlier");
+            if (!seen[static_cast<size_t>(parentBone)])
+                ok = fields.FailAt("parent", "a bone listed earlier");
             bone.parent = parentBone;
         } else {
             ok = false;
@@ -70,8 +79,10 @@ bool Skeleton::ReadBone(const nlohmann::json& json, ReadContext& ctx, std::array
     ok = fields.Optional("rotation", bone.localRotation) && ok;
     ok = fields.Optional("axis", bone.axis) && ok;
     ok = fields.Optional("length", bone.length) && ok;
-    if (bone.length < 0.0f) ok = fields.FailAt("length", "a length of 0 or more metres");
-    if (!ok) return false;
+    if (bone.length < 0.0f)
+        ok = fields.FailAt("length", "a length of 0 or more metres");
+    if (!ok)
+        return false;
     bone.axis = bone.axis.Normalized();
     seen[static_cast<size_t>(bone.bone)] = true;
     m_order[static_cast<size_t>(bone.bone)] = m_bones.size();
@@ -84,7 +95,8 @@ void Skeleton::BuildObjects(World& world, Transform& root) const {
     FindBoneTransforms(root, transforms);
     for (const Bone& bone : m_bones) {
         Ref<Transform>& slot = transforms[static_cast<size_t>(bone.bone)];
-        if (slot) continue;
+        if (slot)
+            continue;
         Transform* parent = bone.parent ? transforms[static_cast<size_t>(*bone.parent)].Get() : &root;
         GameObject& object = world.CreateObject(HumanBoneName(bone.bone), parent ? parent : &root);
         object.GetTransform().SetLocalPosition(bone.localPosition);

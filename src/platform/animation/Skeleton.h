@@ -27,15 +27,19 @@ public:
 
     struct Bone {
         HumanBone bone = HumanBone::Hips;
-        std::optional<HumanBone> parent;  ///< none for the root bone (Hips), which hangs from the animator's object
-        Vector3 localPosition;            ///< metres, relative to the parent bone (or the object)
-        Quaternion localRotation;         ///< rest rotation relative to the parent
-        Vector3 axis = Vector3::Up();     ///< local direction the bone points in (unit)
-        float length = 0.1f;              ///< metres along the axis, for drawing the mannequin
+        std::optional<HumanBone>
+            parent;                ///< none for the root bone (Hips), which hangs from the animator's object
+        Vector3 localPosition;     ///< metres, relative to the parent bone (or the object)
+        Quaternion localRotation;  ///< rest rotation relative to the parent
+        Vector3 axis = Vector3::Up();  ///< local direction the bone points in (unit)
+        float length = 0.1f;           ///< metres along the axis, for drawing the mannequin
     };
 
-    /// The skeleton file at `path` (relative to the asset root), cached by path; null with errors on requester.
+    /// The skeleton file at `path` (relative to the asset root), cached by path; null with errors on
+    /// requester.
     static std::shared_ptr<const Skeleton> Load(const std::string& path, ReadContext& requester);
+    /// The path an asset of this kind was loaded from, or "" for one built otherwise.
+    static std::string PathOf(const Skeleton* asset);
     /// Builds a skeleton from a file's JSON; null with errors on ctx when something is wrong.
     static std::shared_ptr<const Skeleton> Parse(const nlohmann::json& json, ReadContext& ctx);
 
@@ -46,7 +50,8 @@ public:
     /// Creates, under `root`, the bone objects that are not there yet, in the rest pose.
     void BuildObjects(World& world, Transform& root) const;
 
-    /// Fills `bones` with the first descendant of `root` (depth first) named after each bone; unmatched are null.
+    /// Fills `bones` with the first descendant of `root` (depth first) named after each bone; unmatched are
+    /// null.
     static void FindBoneTransforms(Transform& root, std::array<Ref<Transform>, kHumanBoneCount>& bones);
 
 private:
