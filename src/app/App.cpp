@@ -8,7 +8,11 @@
 #include "platform/Engine.h"
 #include "platform/content/StateDump.h"
 #include "platform/core/Log.h"
+#include "platform/persistence/DataDirectory.h"
+#include "platform/persistence/PreferenceStore.h"
 #include "platform/scene/TypeBuilder.h"
+#include "platform/services/AnalyticsLogger.h"
+#include "platform/services/PageOpener.h"
 
 namespace skyline {
 
@@ -24,6 +28,22 @@ std::string FindProjectRoot(const std::string& requested) {
 
 bool HasDisplay() {
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+}
+
+// The preference store, analytics log and page opener that game code reaches through their defaults.
+// Returns the data folder ("" when there is none: the store then lives in memory); false on bad page settings.
+bool InstallServices(const AppOptions& options, const std::string& root, std::string& dataDir, std::string& error) {
+    std::optional<std::filesystem::path> requested;
+    if (!options.dataDir.empty()) requested = options.dataDir;
+    if (auto dir = sky::DataDirectory::Resolve(requested)) {
+        dataDir = dir->string();
+        sky::PreferenceStore::InstallDefault(std::make_unique<sky::PreferenceStore>(*dir / sky::PreferenceStore::kFileName));
+        sky::AnalyticsLogger::InstallDefault(std::make_unique<sky::AnalyticsLogger>(*dir / sky::AnalyticsLogger::kFileName));
+    }
+    auto opener = std::make_unique<sky::PageOpener>();
+    if (!opener->LoadPages(std::filesystem::path(root) / sky::PageOpener::kSettingsFile, error)) return false;
+    sky::PageOpener::InstallDefault(std::move(opener));
+    return true;
 }
 
 bool ShouldStop(const AppOptions& options, const sky::World& world) {
@@ -53,8 +73,11 @@ int RunApp(int argc, char** argv) {
     engineOptions.projectRoot = FindProjectRoot(options.projectRoot);
     engineOptions.world.seed = options.seed;
     engineOptions.world.headless = options.headless;
-    engineOptions.world.dataDir = options.dataDir;
     std::string error;
+    if (!InstallServices(options, engineOptions.projectRoot, engineOptions.world.dataDir, error)) {
+        sky::Log::Error(error);
+        return 1;
+    }
     auto engine = sky::Engine::Create(engineOptions, error);
     if (!engine) {
         sky::Log::Error(error);
