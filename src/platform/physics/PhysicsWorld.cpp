@@ -1,0 +1,580 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "platform/core/Log.h"
+#include "platform/physics/BulletMath.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/ContactDispatcher.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+
+namespace sky {
+
+namespace {
+
+// What a Bullet object's user pointer names (its user index says which).
+enum ObjectKind : int { kColliderObject = 1, kBodyObject = 2 };
+
+Rigidbody* OwningBody(const btCollisionObject& object) {
+    if (object.getUserIndex() == kBodyObject)
+        return static_cast<Rigidbody*>(object.getUserPointer());
+    if (object.getUserIndex() == kColliderObject) {
+        return static_cast<const Collider*>(object.getUserPointer())->AttachedRigidbody();
+    }
+    return nullptr;
+}
+
+// Broadphase pairs: the collision matrix (filter group = layer bit, mask = the layer's matrix row), never two
+// parts of one body, never two static colliders, and no contact pair without a dynamic body to respond.
+class PairFilter final : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
+        if (!(proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask) ||
+            !(proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask)) {
+            return false;
+        }
+        const auto* a = static_cast<const btCollisionObject*>(proxy0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(proxy1->m_clientObject);
+        if (a->isStaticObject() && b->isStaticObject())
+            return false;
+        const Rigidbody* bodyA = OwningBody(*a);
+        if (bodyA && bodyA == OwningBody(*b))
+            return false;
+        const bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
+        return trigger || !a->isStaticOrKinematicObject() || !b->isStaticOrKinematicObject();
+    }
+};
+
+// Accepts what a query's mask and trigger switch let through, per collider (compound children included).
+struct QueryFilter {
+    LayerMask mask;
+    QueryTriggers triggers;
+
+    Collider* Accept(const btCollisionObject& object, int childIndex) const {
+        Collider* collider = PhysicsWorld::ColliderOf(object, childIndex);
+        if (!collider)
+            return nullptr;
+        if (triggers == QueryTriggers::Ignore && collider->IsTrigger())
+            return nullptr;
+        return mask.Contains(collider->GetGameObject().Layer()) ? collider : nullptr;
+    }
+};
+
+int ChildIndexOf(const btCollisionWorld::LocalShapeInfo* info) {
+    return info ? info->m_triangleIndex : -1;
+}
+
+class NearestRay final : public btCollisionWorld::ClosestRayResultCallback {
+public:
+    NearestRay(const btVector3& from, const btVector3& to, QueryFilter filter)
+        : ClosestRayResultCallback(from, to), m_filter(filter) {}
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        Collider* collider =
+            m_filter.Accept(*result.m_collisionObject, ChildIndexOf(result.m_localShapeInfo));
+        if (!collider)
+            return m_closestHitFraction;
+        m_collider = collider;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+
+    Collider* m_collider = nullptr;
+
+private:
+    QueryFilter m_filter;
+};
+
+class NearestSweep final : public btCollisionWorld::ClosestConvexResultCallback {
+public:
+    NearestSweep(const btVector3& from, const btVector3& to, QueryFilter filter)
+        : ClosestConvexResultCallback(from, to), m_filter(filter) {}
+
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
+        Collider* collider =
+            m_filter.Accept(*result.m_hitCollisionObject, ChildIndexOf(result.m_localShapeInfo));
+        if (!collider)
+            return m_closestHitFraction;
+        m_collider = collider;
+        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+
+    Collider* m_collider = nullptr;
+
+private:
+    QueryFilter m_filter;
+};
+
+// Collects every accepted collider touching the probe (a collider with several points appears repeatedly).
+class OverlapCollector final : public btCollisionWorld::ContactResultCallback {
+public:
+    OverlapCollector(const btCollisionObject& probe, QueryFilter filter, std::vector<Collider*>& results)
+        : m_probe(probe), m_filter(filter), m_results(results) {}
+
+    btScalar addSingleResult(btManifoldPoint& /*point*/, const btCollisionObjectWrapper* wrap0, int /*part0*/,
+                             int index0, const btCollisionObjectWrapper* wrap1, int /*part1*/,
+                             int index1) override {
+        const bool probeIs0 = wrap0->getCollisionObject() == &m_probe;
+        const btCollisionObject& other = *(probeIs0 ? wrap1 : wrap0)->getCollisionObject();
+        if (Collider* collider = m_filter.Accept(other, probeIs0 ? index1 : index0))
+            m_results.push_back(collider);
+        return 0;
+    }
+
+private:
+    const btCollisionObject& m_probe;
+    QueryFilter m_filter;
+    std::vector<Collider*>& m_results;
+};
+
+bool ReadGravity(const nlohmann::json& section, Vector3& gravity) {
+    const auto it = section.find("gravity");
+    if (it == section.end())
+        return true;
+    if (!it->is_array() || it->size() != 3 ||
+        !std::all_of(it->begin(), it->end(), [](const auto& v) { return v.is_number(); })) {
+        return false;
+    }
+    gravity = {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>()};
+    return gravity.IsFinite();
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(World& world)
+    : Subsystem(world),
+      m_configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+      m_dispatcher(std::make_unique<btCollisionDispatcher>(m_configuration.get())),
+      m_broadphase(std::make_unique<btDbvtBroadphase>()),
+      m_solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      m_dynamicsWorld(std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
+                                                                m_solver.get(), m_configuration.get())),
+      m_filter(std::make_unique<PairFilter>()),
+      m_contacts(std::make_unique<ContactDispatcher>()),
+      m_querySphere(std::make_unique<btSphereShape>(1.0f)),
+      m_queryObject(std::make_unique<btCollisionObject>()) {
+    m_dynamicsWorld->getPairCache()->setOverlapFilterCallback(m_filter.get());
+    m_queryObject->setCollisionShape(m_querySphere.get());
+    ReadSettings();
+    m_dynamicsWorld->setGravity(ToBullet(m_gravity));
+}
+
+// Components outliving the subsystem (world teardown order) must not call back into it.
+PhysicsWorld::~PhysicsWorld() {
+    for (Collider* collider : m_colliders) {
+        if (collider->m_object)
+            m_dynamicsWorld->removeCollisionObject(collider->m_object.get());
+        collider->m_object.reset();
+        collider->m_physics = nullptr;
+    }
+    for (Rigidbody* body : m_bodies) {
+        m_dynamicsWorld->removeRigidBody(body->m_body.get());
+        body->m_body.reset();
+        body->m_compound.reset();
+        body->m_colliders.clear();
+        body->m_physics = nullptr;
+    }
+    for (Collider* collider : m_colliders)
+        collider->m_shape.reset();
+}
+
+void PhysicsWorld::ReadSettings() {
+    const nlohmann::json& section = GetWorld().Settings().Section("physics");
+    if (!ReadGravity(section, m_gravity)) {
+        Log::Error(Concat("physics: settings section \"physics\": \"gravity\" is ",
+                          section.at("gravity").dump(),
+                          "; expected [x, y, z] (finite numbers, m/s²); using [0, -9.81, 0]"));
+        m_gravity = kDefaultGravity;
+    }
+}
+
+void PhysicsWorld::SetGravity(const Vector3& gravity) {
+    if (!gravity.IsFinite()) {
+        Log::Error("physics: gravity is not finite; ignored");
+        return;
+    }
+    m_gravity = gravity;
+    m_dynamicsWorld->setGravity(ToBullet(gravity));
+    for (Rigidbody* body : m_bodies)
+        body->ApplyGravity();
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+    return GetWorld().Settings().LayersCollide(a, b);
+}
+
+bool PhysicsWorld::RefuseNonFinite(const Vector3& value, const char* what, const GameObject& object) {
+    if (value.IsFinite())
+        return false;
+    Log::Error(Concat("physics: ", what, " of '", object.Path(), "' is not finite (", value.x, ", ", value.y,
+                      ", ", value.z, "); ignored"));
+    return true;
+}
+
+// ---- the step ----
+
+void PhysicsWorld::FixedSimulate(float stepTime) {
+    SyncFromTransforms();
+    m_dynamicsWorld->stepSimulation(stepTime, 0);
+    WriteBack();
+    m_contacts->Dispatch(*m_dispatcher);
+}
+
+void PhysicsWorld::SyncFromTransforms() {
+    for (Rigidbody* body : m_bodies)
+        SyncBody(*body);
+    for (Collider* collider : m_colliders)
+        SyncCollider(*collider);
+}
+
+void PhysicsWorld::SyncBody(Rigidbody& body) {
+    if (body.GetGameObject().Layer() != body.m_seenLayer)
+        RefilterBody(body);
+    const Transform& transform = body.GetTransform();
+    if (transform.Version() != body.m_seenVersion) {
+        body.m_seenVersion = transform.Version();
+        const Vector3 position = transform.Position();
+        const Quaternion rotation = transform.Rotation();
+        if (RefuseNonFinite(position, "position", body.GetGameObject()))
+            return;
+        const btTransform pose = ToBullet(rotation, position);
+        // A kinematic body moves to its target during the step (Bullet derives its velocity from the move);
+        // a dynamic body is teleported.
+        body.m_body->setWorldTransform(pose);
+        if (!body.m_isKinematic)
+            body.m_body->setInterpolationWorldTransform(pose);
+        body.m_body->activate(true);
+        m_dynamicsWorld->updateSingleAabb(body.m_body.get());
+    }
+    if (body.RefreshChildOffsets())
+        m_dynamicsWorld->updateSingleAabb(body.m_body.get());
+}
+
+// Static colliders and triggers have their own Bullet object; compound children are handled by their body.
+void PhysicsWorld::SyncCollider(Collider& collider) {
+    if (!collider.m_object)
+        return;
+    const Transform& transform = collider.GetTransform();
+    if (transform.Version() == collider.m_seenVersion &&
+        collider.GetGameObject().Layer() == collider.m_seenLayer) {
+        return;
+    }
+    collider.m_seenVersion = transform.Version();
+    if (collider.GetGameObject().Layer() != collider.m_seenLayer ||
+        transform.LossyScale() != collider.m_builtScale) {
+        RebuildCollider(collider);
+        return;
+    }
+    if (RefuseNonFinite(transform.Position(), "position", collider.GetGameObject()))
+        return;
+    collider.m_object->setWorldTransform(ShapePose(collider));
+    m_dynamicsWorld->updateSingleAabb(collider.m_object.get());
+}
+
+void PhysicsWorld::WriteBack() {
+    for (Rigidbody* body : m_bodies) {
+        if (!body->m_isKinematic && body->m_body->isActive())
+            body->WritePoseToTransform();
+    }
+}
+
+// ---- registration ----
+
+Rigidbody* PhysicsWorld::FindAttachedBody(const Collider& collider) {
+    for (const Transform* t = &collider.GetTransform(); t; t = t->Parent()) {
+        Rigidbody* body = t->GetGameObject().GetComponent<Rigidbody>();
+        if (body && body->m_physics)
+            return body;
+    }
+    return nullptr;
+}
+
+btTransform PhysicsWorld::ShapePose(const Collider& collider) {
+    const Transform& transform = collider.GetTransform();
+    const Quaternion rotation = transform.Rotation();
+    return ToBullet(rotation, transform.Position() + rotation * collider.ScaledCenter());
+}
+
+void PhysicsWorld::AddToBullet(btCollisionObject& object, int layer) {
+    int mask = 0;
+    for (int other = 0; other < kLayerCount; ++other) {
+        if (LayersCollide(layer, other))
+            mask |= static_cast<int>(1u << other);
+    }
+    const int group = static_cast<int>(1u << layer);
+    if (auto* body = btRigidBody::upcast(&object)) {
+        m_dynamicsWorld->addRigidBody(body, group, mask);
+    } else {
+        m_dynamicsWorld->addCollisionObject(&object, group, mask);
+    }
+}
+
+void PhysicsWorld::ShapeReplaced(btCollisionObject& object) {
+    if (!object.getBroadphaseHandle())
+        return;
+    m_broadphase->getOverlappingPairCache()->cleanProxyFromPairs(object.getBroadphaseHandle(),
+                                                                 m_dispatcher.get());
+    m_dynamicsWorld->updateSingleAabb(&object);
+}
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+    if (collider.m_physics)
+        return;
+    if (collider.m_serial == 0)
+        collider.m_serial = m_nextSerial++;
+    const Transform& transform = collider.GetTransform();
+    collider.m_physics = this;
+    collider.m_attachedRigidbody = FindAttachedBody(collider);
+    collider.m_builtScale = transform.LossyScale();
+    collider.m_seenVersion = transform.Version();
+    collider.m_seenLayer = collider.GetGameObject().Layer();
+    collider.m_shape = collider.CreateShape(collider.m_builtScale);
+    m_colliders.push_back(&collider);
+    Rigidbody* body = collider.AttachedRigidbody();
+    if (body && !collider.IsTrigger()) {
+        body->AttachCollider(collider);
+    } else {
+        AddStandalone(collider);
+    }
+}
+
+void PhysicsWorld::AddStandalone(Collider& collider) {
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(collider.m_shape.get());
+    object->setUserPointer(&collider);
+    object->setUserIndex(kColliderObject);
+    int flags = collider.IsTrigger() ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
+    if (collider.AttachedRigidbody() || collider.MovesItself()) {
+        // A trigger riding on a body (or a character controller) is moved by us before each step.
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        object->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+    }
+    object->setCollisionFlags(flags);
+    object->setWorldTransform(ShapePose(collider));
+    collider.m_object = std::move(object);
+    AddToBullet(*collider.m_object, collider.m_seenLayer);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+    if (!collider.m_physics)
+        return;
+    m_contacts->EndContactsOf(collider);
+    if (collider.m_object) {
+        m_dynamicsWorld->removeCollisionObject(collider.m_object.get());
+        collider.m_object.reset();
+    } else if (Rigidbody* body = collider.AttachedRigidbody()) {
+        body->DetachCollider(collider);
+    }
+    collider.m_shape.reset();
+    collider.m_physics = nullptr;
+    collider.m_attachedRigidbody = nullptr;
+    m_colliders.erase(std::remove(m_colliders.begin(), m_colliders.end(), &collider), m_colliders.end());
+}
+
+void PhysicsWorld::RebuildCollider(Collider& collider) {
+    if (!collider.m_physics)
+        return;
+    const int layer = collider.GetGameObject().Layer();
+    collider.m_builtScale = collider.GetTransform().LossyScale();
+    std::unique_ptr<btCollisionShape> previous = std::move(collider.m_shape);
+    collider.m_shape = collider.CreateShape(collider.m_builtScale);
+    if (!collider.m_object) {
+        collider.AttachedRigidbody()->RebuildCompound();
+        return;
+    }
+    if (layer != collider.m_seenLayer) {
+        // Filter groups are fixed while an object is in the world.
+        m_dynamicsWorld->removeCollisionObject(collider.m_object.get());
+        collider.m_seenLayer = layer;
+        collider.m_object->setCollisionShape(collider.m_shape.get());
+        collider.m_object->setWorldTransform(ShapePose(collider));
+        AddToBullet(*collider.m_object, layer);
+        return;
+    }
+    collider.m_object->setCollisionShape(collider.m_shape.get());
+    collider.m_object->setWorldTransform(ShapePose(collider));
+    ShapeReplaced(*collider.m_object);
+}
+
+void PhysicsWorld::AddBody(Rigidbody& body) {
+    if (body.m_physics)
+        return;
+    const Transform& transform = body.GetTransform();
+    body.m_compound = std::make_unique<btCompoundShape>();
+    btRigidBody::btRigidBodyConstructionInfo info(body.m_mass, nullptr, body.m_compound.get());
+    info.m_startWorldTransform = ToBullet(transform.Rotation(), transform.Position());
+    body.m_body = std::make_unique<btRigidBody>(info);
+    body.m_body->setUserPointer(&body);
+    body.m_body->setUserIndex(kBodyObject);
+    body.m_body->setFlags(body.m_body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.m_body->setDamping(0.0f, 0.0f);
+    body.m_physics = this;
+    body.m_seenVersion = transform.Version();
+    body.m_seenLayer = body.GetGameObject().Layer();
+    body.SetDrag(body.m_drag);
+    body.ApplyMassAndInertia();
+    m_bodies.push_back(&body);
+    AddToBullet(*body.m_body, body.m_seenLayer);
+    ReattachColliders(body.GetGameObject());
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& body) {
+    if (!body.m_physics)
+        return;
+    std::vector<Collider*> attached;
+    for (Collider* collider : m_colliders) {
+        if (collider->AttachedRigidbody() == &body)
+            attached.push_back(collider);
+    }
+    for (Collider* collider : attached)
+        RemoveCollider(*collider);
+    m_dynamicsWorld->removeRigidBody(body.m_body.get());
+    body.m_body.reset();
+    body.m_compound.reset();
+    body.m_physics = nullptr;
+    m_bodies.erase(std::remove(m_bodies.begin(), m_bodies.end(), &body), m_bodies.end());
+    // Without this body its colliders become static or join a body further up.
+    for (Collider* collider : attached) {
+        if (collider->IsActiveAndEnabled())
+            AddCollider(*collider);
+    }
+}
+
+void PhysicsWorld::RefilterBody(Rigidbody& body) {
+    m_dynamicsWorld->removeRigidBody(body.m_body.get());
+    body.m_seenLayer = body.GetGameObject().Layer();
+    AddToBullet(*body.m_body, body.m_seenLayer);
+}
+
+void PhysicsWorld::ReattachColliders(GameObject& root) {
+    std::vector<Collider*> colliders;
+    root.GetComponentsInChildren(colliders);
+    for (Collider* collider : colliders) {
+        if (!collider->m_physics || FindAttachedBody(*collider) == collider->AttachedRigidbody())
+            continue;
+        RemoveCollider(*collider);
+        AddCollider(*collider);
+    }
+}
+
+void PhysicsWorld::ForEachCollider(const std::function<void(const Collider&)>& visit) const {
+    for (const Collider* collider : m_colliders)
+        visit(*collider);
+}
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject& object, int childIndex) {
+    if (object.getUserIndex() == kColliderObject)
+        return static_cast<Collider*>(object.getUserPointer());
+    if (object.getUserIndex() != kBodyObject)
+        return nullptr;
+    const auto& colliders = static_cast<const Rigidbody*>(object.getUserPointer())->m_colliders;
+    if (childIndex < 0 || static_cast<size_t>(childIndex) >= colliders.size())
+        return nullptr;
+    return colliders[static_cast<size_t>(childIndex)];
+}
+
+// ---- queries ----
+
+namespace {
+
+// Non-finite input never reaches Bullet; a zero direction has nothing to hit.
+bool UsableQuery(const char* query, const Vector3& origin, const Vector3& direction, float maxDistance,
+                 Vector3& unit) {
+    if (!origin.IsFinite() || !direction.IsFinite() || std::isnan(maxDistance)) {
+        Log::Error(Concat("physics: ", query, " refused: origin (", origin.x, ", ", origin.y, ", ", origin.z,
+                          "), direction (", direction.x, ", ", direction.y, ", ", direction.z,
+                          ") or distance ", maxDistance, " is not finite"));
+        return false;
+    }
+    unit = direction.Normalized();
+    return unit != Vector3::Zero() && maxDistance > 0.0f;
+}
+
+}  // namespace
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                           float maxDistance, LayerMask mask, QueryTriggers triggers) const {
+    Vector3 unit;
+    if (!UsableQuery("Raycast", origin, direction, maxDistance, unit))
+        return false;
+    const float length = std::min(maxDistance, kMaxQueryDistance);
+    const btVector3 from = ToBullet(origin);
+    const btVector3 to = ToBullet(origin + unit * length);
+    NearestRay ray(from, to, {mask, triggers});
+    m_dynamicsWorld->rayTest(from, to, ray);
+    if (!ray.hasHit())
+        return false;
+    hit.point = FromBullet(ray.m_hitPointWorld);
+    hit.normal = FromBullet(ray.m_hitNormalWorld).Normalized();
+    hit.distance = ray.m_closestHitFraction * length;
+    hit.collider = ray.m_collider;
+    return true;
+}
+
+bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask mask,
+                           QueryTriggers triggers) const {
+    RaycastHit ignored;
+    return Raycast(origin, direction, ignored, maxDistance, mask, triggers);
+}
+
+bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
+                              float maxDistance, LayerMask mask, QueryTriggers triggers) const {
+    Vector3 unit;
+    if (!UsableQuery("SphereCast", origin, direction, maxDistance, unit))
+        return false;
+    if (!(radius >= 0.0f) || !std::isfinite(radius)) {
+        Log::Error(Concat("physics: SphereCast refused: radius ", radius, "; expected a finite number >= 0"));
+        return false;
+    }
+    if (radius == 0.0f)
+        return Raycast(origin, unit, hit, maxDistance, mask, triggers);
+    return SweepSphere(origin, radius, unit, hit, std::min(maxDistance, kMaxQueryDistance), mask, triggers);
+}
+
+bool PhysicsWorld::SweepSphere(const Vector3& origin, float radius, const Vector3& unit, RaycastHit& hit,
+                               float length, LayerMask mask, QueryTriggers triggers) const {
+    const btSphereShape sphere(radius);
+    const btVector3 from = ToBullet(origin);
+    const btVector3 to = ToBullet(origin + unit * length);
+    NearestSweep sweep(from, to, {mask, triggers});
+    const btQuaternion identity = btQuaternion::getIdentity();
+    m_dynamicsWorld->convexSweepTest(&sphere, btTransform(identity, from), btTransform(identity, to), sweep);
+    if (!sweep.hasHit())
+        return false;
+    hit.point = FromBullet(sweep.m_hitPointWorld);
+    hit.normal = FromBullet(sweep.m_hitNormalWorld).Normalized();
+    hit.distance = sweep.m_closestHitFraction * length;
+    hit.collider = sweep.m_collider;
+    return true;
+}
+
+size_t PhysicsWorld::OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>& results,
+                                   LayerMask mask, QueryTriggers triggers) const {
+    results.clear();
+    if (!center.IsFinite() || !std::isfinite(radius)) {
+        Log::Error(Concat("physics: OverlapSphere refused: centre (", center.x, ", ", center.y, ", ",
+                          center.z, ") or radius ", radius, " is not finite"));
+        return 0;
+    }
+    if (radius < 0.0f)
+        return 0;
+    m_querySphere->setUnscaledRadius(radius);
+    m_queryObject->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(center)));
+    OverlapCollector collector(*m_queryObject, {mask, triggers}, results);
+    m_dynamicsWorld->contactTest(m_queryObject.get(), collector);
+    std::sort(results.begin(), results.end(),
+              [](const Collider* a, const Collider* b) { return a->Serial() < b->Serial(); });
+    results.erase(std::unique(results.begin(), results.end()), results.end());
+    return results.size();
+}
+
+Rigidbody* RaycastHit::GetRigidbody() const {
+    return collider ? collider->AttachedRigidbody() : nullptr;
+}
+
+}  // namespace sky
