@@ -47,6 +47,13 @@ protected:
     static constexpr int kWidth = 640;
     static constexpr int kHeight = 360;
 
+    static void SetUpTestSuite() {
+        // Hold SDL video open for the whole program so the GL driver stays loaded between windows (and its
+        // own allocations stay attributable for the leak checker).
+        static const bool videoHeld = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        (void)videoHeld;
+    }
+
     void SetUp() override {
         RegisterRenderTypes(TypeRegistry::Instance());
         GraphicsSettings graphics;

@@ -6,9 +6,9 @@ namespace sky {
 
 namespace {
 
-constexpr int kRoundSegments = 24;  ///< segments around the round shapes: smooth enough, still low-poly
-constexpr int kSphereRings = 12;    ///< rings from pole to pole
-constexpr int kCapRings = 6;        ///< rings on each capsule hemisphere
+constexpr int kRoundSegments = 16;  ///< segments around the round shapes: low-poly, cheap for many characters
+constexpr int kSphereRings = 8;     ///< rings from pole to pole
+constexpr int kCapRings = 4;        ///< rings on each capsule hemisphere
 
 }  // namespace
 

@@ -28,7 +28,9 @@ void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorldPosition = world.xyz;
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    // The inverse transpose of a rotation-and-scale matrix, without inverting: divide by the squared scales.
+    mat3 basis = mat3(model);
+    vNormal = basis * (aNormal / vec3(dot(basis[0], basis[0]), dot(basis[1], basis[1]), dot(basis[2], basis[2])));
     vColor = aColor;
     vEmission = aEmission;
     vLightPosition = uLightViewProjection * world;

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include "platform/render/GraphicsSettings.h"
+
+namespace sky {
+namespace {
+
+TEST(GraphicsSettingsTest, AnAbsentSectionGivesTheDefaultsAndKeysOverrideThem) {
+    GraphicsSettings settings;
+    std::string error;
+    ASSERT_TRUE(GraphicsSettings::FromSection(nlohmann::json::object(), "project.json", settings, error))
+        << error;
+    EXPECT_EQ(settings.width, 1280);
+    EXPECT_TRUE(settings.vsync);
+    ASSERT_TRUE(GraphicsSettings::FromSection(
+        {{"vsync", false}, {"shadowMapSize", 1024}, {"environment", {{"fogEnd", 150}}}}, "project.json",
+        settings, error))
+        << error;
+    EXPECT_FALSE(settings.vsync);
+    EXPECT_EQ(settings.shadowMapSize, 1024);
+    EXPECT_FLOAT_EQ(settings.environment.fogEnd, 150.0f);
+    EXPECT_FLOAT_EQ(settings.environment.fogStart, EnvironmentSettings{}.fogStart);
+}
+
+TEST(GraphicsSettingsTest, BadValuesAreRefusedWithTheirPath) {
+    const std::pair<nlohmann::json, const char*> cases[] = {
+        {{{"vsync", "yes"}}, "/graphics/vsync"},
+        {{{"shadowMapSize", 100000}}, "/graphics/shadowMapSize"},
+        {{{"environment", {{"fogColour", {1, 1, 1}}}}}, "/graphics/environment/fogColour"},
+        {{{"width", 10}}, "/graphics/width"},
+    };
+    for (const auto& [section, path] : cases) {
+        GraphicsSettings settings;
+        settings.width = 999;
+        std::string error;
+        EXPECT_FALSE(GraphicsSettings::FromSection(section, "project.json", settings, error)) << section;
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_NE(error.find("project.json"), std::string::npos) << error;
+        EXPECT_EQ(settings.width, 999);  // left as it was
+    }
+}
+
+}  // namespace
+}  // namespace sky
