@@ -3,11 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
-
-#include <cstdio>
-#include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "platform/EngineTypes.h"
 #include "platform/content/SceneLoader.h"
@@ -23,42 +20,15 @@
 #include "platform/ui/UiRenderer.h"
 #include "platform/ui/UiSystem.h"
 #include "support/CityFixture.h"
+#include "support/GuiWindow.h"
+#include "support/Picture.h"
 
 namespace sky {
 namespace {
 
 using nlohmann::json;
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;
-
-    const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
-    /// Pixels inside `rect` (shrunk by `inset` on every side) for which `test(rgb)` holds.
-    template <typename Test>
-    int Count(const ScreenRect& rect, int inset, Test test) const {
-        int count = 0;
-        for (int y = static_cast<int>(rect.y) + inset; y < static_cast<int>(rect.y + rect.height) - inset;
-             ++y) {
-            for (int x = static_cast<int>(rect.x) + inset; x < static_cast<int>(rect.x + rect.width) - inset;
-                 ++x)
-                count += test(At(x, y)) ? 1 : 0;
-        }
-        return count;
-    }
-};
-
-Picture ReadPng(const std::string& path) {
-    Picture picture;
-    int channels = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 4);
-    if (!data)
-        return picture;
-    picture.rgba.assign(data, data + static_cast<size_t>(picture.width) * picture.height * 4);
-    stbi_image_free(data);
-    return picture;
-}
+using test::Picture;
 
 std::string Rgb(const uint8_t* p) {
     return "rgb(" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " + std::to_string(p[2]) + ")";
@@ -76,38 +46,13 @@ protected:
     static constexpr int kHeight = 360;
 
     void SetUp() override {
-        RegisterEngineTypes(TypeRegistry::Instance());
-        GraphicsSettings graphics;
-        graphics.width = kWidth;
-        graphics.height = kHeight;
-        graphics.vsync = false;
-        std::string error;
-        m_window = Window::Create(graphics, error);
-        ASSERT_NE(m_window, nullptr) << error;
-        ProjectSettings settings;
-        ASSERT_TRUE(settings.Parse({{"graphics", {{"width", kWidth}, {"height", kHeight}, {"vsync", false}}}},
-                                   "test settings", error))
-            << error;
-        m_world = std::make_unique<World>(settings, WorldOptions{});
-        m_world->System<RenderSystem>().AttachWindow(*m_window);
-        Ui().AttachRenderer(m_world->System<RenderSystem>(), *m_window);
-        m_screenshot =
-            (std::filesystem::temp_directory_path() /
-             ("uidraw_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-              ".png"))
-                .string();
+        m_gui.emplace(kWidth, kHeight);
+        ASSERT_TRUE(m_gui->Ok());
+        m_world = &m_gui->GetWorld();
+        Ui().AttachRenderer(m_world->System<RenderSystem>(), m_gui->GetWindow());
     }
 
-    void TearDown() override {
-        if (const char* keep = std::getenv("SKY_KEEP_UI_SCREENSHOTS");
-            keep && std::filesystem::exists(m_screenshot))
-            std::filesystem::copy_file(
-                m_screenshot, std::filesystem::path(keep) / std::filesystem::path(m_screenshot).filename(),
-                std::filesystem::copy_options::overwrite_existing);
-        m_world.reset();  // GL objects go while the context still exists
-        m_window.reset();
-        std::remove(m_screenshot.c_str());
-    }
+    void TearDown() override { m_gui.reset(); }
 
     UiSystem& Ui() { return m_world->System<UiSystem>(); }
 
@@ -134,15 +79,10 @@ protected:
         return object ? object->GetComponent<RectTransform>()->ScreenRectangle() : ScreenRect{};
     }
 
-    Picture Capture() {
-        m_world->System<RenderSystem>().RequestScreenshot(m_screenshot);
-        m_world->RunFrame(1.0f / 60.0f);
-        return ReadPng(m_screenshot);
-    }
+    Picture Capture() { return m_gui->Capture(); }
 
-    std::unique_ptr<Window> m_window;
-    std::unique_ptr<World> m_world;
-    std::string m_screenshot;
+    std::optional<test::GuiWindow> m_gui;
+    World* m_world = nullptr;
 };
 
 TEST_F(UiDrawTest, ButtonDrawsInItsColourOverTheScene) {
