@@ -3,11 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
@@ -18,29 +16,13 @@
 #include "platform/scene/TypeBuilder.h"
 #include "platform/scene/World.h"
 #include "support/CityFixture.h"
+#include "support/GuiWindow.h"
+#include "support/Picture.h"
 
 namespace sky {
 namespace {
 
-/// A decoded PNG, RGBA, top row first.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;
-
-    const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
-};
-
-Picture ReadPng(const std::string& path) {
-    Picture picture;
-    int channels = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 4);
-    if (!data)
-        return picture;
-    picture.rgba.assign(data, data + static_cast<size_t>(picture.width) * picture.height * 4);
-    stbi_image_free(data);
-    return picture;
-}
+using test::Picture;
 
 class RenderWindowTest : public ::testing::Test {
 protected:
@@ -55,46 +37,18 @@ protected:
     }
 
     void SetUp() override {
-        RegisterRenderTypes(TypeRegistry::Instance());
-        GraphicsSettings graphics;
-        graphics.width = kWidth;
-        graphics.height = kHeight;
-        graphics.vsync = false;
-        std::string error;
-        m_window = Window::Create(graphics, error);
-        ASSERT_NE(m_window, nullptr) << error;
-        ProjectSettings settings;
-        std::string parseError;
-        ASSERT_TRUE(settings.Parse({{"graphics", {{"width", kWidth}, {"height", kHeight}, {"vsync", false}}}},
-                                   "test settings", parseError))
-            << parseError;
-        m_world = std::make_unique<World>(settings, WorldOptions{});
-        Render().AttachWindow(*m_window);
-        m_screenshot =
-            (std::filesystem::temp_directory_path() /
-             ("render_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-              ".png"))
-                .string();
+        m_gui.emplace(kWidth, kHeight);
+        ASSERT_TRUE(m_gui->Ok());
+        m_world = &m_gui->GetWorld();
     }
 
-    void TearDown() override {
-        m_world.reset();  // GL objects go while the context still exists
-        m_window.reset();
-        std::remove(m_screenshot.c_str());
-    }
+    void TearDown() override { m_gui.reset(); }
 
     RenderSystem& Render() { return m_world->System<RenderSystem>(); }
+    Picture Capture() { return m_gui->Capture(); }
 
-    /// Runs one frame with a screenshot request and decodes it.
-    Picture Capture() {
-        Render().RequestScreenshot(m_screenshot);
-        m_world->RunFrame(1.0f / 60.0f);
-        return ReadPng(m_screenshot);
-    }
-
-    std::unique_ptr<Window> m_window;
-    std::unique_ptr<World> m_world;
-    std::string m_screenshot;
+    std::optional<test::GuiWindow> m_gui;
+    World* m_world = nullptr;
 };
 
 TEST_F(RenderWindowTest, RedBoxInFrontOfTheCameraFillsTheScreenCentre) {
@@ -172,7 +126,8 @@ TEST_F(RenderWindowTest, CityDrawsInFewCallsAndScreenshotsAsPng) {
     EXPECT_LT(Render().DrawCallsLastFrame(), 40);
     // Keep a copy for people to look at when asked to.
     if (const char* keep = std::getenv("SKY_KEEP_SCREENSHOT"))
-        std::filesystem::copy_file(m_screenshot, keep, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(m_gui->ScreenshotPath(), keep,
+                                   std::filesystem::copy_options::overwrite_existing);
 }
 
 }  // namespace

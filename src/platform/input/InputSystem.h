@@ -69,6 +69,8 @@ public:
     /// This frame's pointers (mouse while its left button is down, and fingers).
     std::span<const Pointer> Pointers() const { return {m_pointers.data(), m_pointerCount}; }
 
+    /// The bindings in force (the settings' "input" section, or the defaults); the UI lists them on F1.
+    const InputBindings& Bindings() const { return m_bindings; }
     /// The on-screen controls (sticks, touch pad, buttons by name).
     OnScreenControls& OnScreen() { return m_onScreen; }
     const OnScreenControls& OnScreen() const { return m_onScreen; }

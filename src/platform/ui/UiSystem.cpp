@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/OnScreenControl.h"
 #include "platform/scene/World.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/UiRenderer.h"
 
 namespace sky {
 
@@ -54,6 +56,7 @@ UiSystem::UiSystem(World& world) : Subsystem(world), m_input(world.System<InputS
 }
 
 UiSystem::~UiSystem() {
+    m_renderer.reset();
     if (GetWorld().FindSystem<InputSystem>() == &m_input)
         m_input.SetPointerRouter(nullptr);
 }
@@ -95,7 +98,7 @@ void UiSystem::LayoutChildren(const Transform& parent, const ScreenRect& parentR
             rect = placement->Layout().Place(parentRect, scale);
             placement->SetScreenRectangle(rect);
         }
-        m_entries.push_back({&object, rect, canvasIndex});
+        m_entries.push_back({&object, rect, canvasIndex, scale});
         LayoutChildren(*child, rect, scale, canvasIndex);
     }
 }
@@ -195,6 +198,22 @@ void UiSystem::HandleHotkeys() {
         if (m_input.GetKeyUp(button->Hotkey()))
             button->Lift(true);
     }
+}
+
+void UiSystem::AttachRenderer(RenderSystem& render, Window& window) {
+    if (GetWorld().Options().headless) {
+        Log::Warning("ui: a window was attached to a headless world; the UI stays undrawn");
+        return;
+    }
+    m_renderer.reset();  // one drawer per window
+    std::string error;
+    m_renderer = UiRenderer::Create(GetWorld(), *this, render, window, error);
+    if (!m_renderer)
+        Log::Error(Concat("ui: ", error, "; the UI will not be drawn"));
+}
+
+void UiSystem::DetachRenderer() {
+    m_renderer.reset();
 }
 
 void UiSystem::PlayClickSound(const std::string& path) const {

@@ -10,6 +10,7 @@
 // Works headless: layout and hit tests need no window.
 
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ namespace sky {
 class Button;
 class Canvas;
 class InputSystem;
+class RenderSystem;
+class UiRenderer;
+class Window;
 
 class UiSystem final : public Subsystem, public PointerRouter {
 public:
@@ -39,6 +43,7 @@ public:
         GameObject* object;  ///< valid only until the next layout
         ScreenRect rect;
         int canvasIndex;
+        float scale;  ///< pixels per canvas unit of its canvas
     };
     /// Lays out every active canvas now (done each frame before routing).
     void Layout();
@@ -48,6 +53,15 @@ public:
     GameObject* HitTest(Point2 point) const;
 
     void RoutePointers(std::span<const Pointer> pointers) override;
+
+    /// Starts drawing the canvases (and the F1 controls list) into the window over the 3D scene, with Dear
+    /// ImGui; call after RenderSystem::AttachWindow. Headless worlds draw nothing and create no ImGui
+    /// context.
+    void AttachRenderer(RenderSystem& render, Window& window);
+    /// Stops drawing and releases ImGui's objects (the GL context must still be current).
+    void DetachRenderer();
+    /// The drawer while attached, else null.
+    UiRenderer* Renderer() const { return m_renderer.get(); }
 
     /// Plays a button's click sound (the audio module installs the player; none is silent).
     void SetClickSoundHook(std::function<void(const std::string&)> hook) { m_clickSound = std::move(hook); }
@@ -73,6 +87,7 @@ private:
     std::vector<Capture> m_captures;
     std::vector<Button*> m_buttons;
     std::function<void(const std::string&)> m_clickSound;
+    std::unique_ptr<UiRenderer> m_renderer;
 };
 
 }  // namespace sky

@@ -1,0 +1,224 @@
+#include "platform/ui/WidgetPainter.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include <algorithm>
+
+#include "platform/input/OnScreenButton.h"
+#include "platform/input/OnScreenStick.h"
+#include "platform/input/OnScreenTouchPad.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/FillShape.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFonts.h"
+#include "platform/ui/UiTextures.h"
+
+namespace sky {
+
+namespace {
+
+// The look, in canvas units (times the canvas scale) and colours.
+constexpr float kCornerRadius = 8.0f;
+constexpr float kRingWidth = 2.5f;
+constexpr float kKnobFraction = 0.42f;                   ///< knob radius over base radius
+constexpr float kDimmed = 0.4f;                          ///< alpha of controls that take no input
+constexpr Color kGlassDark{0.06f, 0.08f, 0.12f, 0.38f};  ///< fill of bases and faces
+constexpr Color kGlassRing{1.0f, 1.0f, 1.0f, 0.55f};
+constexpr Color kKnob{1.0f, 1.0f, 1.0f, 0.78f};
+constexpr Color kKnobHeld{1.0f, 1.0f, 1.0f, 0.95f};
+constexpr Color kFacePressed{1.0f, 1.0f, 1.0f, 0.62f};
+constexpr Color kLabel{1.0f, 1.0f, 1.0f, 0.95f};
+constexpr Color kLabelPressed{0.08f, 0.1f, 0.14f, 1.0f};
+constexpr Color kPadFill{1.0f, 1.0f, 1.0f, 0.04f};
+constexpr Color kPadEdge{1.0f, 1.0f, 1.0f, 0.14f};
+constexpr Color kTrack{1.0f, 1.0f, 1.0f, 0.3f};
+constexpr Color kTrackFill{0.26f, 0.66f, 1.0f, 0.95f};
+constexpr Color kHandle{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color kShadow{0.0f, 0.0f, 0.0f, 0.3f};
+
+ImVec2 TopLeft(const ScreenRect& r) {
+    return {r.x, r.y};
+}
+ImVec2 BottomRight(const ScreenRect& r) {
+    return {r.x + r.width, r.y + r.height};
+}
+ImVec2 ToIm(Point2 p) {
+    return {p.x, p.y};
+}
+float Radius(const ScreenRect& r) {
+    return std::min(r.width, r.height) * 0.5f;
+}
+
+}  // namespace
+
+WidgetPainter::WidgetPainter(const UiFonts& fonts, UiTextures& textures)
+    : m_fonts(fonts), m_textures(textures), m_layout([&fonts](std::string_view text, float size) {
+          return UiFonts::Measure(*fonts.Regular(size), text, size);
+      }) {}
+
+uint32_t WidgetPainter::Pack(const Color& color, float fade) {
+    return ImGui::ColorConvertFloat4ToU32({color.r, color.g, color.b, color.a * fade});
+}
+
+void WidgetPainter::Paint(ImDrawList& list, const UiSystem::Entry& entry, const GameObject* hovered) {
+    const GameObject& object = *entry.object;
+    const ScreenRect& rect = entry.rect;
+    const Button* button = object.GetComponent<Button>();
+    const Color tint =
+        button && button->IsActiveAndEnabled() ? button->CurrentTint(hovered == &object) : Color::White();
+    const Image* image = object.GetComponent<Image>();
+    const bool hasImage = image && image->IsActiveAndEnabled();
+    if (hasImage) {
+        PaintImage(list, *image, rect, tint, entry.scale);
+    } else if (button && button->IsActiveAndEnabled()) {
+        list.AddRectFilled(TopLeft(rect), BottomRight(rect), Pack(tint), kCornerRadius * entry.scale);
+    }
+    if (const Slider* slider = object.GetComponent<Slider>(); slider && slider->IsActiveAndEnabled())
+        PaintSlider(list, *slider, rect, entry.scale);
+    // On-screen controls draw their own face unless the content gives them a picture.
+    if (const auto* stick = object.GetComponent<OnScreenStick>(); stick && stick->IsActiveAndEnabled())
+        PaintStick(list, *stick, rect, !hasImage, entry.scale);
+    if (const auto* pad = object.GetComponent<OnScreenTouchPad>(); pad && pad->IsActiveAndEnabled())
+        PaintTouchPad(list, *pad, rect, entry.scale);
+    if (const auto* round = object.GetComponent<OnScreenButton>();
+        round && round->IsActiveAndEnabled() && !hasImage) {
+        PaintRoundButton(list, *round, rect, entry.scale);
+    }
+    if (const Text* text = object.GetComponent<Text>(); text && text->IsActiveAndEnabled())
+        PaintText(list, *text, rect, entry.scale);
+}
+
+void WidgetPainter::PaintImage(ImDrawList& list, const Image& image, const ScreenRect& rect,
+                               const Color& tint, float scale) {
+    const uint32_t colour = Pack(image.GetColor() * tint);
+    const uint32_t texture = m_textures.TextureOf(image);
+    switch (image.GetFillMethod()) {
+        case FillMethod::Radial:
+            PaintFan(list, rect, image.FillAmount(), texture, colour);
+            return;
+        case FillMethod::Horizontal: {
+            const ScreenRect part = FillShape::Horizontal(rect, image.FillAmount());
+            if (texture != 0) {
+                list.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)), TopLeft(part),
+                              BottomRight(part), {0, 0}, {image.FillAmount(), 1}, colour);
+            } else if (part.width > 0.0f) {
+                list.AddRectFilled(TopLeft(part), BottomRight(part), colour, kCornerRadius * scale);
+            }
+            return;
+        }
+        case FillMethod::None:
+            break;
+    }
+    if (texture != 0) {
+        list.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)), TopLeft(rect),
+                      BottomRight(rect), {0, 0}, {1, 1}, colour);
+    } else {
+        list.AddRectFilled(TopLeft(rect), BottomRight(rect), colour, kCornerRadius * scale);
+    }
+}
+
+void WidgetPainter::PaintFan(ImDrawList& list, const ScreenRect& rect, float amount, uint32_t texture,
+                             uint32_t colour) {
+    FillShape::Points points;
+    const int count = FillShape::Radial(rect, amount, points);
+    if (count < 3)
+        return;
+    // Written as raw triangles: a fan is not convex, and anti-aliased fringes would seam its inside.
+    if (texture != 0)
+        list.PushTextureID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)));
+    const ImVec2 white = list._Data->TexUvWhitePixel;
+    list.PrimReserve((count - 2) * 3, count);  // may start a new vertex block: read the base after it
+    const auto base = static_cast<ImDrawIdx>(list._VtxCurrentIdx);
+    for (int i = 0; i < count; ++i) {
+        const Point2 p = points[static_cast<size_t>(i)];
+        const ImVec2 uv =
+            texture != 0 ? ImVec2{(p.x - rect.x) / rect.width, (p.y - rect.y) / rect.height} : white;
+        list.PrimWriteVtx(ToIm(p), uv, colour);
+    }
+    for (int i = 1; i + 1 < count; ++i) {
+        list.PrimWriteIdx(base);
+        list.PrimWriteIdx(static_cast<ImDrawIdx>(base + i));
+        list.PrimWriteIdx(static_cast<ImDrawIdx>(base + i + 1));
+    }
+    if (texture != 0)
+        list.PopTextureID();
+}
+
+void WidgetPainter::PaintSlider(ImDrawList& list, const Slider& slider, const ScreenRect& rect, float scale) {
+    const float fade = slider.IsInteractable() ? 1.0f : kDimmed;
+    const float radius = std::min(rect.height * 0.5f, 14.0f * scale);
+    const float trackHalf = std::max(2.0f, radius * 0.35f);
+    const float left = rect.x + radius;
+    const float right = rect.x + rect.width - radius;
+    const float middle = rect.y + rect.height * 0.5f;
+    const float knobX = left + (right - left) * slider.Value();
+    list.AddRectFilled({left, middle - trackHalf}, {right, middle + trackHalf}, Pack(kTrack, fade),
+                       trackHalf);
+    list.AddRectFilled({left, middle - trackHalf}, {knobX, middle + trackHalf}, Pack(kTrackFill, fade),
+                       trackHalf);
+    list.AddCircleFilled({knobX, middle + scale * 1.5f}, radius, Pack(kShadow, fade));
+    list.AddCircleFilled({knobX, middle}, radius, Pack(kHandle, fade));
+}
+
+void WidgetPainter::PaintStick(ImDrawList& list, const OnScreenStick& stick, const ScreenRect& rect,
+                               bool face, float scale) {
+    const float fade = stick.IsLive() ? 1.0f : kDimmed;
+    const ImVec2 centre = ToIm(rect.Center());
+    const float radius = Radius(rect);
+    if (face) {
+        list.AddCircleFilled(centre, radius, Pack(kGlassDark, fade));
+        list.AddCircle(centre, radius - kRingWidth * scale * 0.5f, Pack(kGlassRing, fade), 0,
+                       kRingWidth * scale);
+    }
+    // Full deflection puts the knob's centre on the rectangle's edge; y is up the screen.
+    const Point2 deflection = stick.Deflection();
+    const ImVec2 knob{centre.x + deflection.x * rect.width * 0.5f,
+                      centre.y - deflection.y * rect.height * 0.5f};
+    const float knobRadius = radius * kKnobFraction;
+    list.AddCircleFilled({knob.x, knob.y + 2.0f * scale}, knobRadius, Pack(kShadow, fade));
+    list.AddCircleFilled(knob, knobRadius, Pack(stick.HeldBy() >= 0 ? kKnobHeld : kKnob, fade));
+}
+
+void WidgetPainter::PaintTouchPad(ImDrawList& list, const OnScreenTouchPad& pad, const ScreenRect& rect,
+                                  float scale) {
+    const float fade = pad.IsLive() ? 1.0f : kDimmed;
+    const float rounding = kCornerRadius * 2.0f * scale;
+    list.AddRectFilled(TopLeft(rect), BottomRight(rect), Pack(kPadFill, fade), rounding);
+    list.AddRect(TopLeft(rect), BottomRight(rect), Pack(kPadEdge, fade), rounding, 0, scale * 1.5f);
+}
+
+void WidgetPainter::PaintRoundButton(ImDrawList& list, const OnScreenButton& button, const ScreenRect& rect,
+                                     float scale) {
+    const float fade = button.IsLive() ? 1.0f : kDimmed;
+    const ImVec2 centre = ToIm(rect.Center());
+    const float radius = Radius(rect);
+    const bool pressed = button.IsPressed();
+    list.AddCircleFilled(centre, radius, Pack(pressed ? kFacePressed : kGlassDark, fade));
+    list.AddCircle(centre, radius - kRingWidth * scale * 0.5f, Pack(kGlassRing, fade), 0, kRingWidth * scale);
+    // The label fits inside the circle: start from a size that suits the radius, shrink for long names.
+    const std::string& name = button.ButtonName();
+    float size = radius * 0.5f;
+    ImFont* font = m_fonts.Bold(size);
+    const float width = UiFonts::Measure(*font, name, size);
+    if (width > radius * 1.6f) {
+        size *= radius * 1.6f / width;
+        font = m_fonts.Bold(size);
+    }
+    const float finalWidth = UiFonts::Measure(*font, name, size);
+    list.AddText(font, size, {centre.x - finalWidth * 0.5f, centre.y - size * 0.5f},
+                 Pack(pressed ? kLabelPressed : kLabel, fade), name.data(), name.data() + name.size());
+}
+
+void WidgetPainter::PaintText(ImDrawList& list, const Text& text, const ScreenRect& rect, float scale) {
+    const uint32_t colour = Pack(text.GetColor());
+    for (const TextPiece& piece :
+         m_layout.Place(text.Runs(), scale, rect.width, rect.height, text.Alignment())) {
+        list.AddText(m_fonts.Regular(piece.size), piece.size, {rect.x + piece.x, rect.y + piece.y}, colour,
+                     piece.text.data(), piece.text.data() + piece.text.size());
+    }
+}
+
+}  // namespace sky
