@@ -228,6 +228,9 @@ GameObject& CityBuilder::AddBox(Transform& parent, const char* name, const Vecto
 void CityBuilder::BuildGround() {
     const float extent = HalfExtent() * 2.0f;
     AddBox(GetTransform(), "Street", {0.0f, -0.5f, 0.0f}, {extent, 1.0f, extent}, {m_groundLayer, kAsphalt});
+    // Flat land to the horizon, only drawn: the map's edge is not meant to be walked past.
+    AddBox(GetTransform(), "Outskirts", {0.0f, -0.52f, 0.0f}, {extent * 4.0f, 1.0f, extent * 4.0f},
+           {m_groundLayer, kPavement, false, false}, {0.62f, 0.68f, 0.55f, 1.0f});
 }
 
 void CityBuilder::BuildBlock(int column, int row) {
