@@ -2,8 +2,6 @@
 // city. The pictures are kept beside the test program (MainPlayScene_*.png) for a look by eye.
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
-
 #include <memory>
 #include <set>
 #include <string>
@@ -15,28 +13,13 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/scene/World.h"
+#include "support/Picture.h"
 
 namespace sky {
 namespace {
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;
-
-    const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
-};
-
-Picture ReadPng(const std::string& path) {
-    Picture picture;
-    int channels = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 4);
-    if (!data)
-        return picture;
-    picture.rgba.assign(data, data + static_cast<size_t>(picture.width) * picture.height * 4);
-    stbi_image_free(data);
-    return picture;
-}
+using test::Picture;
+using test::ReadPng;
 
 /// Colours in the picture, each channel cut to 16 levels: a flat or broken picture has very few.
 size_t DistinctColours(const Picture& picture) {
