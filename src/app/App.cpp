@@ -83,14 +83,18 @@ bool SetUpInput(const AppOptions& options, sky::World& world, sky::Window* windo
     return true;
 }
 
-// Keeps the world's GL objects inside the window's lifetime: declared after the window, it releases them first.
+// Draws the world and its UI into the window. Declared after the window, it releases the world's GL objects
+// (and the UI's) while the context still exists.
 class WindowAttachment {
 public:
     WindowAttachment(sky::World& world, sky::Window& window) : m_world(world) {
-        m_world.System<sky::RenderSystem>().AttachWindow(window);
+        sky::RenderSystem& render = m_world.System<sky::RenderSystem>();
+        render.AttachWindow(window);
+        m_world.System<sky::UiSystem>().AttachRenderer(render, window);
     }
     ~WindowAttachment() {
         m_world.DestroyAllNow();
+        m_world.System<sky::UiSystem>().DetachRenderer();
         m_world.System<sky::RenderSystem>().DetachWindow();
     }
     WindowAttachment(const WindowAttachment&) = delete;

@@ -19,7 +19,6 @@ namespace sky {
 namespace {
 
 using test::Picture;
-using test::ReadPng;
 
 /// Colours in the picture, each channel cut to 16 levels: a flat or broken picture has very few.
 size_t DistinctColours(const Picture& picture) {
@@ -65,7 +64,7 @@ protected:
         const std::string path = "MainPlayScene_" + name + ".png";
         World().System<RenderSystem>().RequestScreenshot(path);
         World().RunFrame(1.0f / 60.0f);
-        return ReadPng(path);
+        return Picture::Read(path);
     }
 
     std::unique_ptr<Window> m_window;
