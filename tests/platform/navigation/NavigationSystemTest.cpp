@@ -8,18 +8,14 @@
 #include "platform/navigation/TestGeometry.h"
 #include "platform/scene/World.h"
 #include "support/LogCapture.h"
+#include "support/ScratchFolder.h"
 
 namespace sky {
 namespace {
 
 class NavigationSystemTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_dataDir = std::filesystem::temp_directory_path() / "navigation-system-test";
-        std::filesystem::remove_all(m_dataDir);
-        m_geometry.Ground(-10, -10, 10, 10).Box(0, 0, 2, 2, 3);
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dataDir); }
+    void SetUp() override { m_geometry.Ground(-10, -10, 10, 10).Box(0, 0, 2, 2, 3); }
 
     // One scene load in a fresh world sharing the data directory; returns that world's build count.
     int LoadInNewWorld() {
@@ -31,7 +27,9 @@ protected:
         return navigation.MeshBuildCount();
     }
 
-    std::filesystem::path m_dataDir;
+    // A folder of its own: ctest runs the tests of this fixture in parallel processes.
+    test::ScratchFolder m_scratch{"navigation-system-test"};
+    const std::filesystem::path& m_dataDir = m_scratch.Path();
     test::TestGeometry m_geometry;
     test::LogCapture m_log;
 };
