@@ -21,7 +21,7 @@ bool IsDynamicBody(const Rigidbody* body) {
 
 Vector3 VelocityOf(const Collider& collider) {
     const Rigidbody* body = collider.AttachedRigidbody();
-    return body ? body->Velocity() : Vector3::Zero();
+    return body ? body->ImpactVelocity() : Vector3::Zero();
 }
 
 // Pair handles only ever name colliders, and a reused slot has a new generation.

@@ -110,6 +110,9 @@ public:
     Quaternion Rotation() const;
     void SetRotation(const Quaternion& rotation);
 
+    /// The velocity the body had before the last step's contacts were solved (collision records use it).
+    const Vector3& ImpactVelocity() const { return m_impactVelocity; }
+
     /// Adds a force in world space; see ForceMode for the units.
     void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
     /// Adds a torque in world space (newton metres for ForceMode::Force).
@@ -155,6 +158,7 @@ private:
     std::unique_ptr<btRigidBody> m_body;
     std::unique_ptr<btCompoundShape> m_compound;
     std::vector<Collider*> m_colliders;  ///< compound children by index (registered colliders only)
+    Vector3 m_impactVelocity;            ///< velocity before the last step (what contact records report)
     uint32_t m_seenVersion = 0;          ///< transform version last copied from or into Bullet
     int m_seenLayer = -1;
 };
