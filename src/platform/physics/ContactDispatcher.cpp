@@ -73,7 +73,8 @@ void ContactDispatcher::CollectPairs(btCollisionDispatcher& dispatcher) {
         Rigidbody* b1 = c1->AttachedRigidbody();
         if (b0 && b0 == b1)
             continue;
-        if (trigger ? (!b0 && !b1) : (!IsDynamicBody(b0) && !IsDynamicBody(b1)))
+        const bool moving = b0 || b1 || c0->MovesItself() || c1->MovesItself();
+        if (trigger ? !moving : (!IsDynamicBody(b0) && !IsDynamicBody(b1)))
             continue;
         const bool c0First = c0->GetHandle().index < c1->GetHandle().index;
         Pair pair;
