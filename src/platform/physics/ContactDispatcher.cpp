@@ -146,12 +146,12 @@ bool ContactDispatcher::RunHooks(const Pair& pair, Phase phase) {
 
 void ContactDispatcher::Deliver(Collider& self, Collider& other, const Pair& pair, bool selfIsA,
                                 Phase phase) {
-    FillCollision(self, other, pair, selfIsA, phase);
+    m_filled = false;
     GameObject& own = self.GetGameObject();
-    DeliverTo(own, other, m_collision, phase, pair.trigger);
+    DeliverTo(own, self, other, pair, selfIsA, phase);
     Rigidbody* body = self.AttachedRigidbody();
     if (body && &body->GetGameObject() != &own) {
-        DeliverTo(body->GetGameObject(), other, m_collision, phase, pair.trigger);
+        DeliverTo(body->GetGameObject(), self, other, pair, selfIsA, phase);
     }
 }
 
@@ -162,7 +162,7 @@ void ContactDispatcher::FillCollision(Collider& self, Collider& other, const Pai
     m_collision.rigidbody = other.AttachedRigidbody();
     m_collision.relativeVelocity = VelocityOf(other) - VelocityOf(self);
     m_collision.contacts.clear();
-    if (pair.trigger || phase == Phase::Exit || !pair.manifold)
+    if (phase == Phase::Exit || !pair.manifold)
         return;
     // Bullet's normal points from body 1 towards body 0; flip it when this side is body 1.
     const bool selfIsBody0 = selfIsA == pair.aIsBody0;
@@ -179,16 +179,20 @@ void ContactDispatcher::FillCollision(Collider& self, Collider& other, const Pai
     }
 }
 
-// Indexed loop: a hook may add components to the object while we walk its list.
-void ContactDispatcher::DeliverTo(GameObject& object, Collider& other, const Collision& collision,
-                                  Phase phase, bool trigger) {
+// Indexed loop: a hook may add components to the object while we walk its list. Colliders are behaviours
+// without contact hooks, so they are skipped; the collision record is filled for the first real receiver.
+void ContactDispatcher::DeliverTo(GameObject& object, Collider& self, Collider& other, const Pair& pair,
+                                  bool selfIsA, Phase phase) {
     const auto& components = object.Components();
     for (size_t i = 0; i < components.size(); ++i) {
         Component* component = components[i].get();
-        if (!component->Type().IsA(Behaviour::StaticType()) || !component->IsActiveAndEnabled())
+        const TypeInfo& type = component->Type();
+        if (!type.IsA(Behaviour::StaticType()) || type.IsA(Collider::StaticType()) ||
+            !component->IsActiveAndEnabled()) {
             continue;
+        }
         auto& behaviour = static_cast<Behaviour&>(*component);
-        if (trigger) {
+        if (pair.trigger) {
             switch (phase) {
                 case Phase::Enter:
                     behaviour.OnTriggerEnter(other);
@@ -200,18 +204,21 @@ void ContactDispatcher::DeliverTo(GameObject& object, Collider& other, const Col
                     behaviour.OnTriggerExit(other);
                     break;
             }
-        } else {
-            switch (phase) {
-                case Phase::Enter:
-                    behaviour.OnCollisionEnter(collision);
-                    break;
-                case Phase::Stay:
-                    behaviour.OnCollisionStay(collision);
-                    break;
-                case Phase::Exit:
-                    behaviour.OnCollisionExit(collision);
-                    break;
-            }
+            continue;
+        }
+        if (!m_filled)
+            FillCollision(self, other, pair, selfIsA, phase);
+        m_filled = true;
+        switch (phase) {
+            case Phase::Enter:
+                behaviour.OnCollisionEnter(m_collision);
+                break;
+            case Phase::Stay:
+                behaviour.OnCollisionStay(m_collision);
+                break;
+            case Phase::Exit:
+                behaviour.OnCollisionExit(m_collision);
+                break;
         }
     }
 }
