@@ -40,6 +40,10 @@ TEST(PhysicsWorldTest, QueriesSeeStaticCollidersWhereTheirTransformAndSizeSayNow
     wall.GetComponent<BoxCollider>()->SetCenter({0, 0, 1});
     ASSERT_TRUE(scene.Physics().Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 7.0f, 1e-4f);
+    wall.GetTransform().SetLocalScale({1, 1, 2});  // size and centre scale: z 8 + 2 ± 4
+    scene.StepPhysics(1);
+    ASSERT_TRUE(scene.Physics().Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 6.0f, 1e-4f);
 }
 
 TEST(PhysicsWorldTest, RaycastNamesTheChildColliderOfACompoundBody) {
@@ -55,6 +59,11 @@ TEST(PhysicsWorldTest, RaycastNamesTheChildColliderOfACompoundBody) {
     EXPECT_EQ(hit.GetRigidbody(), car.GetComponent<Rigidbody>());
     ASSERT_TRUE(scene.Physics().Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(&hit.collider->GetGameObject(), &car);
+    // Scaling a child reshapes its part of the compound.
+    bumper.GetTransform().SetLocalScale({1, 1, 4});
+    scene.StepPhysics(1);
+    ASSERT_TRUE(scene.Physics().Raycast({3, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 8.0f, 1e-3f);
 }
 
 // One target in front of the origin; each query must find it exactly when its mask and trigger switch allow.
