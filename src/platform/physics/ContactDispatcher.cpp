@@ -15,6 +15,12 @@ namespace sky {
 
 namespace {
 
+// The hooks by phase (Enter, Stay, Exit).
+constexpr void (Behaviour::*kTriggerHooks[])(Collider&) = {
+    &Behaviour::OnTriggerEnter, &Behaviour::OnTriggerStay, &Behaviour::OnTriggerExit};
+constexpr void (Behaviour::*kCollisionHooks[])(const Collision&) = {
+    &Behaviour::OnCollisionEnter, &Behaviour::OnCollisionStay, &Behaviour::OnCollisionExit};
+
 bool IsDynamicBody(const Rigidbody* body) {
     return body && !body->IsKinematic();
 }
@@ -192,34 +198,15 @@ void ContactDispatcher::DeliverTo(GameObject& object, Collider& self, Collider& 
             continue;
         }
         auto& behaviour = static_cast<Behaviour&>(*component);
+        const auto index = static_cast<size_t>(phase);
         if (pair.trigger) {
-            switch (phase) {
-                case Phase::Enter:
-                    behaviour.OnTriggerEnter(other);
-                    break;
-                case Phase::Stay:
-                    behaviour.OnTriggerStay(other);
-                    break;
-                case Phase::Exit:
-                    behaviour.OnTriggerExit(other);
-                    break;
-            }
+            (behaviour.*kTriggerHooks[index])(other);
             continue;
         }
         if (!m_filled)
             FillCollision(self, other, pair, selfIsA, phase);
         m_filled = true;
-        switch (phase) {
-            case Phase::Enter:
-                behaviour.OnCollisionEnter(m_collision);
-                break;
-            case Phase::Stay:
-                behaviour.OnCollisionStay(m_collision);
-                break;
-            case Phase::Exit:
-                behaviour.OnCollisionExit(m_collision);
-                break;
-        }
+        (behaviour.*kCollisionHooks[index])(m_collision);
     }
 }
 

@@ -44,7 +44,7 @@ private:
         bool operator<(const Pair& other) const;
         bool SameColliders(const Pair& other) const { return a == other.a && b == other.b; }
     };
-    enum class Phase { Enter, Stay, Exit };
+    enum class Phase { Enter, Stay, Exit };  ///< also the index into the hook tables
 
     void CollectPairs(btCollisionDispatcher& dispatcher);
     void RunRound();
