@@ -24,6 +24,7 @@ class CharacterController final : public Collider {
     SKY_COMPONENT(CharacterController, Collider)
 
 public:
+    /// Content fields (with their checks) and named operations.
     static void Describe(TypeBuilder<CharacterController>& t);
 
     /// Moves by `motion` metres (world space) this call; returns what was touched.
@@ -53,6 +54,7 @@ public:
     /// Gap kept between the capsule and what it touches, metres, > 0.
     float SkinWidth() const { return m_skinWidth; }
 
+    /// The Bullet shape at the transform\'s scale.
     std::unique_ptr<btCollisionShape> CreateShape(const Vector3& lossyScale) const override;
     bool MovesItself() const override { return true; }
 

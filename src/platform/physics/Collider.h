@@ -23,6 +23,7 @@ class Collider : public Behaviour {
     SKY_COMPONENT(Collider, Behaviour)
 
 public:
+    /// A solid collider centred on its transform.
     Collider();
     ~Collider() override;
 
@@ -51,7 +52,9 @@ public:
     /// The centre scaled into world units, relative to the transform's origin and rotation.
     Vector3 ScaledCenter() const;
 
+    /// Joins the physics world.
     void OnEnable() override;
+    /// Leaves the physics world; its contacts end with one exit each.
     void OnDisable() override;
 
     /// True for colliders that move themselves like a kinematic body without one (character controllers).

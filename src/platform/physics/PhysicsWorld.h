@@ -41,11 +41,14 @@ class PhysicsWorld final : public Subsystem {
 public:
     /// Longest ray or sweep, metres: an "infinite" query stops here.
     static constexpr float kMaxQueryDistance = 100000.0f;
+    /// Gravity when the settings name none, m/s².
     static constexpr Vector3 kDefaultGravity{0.0f, -9.81f, 0.0f};
 
+    /// An empty Bullet world with gravity from the "physics" settings.
     explicit PhysicsWorld(World& world);
     ~PhysicsWorld() override;
 
+    /// One physics step and its contact hooks (the phases at the top of this file).
     void FixedSimulate(float stepTime) override;
 
     /// World gravity, m/s².
@@ -76,10 +79,13 @@ public:
 
     // Registration (called by the components of this module from their lifecycle hooks).
     void AddCollider(Collider& collider);
+    /// Takes the collider out; its contacts end with exits first.
     void RemoveCollider(Collider& collider);
     /// The collider's shape, trigger switch or centre changed.
     void RebuildCollider(Collider& collider);
+    /// Puts the body in and gathers the colliders it owns.
     void AddBody(Rigidbody& body);
+    /// Takes the body out; its colliders become static or join a body further up.
     void RemoveBody(Rigidbody& body);
     /// The body's kinematic switch or layer changed: it re-enters Bullet with fresh pair filters.
     void RefilterBody(Rigidbody& body);

@@ -123,14 +123,18 @@ void Rigidbody::SetMass(float mass) {
 
 void Rigidbody::SetDrag(float drag) {
     m_drag = std::max(0.0f, drag);
-    if (IsSimulated())
+    if (IsSimulated()) {
         m_body->setDamping(BulletDamping(m_drag), BulletDamping(m_angularDrag));
+        m_body->activate(true);
+    }
 }
 
 void Rigidbody::SetAngularDrag(float angularDrag) {
     m_angularDrag = std::max(0.0f, angularDrag);
-    if (IsSimulated())
+    if (IsSimulated()) {
         m_body->setDamping(BulletDamping(m_drag), BulletDamping(m_angularDrag));
+        m_body->activate(true);
+    }
 }
 
 void Rigidbody::SetUseGravity(bool useGravity) {

@@ -72,9 +72,11 @@ class Rigidbody final : public Component {
     SKY_COMPONENT(Rigidbody, Component)
 
 public:
+    /// A 1 kg dynamic body under gravity.
     Rigidbody();
     ~Rigidbody() override;
 
+    /// Content fields (with their checks) and named operations.
     static void Describe(TypeBuilder<Rigidbody>& t);
 
     /// Kilograms, > 0.
@@ -107,6 +109,7 @@ public:
     Vector3 Position() const;
     /// Moves the body and its transform at once (a teleport).
     void SetPosition(const Vector3& position);
+    /// The body\'s world rotation (its transform\'s); setting it is a teleport.
     Quaternion Rotation() const;
     void SetRotation(const Quaternion& rotation);
 
@@ -122,10 +125,14 @@ public:
 
     /// Puts the body to sleep until something touches or changes it.
     void Sleep();
+    /// Wakes a sleeping body.
     void WakeUp();
+    /// True while Bullet keeps the body asleep.
     bool IsSleeping() const;
 
+    /// Joins the physics world.
     void OnEnable() override;
+    /// Leaves the physics world; its colliders turn static (or join a body further up).
     void OnDisable() override;
 
     /// The Bullet body while the component is enabled (physics module only).

@@ -78,7 +78,10 @@ TEST_P(StepClimbTest, ClimbsLedgesUpToTheStepOffset) {
 
 INSTANTIATE_TEST_SUITE_P(Ledges, StepClimbTest,
                          ::testing::Values(StepCase{0.1f, true}, StepCase{0.25f, true}, StepCase{0.5f, false},
-                                           StepCase{1.0f, false}));
+                                           StepCase{1.0f, false}),
+                         [](const auto& test) {
+                             return "Ledge" + std::to_string(static_cast<int>(test.param.ledge * 100)) + "cm";
+                         });
 
 // Landing on a ramp: ground below the slope limit, only a side contact above it.
 TEST(CharacterControllerTest, SlopeSteeperThanTheLimitIsNotGround) {
