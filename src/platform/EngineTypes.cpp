@@ -1,9 +1,25 @@
 #include "platform/EngineTypes.h"
 
+#include "platform/audio/AudioTypes.h"
+#include "platform/input/InputTypes.h"
+#include "platform/navigation/NavigationTypes.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/scene/Transform.h"
 #include "platform/scene/TypeBuilder.h"
+#include "platform/ui/UiTypes.h"
 
 namespace sky {
 
-void RegisterEngineTypes(TypeRegistry& registry) { registry.Register<Behaviour>(); }
+void RegisterEngineTypes(TypeRegistry& registry) {
+    registry.Register<Transform>();
+    registry.Register<Behaviour>();
+    RegisterPhysicsTypes(registry);
+    RegisterNavigationTypes(registry);
+    RegisterAudioTypes(registry);
+    RegisterInputTypes(registry);
+    RegisterRenderTypes(registry);
+    RegisterUiTypes(registry);
+}
 
 }  // namespace sky

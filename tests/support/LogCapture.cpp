@@ -21,4 +21,12 @@ bool LogCapture::Contains(std::string_view text) const {
                        [&](const Line& line) { return line.message.find(text) != std::string::npos; });
 }
 
+std::vector<std::string> LogCapture::Messages(LogLevel minimum) const {
+    std::vector<std::string> messages;
+    for (const Line& line : m_lines) {
+        if (line.level >= minimum && line.level != LogLevel::Off) messages.push_back(line.message);
+    }
+    return messages;
+}
+
 }  // namespace sky::test

@@ -26,6 +26,8 @@ public:
     /// Lines of the level whose message contains `text`.
     int Count(LogLevel level, std::string_view text = {}) const;
     bool Contains(std::string_view text) const;
+    /// The messages of the lines at `minimum` level or above, oldest first.
+    std::vector<std::string> Messages(LogLevel minimum) const;
     void Clear() { m_lines.clear(); }
 
 private:

@@ -42,6 +42,10 @@ bool ProjectSettings::Parse(const nlohmann::json& json, const std::string& file,
             m_buildList.push_back(scenes[i].get<std::string>());
         }
     }
+    if (json.contains("sceneFolder")) {
+        if (!json["sceneFolder"].is_string()) return Fail(error, file, "/sceneFolder", "a folder path");
+        m_sceneFolder = json["sceneFolder"].get<std::string>();
+    }
     if (json.contains("tags")) {
         const auto& tags = json["tags"];
         if (!tags.is_array()) return Fail(error, file, "/tags", "a list of tag names");
@@ -86,8 +90,9 @@ bool ProjectSettings::Parse(const nlohmann::json& json, const std::string& file,
 }
 
 std::string ProjectSettings::ScenePath(std::string_view name) const {
-    if (name.find('/') != std::string_view::npos || name.ends_with(".json")) return std::string(name);
-    return Concat(m_root, "/content/scenes/", name, ".scene.json");
+    if (name.starts_with("/")) return std::string(name);
+    if (name.find('/') != std::string_view::npos || name.ends_with(".json")) return Concat(m_root, "/", name);
+    return Concat(m_root, "/", m_sceneFolder, "/", name, ".scene.json");
 }
 
 int ProjectSettings::BuildIndexOf(std::string_view name) const {

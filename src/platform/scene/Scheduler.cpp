@@ -99,9 +99,15 @@ void Scheduler::RunDue() {
     m_due.clear();
     CollectDue(m_scaledQueue, m_clock.time, limit);
     CollectDue(m_realQueue, m_clock.unscaledTime, limit);
+    // A sequence that waits for the next frame in this frame's step 4 or earlier resumes in a later frame.
     m_nextFrameRunning.swap(m_nextFrame);
     for (const QueueEntry& entry : m_nextFrameRunning) {
-        if (IsCurrent(entry)) m_due.push_back(entry);
+        if (!IsCurrent(entry)) continue;
+        if (entry.due < static_cast<double>(m_clock.frameCount)) {
+            m_due.push_back(entry);
+        } else {
+            m_nextFrame.push_back(entry);
+        }
     }
     m_nextFrameRunning.clear();
     std::sort(m_due.begin(), m_due.end(),
@@ -167,7 +173,9 @@ void Scheduler::Suspend(uint32_t slot) {
             m_realQueue.push({m_clock.unscaledTime + promise.waitSeconds, entry.sequence, slot, entry.generation});
             break;
         case Coroutine::WaitKind::NextFrame:
-        case Coroutine::WaitKind::None: m_nextFrame.push_back(entry); break;
+        case Coroutine::WaitKind::None:
+            m_nextFrame.push_back({static_cast<double>(m_clock.frameCount), entry.sequence, slot, entry.generation});
+            break;
     }
 }
 

@@ -59,7 +59,7 @@ public:
     /// A content field read from and written to the component's JSON under `name`.
     template <typename F>
     TypeBuilder& Field(const char* name, F T::*member) {
-        m_type.AddField(MakeField<F>(name, member, nullptr, nullptr));
+        m_type.AddField(MakeField<F>(name, member, {}, nullptr));
         return *this;
     }
     /// A content field with a check: a value for which `valid` is false is refused with `expectation`.

@@ -29,7 +29,7 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
 
 const OperationInfo* TypeInfo::FindOperation(std::string_view name) const {
     for (const TypeInfo* t = this; t; t = t->m_base) {
-        auto it = t->m_operationIndex.find(std::string(name));
+        auto it = t->m_operationIndex.find(name);
         if (it != t->m_operationIndex.end()) return &t->m_operations[it->second];
     }
     return nullptr;

@@ -75,7 +75,12 @@ private:
     Factory m_factory;
     std::vector<FieldInfo> m_fields;
     std::deque<OperationInfo> m_operations;  ///< a deque: scheduled calls keep pointers to entries
-    std::unordered_map<std::string, size_t> m_operationIndex;
+    /// Looks names up without building a string (delayed calls and broadcasts pass string_views).
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> m_operationIndex;
     bool m_described = false;
 };
 

@@ -1,0 +1,88 @@
+#include "platform/audio/AudioClip.h"
+
+#include <SDL_mixer.h>
+
+#include <filesystem>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/audio/MixerDevice.h"
+#include "platform/core/Log.h"
+
+namespace sky {
+
+namespace {
+
+// Weak entries: a clip is freed once no source or field holds it, and loaded again when next asked for.
+std::unordered_map<std::string, std::weak_ptr<const AudioClip>>& Cache() {
+    static std::unordered_map<std::string, std::weak_ptr<const AudioClip>> cache;
+    return cache;
+}
+
+constexpr int kBytesPerFrame = MixerDevice::kChannels * 2;  // 16-bit stereo
+
+}  // namespace
+
+AudioClip::AudioClip(std::string path, Mix_Chunk* chunk)
+    : m_path(std::move(path)),
+      m_chunk(chunk),
+      m_length(static_cast<float>(chunk->alen / kBytesPerFrame) / MixerDevice::kFrequency) {}
+
+AudioClip::~AudioClip() {
+    Mix_FreeChunk(m_chunk);
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& assetRoot, std::string_view path,
+                                                 std::string& error) {
+    const std::filesystem::path file = (std::filesystem::path(assetRoot) / path).lexically_normal();
+    const std::string key = file.string();
+
+    MixerDevice& device = MixerDevice::Instance();
+    std::lock_guard lock(device.Lock());
+    auto& cache = Cache();
+    if (auto it = cache.find(key); it != cache.end()) {
+        if (auto clip = it->second.lock())
+            return clip;
+    }
+
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        error = Concat("audio: clip \"", path, "\" not found (looked for ", key, ")");
+        return nullptr;
+    }
+    std::string deviceError;
+    if (!device.EnsureOpen(deviceError)) {
+        error = Concat("audio: cannot decode clip \"", path, "\": ", deviceError);
+        return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV(key.c_str());
+    if (!chunk) {
+        error =
+            Concat("audio: clip \"", path, "\" is not a readable WAV or OGG Vorbis sound: ", Mix_GetError());
+        return nullptr;
+    }
+    std::shared_ptr<const AudioClip> clip(new AudioClip(std::string(path), chunk));
+    cache[key] = clip;
+    return clip;
+}
+
+bool FieldCodec<std::shared_ptr<const AudioClip>>::Read(const nlohmann::json& j,
+                                                        std::shared_ptr<const AudioClip>& out,
+                                                        ReadContext& ctx) {
+    if (j.is_null()) {
+        out.reset();
+        return true;
+    }
+    if (!j.is_string())
+        return ctx.Fail("an audio clip path (\"content/audio/....wav\" or .ogg) or null", j);
+    std::string error;
+    out = AudioClip::Load(ctx.AssetRoot(), j.get<std::string>(), error);
+    return out ? true : ctx.Fail(Concat("a WAV or OGG Vorbis clip (", error, ")"), j);
+}
+
+nlohmann::json FieldCodec<std::shared_ptr<const AudioClip>>::Write(
+    const std::shared_ptr<const AudioClip>& clip, WriteContext&) {
+    return clip ? nlohmann::json(clip->Path()) : nlohmann::json(nullptr);
+}
+
+}  // namespace sky

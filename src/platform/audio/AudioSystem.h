@@ -1,0 +1,100 @@
+#pragma once
+// The world's audio: the voice table, the listener, the back end and the play log.
+//
+// Sources start voices at once (so a sound started this frame is playing when Play returns); in Present
+// (step 8 of the frame) every playing voice follows its source and the listener: distance attenuation, pan
+// and the master volume are recomputed and handed to the back end, and finished voices free their slots.
+// When every slot is busy, a new voice takes the slot of the oldest one.
+//
+// Back ends: SDL2_mixer when the world is not headless and a sound device opens; otherwise a silent back end
+// (one warning when a device was wanted). With the silent back end every started sound is recorded in
+// PlayLog(), for tests.
+
+#include <memory>
+#include <vector>
+
+#include "platform/audio/AudioBackend.h"
+#include "platform/audio/AudioSettings.h"
+#include "platform/audio/PlayRecord.h"
+#include "platform/audio/VoiceHandle.h"
+#include "platform/scene/Subsystem.h"
+
+namespace sky {
+
+class AudioClip;
+class AudioListener;
+class AudioSource;
+
+class AudioSystem final : public Subsystem {
+public:
+    explicit AudioSystem(World& world);
+    ~AudioSystem() override;
+
+    /// Step 8: voices follow their sources and the listener; finished voices are released.
+    void Present() override;
+
+    /// Plays `clip` once at a fixed world position, fully placed in 3D (minimum distance 1 m), at `volume`
+    /// 0..1. With the listener at that position it is heard at full volume in both ears.
+    void PlayClipAtPoint(const std::shared_ptr<const AudioClip>& clip, const Vector3& position,
+                         float volume = 1.0f);
+
+    /// Every sound started since the world began (or since ClearPlayLog), oldest first. Recorded only by the
+    /// silent back end; when it reaches kPlayLogCapacity entries the older half is dropped.
+    const std::vector<PlayRecord>& PlayLog() const { return m_playLog; }
+    void ClearPlayLog() { m_playLog.clear(); }
+    static constexpr size_t kPlayLogCapacity = 4096;
+
+    /// True when sound reaches a device (false when silent).
+    bool IsAudible() const { return m_backend->IsAudible(); }
+    float MasterVolume() const { return m_masterVolume; }
+    /// 0..1; takes effect on playing voices in the next Present.
+    void SetMasterVolume(float volume);
+    const AudioSettings& Settings() const { return m_settings; }
+    /// Number of voices playing right now.
+    int PlayingVoiceCount() const;
+
+    // Called by AudioSource and AudioListener.
+    /// Starts a voice of `source` playing `clip` (source's volume × `volumeScale`); an unset handle if there
+    /// is nothing to play.
+    VoiceHandle StartVoice(AudioSource& source, const std::shared_ptr<const AudioClip>& clip,
+                           float volumeScale, bool loop, PlayKind kind);
+    void StopVoice(VoiceHandle voice);
+    void StopVoicesOf(const AudioSource& source);
+    bool IsVoicePlaying(VoiceHandle voice) const;
+    /// The per-ear gains a playing voice was last given (at its start or the last Present); 0, 0 otherwise.
+    StereoGains VoiceGains(VoiceHandle voice) const;
+    bool IsAnyVoicePlaying(const AudioSource& source) const;
+    void AddListener(AudioListener& listener);
+    void RemoveListener(AudioListener& listener);
+
+private:
+    struct Voice {
+        bool active = false;
+        uint32_t generation = 0;
+        uint64_t startOrder = 0;                ///< for giving the oldest voice's slot away
+        std::shared_ptr<const AudioClip> clip;  ///< kept alive while it plays
+        Ref<AudioSource> source;                ///< null for point sounds
+        Vector3 point;                          ///< position of a point sound
+        float volume = 1.0f;  ///< the one-shot scale for sources, the volume of point sounds
+        StereoGains gains;    ///< as last handed to the back end
+    };
+
+    VoiceHandle Start(const std::shared_ptr<const AudioClip>& clip, bool loop, PlayKind kind,
+                      Ref<AudioSource> source, const Vector3& point, float volume);
+    int FreeSlot();
+    void Release(int slot);
+    ListenerPose CurrentListener() const;
+    /// Gains of a voice now, or false when its source is gone.
+    bool GainsOf(const Voice& voice, const ListenerPose& listener, StereoGains& gains) const;
+    void Record(const Voice& voice, PlayKind kind, bool loop);
+
+    AudioSettings m_settings;
+    float m_masterVolume;
+    std::unique_ptr<AudioBackend> m_backend;
+    std::vector<Voice> m_voices;
+    uint64_t m_nextStartOrder = 1;
+    std::vector<Ref<AudioListener>> m_listeners;  ///< the first live one is heard
+    std::vector<PlayRecord> m_playLog;
+};
+
+}  // namespace sky

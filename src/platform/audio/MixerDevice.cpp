@@ -1,0 +1,88 @@
+#include "platform/audio/MixerDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include "platform/core/Log.h"
+
+namespace sky {
+
+namespace {
+
+constexpr int kChunkSize = 1024;  // output buffer in sample frames: ~23 ms of latency
+constexpr int kDecodeOnlyVoices = 8;
+
+}  // namespace
+
+MixerDevice& MixerDevice::Instance() {
+    static MixerDevice device;
+    return device;
+}
+
+MixerDevice::~MixerDevice() {
+    Close();
+    Mix_Quit();
+}
+
+bool MixerDevice::EnsureOpen(std::string& error) {
+    return m_open || Open(true, kDecodeOnlyVoices, error);
+}
+
+bool MixerDevice::OpenOutput(int voices, std::string& error) {
+    if (m_onDevice)
+        return Mix_AllocateChannels(voices) == voices;
+    Close();
+    if (Open(false, voices, error))
+        return true;
+    std::string dummyError;
+    if (!Open(true, voices, dummyError))
+        error += "; the silent driver failed too: " + dummyError;
+    return false;
+}
+
+void MixerDevice::ReleaseOutput() {
+    if (!m_onDevice)
+        return;
+    Close();
+    std::string error;
+    if (!Open(true, kDecodeOnlyVoices, error))
+        Log::Error(Concat("audio: ", error));
+}
+
+bool MixerDevice::Open(bool dummy, int voices, std::string& error) {
+    // The hint picks the driver when the audio subsystem starts; the override beats SDL_AUDIODRIVER in the
+    // environment, which is what the dummy driver must do. For the real device the user's choice stands.
+    if (dummy) {
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    } else {
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = Concat("cannot start SDL audio", dummy ? " (dummy driver)" : "", ": ", SDL_GetError());
+        return false;
+    }
+    // No format changes allowed: SDL converts to whatever the device wants, so every chunk keeps one format.
+    if (Mix_OpenAudioDevice(kFrequency, AUDIO_S16SYS, kChannels, kChunkSize, nullptr, 0) != 0) {
+        error = Concat("cannot open the mixer on ",
+                       SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?", ": ", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    Mix_AllocateChannels(voices);
+    m_open = true;
+    m_onDevice = !dummy;
+    return true;
+}
+
+void MixerDevice::Close() {
+    if (!m_open)
+        return;
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m_open = false;
+    m_onDevice = false;
+}
+
+}  // namespace sky

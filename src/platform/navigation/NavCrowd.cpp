@@ -1,0 +1,262 @@
+#include "platform/navigation/NavCrowd.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMeshQuery.h>
+
+#include <cmath>
+#include <type_traits>
+
+#include "platform/core/Log.h"
+#include "platform/navigation/NavMesh.h"
+
+namespace sky {
+
+static_assert(std::is_same_v<dtPolyRef, unsigned int>, "the navigation module uses 32-bit polygon ids");
+
+namespace {
+
+// Search nodes for placement and surface moves; paths themselves are searched by the crowd's own queue.
+constexpr int kQueryNodes = 2048;
+// Beyond these multiples of its radius an agent ignores other agents and walls, and stops shortening its
+// path.
+constexpr float kCollisionRangeRadii = 12.0f;
+constexpr float kPathOptimisationRadii = 30.0f;
+constexpr float kSeparationWeight = 2.0f;
+// A destination that moves less than this keeps its path and only slides its end.
+constexpr float kRepathDistance = 0.25f;
+// A followed position further than this from where the surface move ended is a jump: the agent is re-placed.
+constexpr float kFollowSnapDistance = 0.5f;
+constexpr float kSpeedChangeEpsilon = 1e-3f;
+
+const float* Raw(const Vector3& v) {
+    return &v.x;
+}
+Vector3 FromRaw(const float* v) {
+    return {v[0], v[1], v[2]};
+}
+
+dtCrowdAgentParams ToDetour(const CrowdAgentParams& params, float speed) {
+    dtCrowdAgentParams out{};
+    out.radius = params.radius;
+    out.height = params.height;
+    out.maxAcceleration = params.acceleration;
+    out.maxSpeed = speed;
+    out.collisionQueryRange = params.radius * kCollisionRangeRadii;
+    out.pathOptimizationRange = params.radius * kPathOptimisationRadii;
+    out.separationWeight = params.steers ? kSeparationWeight : 0.0f;
+    out.updateFlags = params.steers ? (DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
+                                       DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO)
+                                    : 0;
+    return out;
+}
+
+float HorizontalDistance(const float* a, const float* b) {
+    return std::hypot(a[0] - b[0], a[2] - b[2]);
+}
+
+}  // namespace
+
+void NavCrowd::CrowdDeleter::operator()(dtCrowd* crowd) const {
+    dtFreeCrowd(crowd);
+}
+void NavCrowd::QueryDeleter::operator()(dtNavMeshQuery* query) const {
+    dtFreeNavMeshQuery(query);
+}
+
+NavCrowd::NavCrowd() = default;
+NavCrowd::~NavCrowd() = default;
+
+bool NavCrowd::Init(const NavMesh& mesh, int maxAgents, float maxAgentRadius, std::string& error) {
+    m_crowd.reset(dtAllocCrowd());
+    m_query.reset(dtAllocNavMeshQuery());
+    if (!m_crowd || !m_query || !m_crowd->init(maxAgents, maxAgentRadius, &mesh.Detour()) ||
+        dtStatusFailed(m_query->init(&mesh.Detour(), kQueryNodes))) {
+        error = Concat("navigation: could not set up a crowd of ", maxAgents, " agents (out of memory)");
+        m_crowd.reset();
+        return false;
+    }
+    m_slots.assign(static_cast<size_t>(maxAgents), Slot{});
+    return true;
+}
+
+const dtQueryFilter& NavCrowd::Filter() const {
+    return *m_crowd->getFilter(0);
+}
+
+bool NavCrowd::FindNearest(const Vector3& position, unsigned int& ref, Vector3& out) const {
+    ref = 0;
+    float nearest[3];
+    if (dtStatusFailed(
+            m_query->findNearestPoly(Raw(position), m_crowd->getQueryExtents(), &Filter(), &ref, nearest)) ||
+        ref == 0) {
+        return false;
+    }
+    out = FromRaw(nearest);
+    return true;
+}
+
+bool NavCrowd::NearestPoint(const Vector3& position, Vector3& out) const {
+    unsigned int ref = 0;
+    return FindNearest(position, ref, out);
+}
+
+int NavCrowd::Add(const Vector3& position, const CrowdAgentParams& params) {
+    unsigned int ref = 0;
+    Vector3 placed;
+    if (!FindNearest(position, ref, placed))
+        return -1;
+    const dtCrowdAgentParams detour = ToDetour(params, params.speed);
+    const int id = m_crowd->addAgent(Raw(placed), &detour);
+    if (id < 0)
+        return -1;
+    m_slots[static_cast<size_t>(id)] = Slot{params, false, {}, params.speed, true};
+    return id;
+}
+
+void NavCrowd::Remove(int id) {
+    m_crowd->removeAgent(id);
+    m_slots[static_cast<size_t>(id)] = Slot{};
+}
+
+void NavCrowd::SetParams(int id, const CrowdAgentParams& params) {
+    m_slots[static_cast<size_t>(id)].params = params;
+    ApplyParams(id, params.stopped ? 0.0f : params.speed);
+}
+
+void NavCrowd::ApplyParams(int id, float speed) {
+    Slot& slot = m_slots[static_cast<size_t>(id)];
+    slot.appliedSpeed = speed;
+    const dtCrowdAgentParams detour = ToDetour(slot.params, speed);
+    m_crowd->updateAgentParameters(id, &detour);
+}
+
+bool NavCrowd::SetDestination(int id, const Vector3& destination) {
+    Slot& slot = m_slots[static_cast<size_t>(id)];
+    dtCrowdAgent* agent = m_crowd->getEditableAgent(id);
+    if (slot.hasDestination && HasPath(id) &&
+        Vector3::Distance(destination, slot.destination) < kRepathDistance) {
+        if (agent->targetState == DT_CROWDAGENT_TARGET_VALID &&
+            agent->corridor.moveTargetPosition(Raw(destination), m_query.get(), &Filter())) {
+            dtVcopy(agent->targetPos, agent->corridor.getTarget());
+            slot.destination = FromRaw(agent->targetPos);
+        }
+        return true;
+    }
+    unsigned int ref = 0;
+    Vector3 placed;
+    if (!FindNearest(destination, ref, placed) || !m_crowd->requestMoveTarget(id, ref, Raw(placed)))
+        return false;
+    slot.hasDestination = true;
+    slot.destination = placed;
+    return true;
+}
+
+void NavCrowd::ClearDestination(int id) {
+    m_slots[static_cast<size_t>(id)].hasDestination = false;
+    m_crowd->resetMoveTarget(id);
+}
+
+bool NavCrowd::Warp(int id, const Vector3& position) {
+    unsigned int ref = 0;
+    Vector3 placed;
+    if (!FindNearest(position, ref, placed))
+        return false;
+    dtCrowdAgent* agent = m_crowd->getEditableAgent(id);
+    m_crowd->resetMoveTarget(id);
+    agent->corridor.reset(ref, Raw(placed));
+    agent->boundary.reset();
+    dtVcopy(agent->npos, Raw(placed));
+    dtVset(agent->vel, 0, 0, 0);
+    dtVset(agent->dvel, 0, 0, 0);
+    dtVset(agent->nvel, 0, 0, 0);
+    agent->ncorners = 0;
+    agent->nneis = 0;
+    agent->state = DT_CROWDAGENT_STATE_WALKING;
+    m_slots[static_cast<size_t>(id)].hasDestination = false;
+    return true;
+}
+
+void NavCrowd::Follow(int id, const Vector3& position, const Vector3& velocity) {
+    dtCrowdAgent* agent = m_crowd->getEditableAgent(id);
+    agent->corridor.movePosition(Raw(position), m_query.get(), &Filter());
+    if (HorizontalDistance(agent->corridor.getPos(), Raw(position)) > kFollowSnapDistance) {
+        const Slot slot = m_slots[static_cast<size_t>(id)];
+        if (!Warp(id, position))
+            return;
+        if (slot.hasDestination)
+            SetDestination(id, slot.destination);
+    }
+    dtVcopy(agent->npos, agent->corridor.getPos());
+    dtVcopy(agent->vel, Raw(velocity));
+}
+
+void NavCrowd::ApplyBraking() {
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        const Slot& slot = m_slots[i];
+        if (!slot.inUse || !slot.params.steers)
+            continue;
+        const int id = static_cast<int>(i);
+        float speed = slot.params.stopped ? 0.0f : slot.params.speed;
+        if (slot.hasDestination && slot.params.stoppingDistance > 0.0f) {
+            // The highest speed from which the agent can still halt at the stopping distance.
+            const float room = std::max(0.0f, RemainingDistance(id) - slot.params.stoppingDistance);
+            speed = std::min(speed, std::sqrt(2.0f * slot.params.acceleration * room));
+        }
+        if (std::fabs(speed - slot.appliedSpeed) > kSpeedChangeEpsilon)
+            ApplyParams(id, speed);
+    }
+}
+
+void NavCrowd::Update(float deltaTime) {
+    if (!m_crowd || deltaTime <= 0.0f)
+        return;
+    ApplyBraking();
+    m_crowd->update(deltaTime, nullptr);
+}
+
+Vector3 NavCrowd::Position(int id) const {
+    return FromRaw(m_crowd->getAgent(id)->npos);
+}
+Vector3 NavCrowd::Velocity(int id) const {
+    return FromRaw(m_crowd->getAgent(id)->vel);
+}
+Vector3 NavCrowd::DesiredVelocity(int id) const {
+    return FromRaw(m_crowd->getAgent(id)->nvel);
+}
+Vector3 NavCrowd::Destination(int id) const {
+    return m_slots[static_cast<size_t>(id)].destination;
+}
+
+float NavCrowd::RemainingDistance(int id) const {
+    if (!m_slots[static_cast<size_t>(id)].hasDestination)
+        return 0.0f;
+    const dtCrowdAgent* agent = m_crowd->getAgent(id);
+    const float* from = agent->npos;
+    float distance = 0.0f;
+    for (int i = 0; i < agent->ncorners; ++i) {
+        distance += dtVdist(from, &agent->cornerVerts[i * 3]);
+        from = &agent->cornerVerts[i * 3];
+    }
+    const bool reachesEnd =
+        agent->ncorners > 0 && (agent->cornerFlags[agent->ncorners - 1] & DT_STRAIGHTPATH_END);
+    if (!reachesEnd)
+        distance += dtVdist(from, agent->targetPos);
+    return distance;
+}
+
+bool NavCrowd::HasPath(int id) const {
+    const dtCrowdAgent* agent = m_crowd->getAgent(id);
+    return m_slots[static_cast<size_t>(id)].hasDestination &&
+           agent->targetState != DT_CROWDAGENT_TARGET_FAILED &&
+           agent->targetState != DT_CROWDAGENT_TARGET_NONE;
+}
+
+bool NavCrowd::PathPending(int id) const {
+    const unsigned char state = m_crowd->getAgent(id)->targetState;
+    return m_slots[static_cast<size_t>(id)].hasDestination &&
+           (state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+            state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH);
+}
+
+}  // namespace sky

@@ -1,0 +1,111 @@
+#include "platform/navigation/NavMesh.h"
+
+#include <DetourAlloc.h>
+#include <DetourNavMesh.h>
+
+#include <cstring>
+
+#include "platform/core/Log.h"
+
+namespace sky {
+
+namespace {
+
+// With 32-bit polygon ids the tile and polygon bits share 22 bits; the rest is the salt Detour needs.
+constexpr int kTileAndPolyBits = 22;
+
+int BitsFor(int count) {
+    int bits = 0;
+    while ((1 << bits) < count)
+        ++bits;
+    return bits;
+}
+
+}  // namespace
+
+void NavMesh::DetourDeleter::operator()(dtNavMesh* mesh) const {
+    dtFreeNavMesh(mesh);
+}
+
+NavMesh::~NavMesh() = default;
+
+std::unique_ptr<NavMesh> NavMesh::Create(const NavMeshLayout& layout, std::string& error) {
+    if (layout.tileSize <= 0.0f || layout.maxTiles < 1 || layout.maxPolysPerTile < 1) {
+        error = Concat(
+            "navigation: mesh grid: expected a positive tile size, tile count and polygon count, found ",
+            layout.tileSize, " m, ", layout.maxTiles, " tiles, ", layout.maxPolysPerTile, " polygons");
+        return nullptr;
+    }
+    if (BitsFor(layout.maxTiles) + BitsFor(layout.maxPolysPerTile) > kTileAndPolyBits) {
+        error = Concat("navigation: mesh grid: ", layout.maxTiles, " tiles of up to ", layout.maxPolysPerTile,
+                       " polygons do not fit 32-bit polygon ids; expected fewer tiles (a larger tileSize)");
+        return nullptr;
+    }
+    std::unique_ptr<NavMesh> mesh(new NavMesh());
+    mesh->m_layout = layout;
+    mesh->m_mesh.reset(dtAllocNavMesh());
+    dtNavMeshParams params{};
+    params.orig[0] = layout.originX;
+    params.orig[1] = layout.originY;
+    params.orig[2] = layout.originZ;
+    params.tileWidth = layout.tileSize;
+    params.tileHeight = layout.tileSize;
+    params.maxTiles = layout.maxTiles;
+    params.maxPolys = layout.maxPolysPerTile;
+    if (!mesh->m_mesh || dtStatusFailed(mesh->m_mesh->init(&params))) {
+        error = "navigation: mesh grid: Detour could not set up the tile grid (out of memory)";
+        return nullptr;
+    }
+    return mesh;
+}
+
+bool NavMesh::AddTile(std::span<const unsigned char> data, std::string& error) {
+    if (data.size() < sizeof(dtMeshHeader)) {
+        error = Concat("navigation: tile data of ", data.size(), " bytes: expected at least a tile header");
+        return false;
+    }
+    auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(data.size()), DT_ALLOC_PERM));
+    if (!copy) {
+        error = "navigation: out of memory for a mesh tile";
+        return false;
+    }
+    std::memcpy(copy, data.data(), data.size());
+    const dtStatus status =
+        m_mesh->addTile(copy, static_cast<int>(data.size()), DT_TILE_FREE_DATA, 0, nullptr);
+    if (dtStatusFailed(status)) {
+        dtFree(copy);
+        error = Concat("navigation: tile data rejected by Detour (status 0x", std::hex, status,
+                       "): expected a tile of this mesh version inside the grid and not already present");
+        return false;
+    }
+    return true;
+}
+
+int NavMesh::TileSlots() const {
+    return static_cast<const dtNavMesh&>(*m_mesh).getMaxTiles();
+}
+
+std::span<const unsigned char> NavMesh::TileData(int slot) const {
+    const dtMeshTile* tile = static_cast<const dtNavMesh&>(*m_mesh).getTile(slot);
+    if (!tile || !tile->header || tile->dataSize <= 0)
+        return {};
+    return {tile->data, static_cast<size_t>(tile->dataSize)};
+}
+
+int NavMesh::TileCount() const {
+    int count = 0;
+    ForEachTileData([&count](std::span<const unsigned char>) { ++count; });
+    return count;
+}
+
+int NavMesh::PolygonCount() const {
+    int count = 0;
+    for (int i = 0; i < TileSlots(); ++i) {
+        const dtMeshTile* tile = static_cast<const dtNavMesh&>(*m_mesh).getTile(i);
+        if (tile && tile->header)
+            count += tile->header->polyCount;
+    }
+    return count;
+}
+
+}  // namespace sky

@@ -1,0 +1,82 @@
+#pragma once
+// What one camera draws this frame, grouped into instanced batches: every instance of the same mesh drawn
+// with the same material and the same pass settings lands in one batch, which the GL renderer draws with
+// one instanced call. Built on the CPU (and so testable headless); cleared and refilled every frame without
+// allocating once the batches exist.
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Color.h"
+#include "platform/core/Matrix4x4.h"
+#include "platform/render/MeshData.h"
+
+namespace sky {
+
+class Material;
+
+/// How a batch is lit.
+enum class Shading : uint8_t { Lit, Unlit };
+
+/// The per-instance data the GPU reads (layout fixed: 24 floats).
+struct InstanceData {
+    Matrix4x4 model;
+    Color color;     ///< material colour × tint, display (sRGB) values
+    Color emission;  ///< rgb: emission; a: 1 when the instance receives shadows
+};
+static_assert(sizeof(InstanceData) == 24 * sizeof(float), "the instance layout the shaders read");
+
+/// What makes two instances drawable by one call.
+struct BatchKey {
+    PrimitiveMesh mesh = PrimitiveMesh::Box;
+    const Material* material = nullptr;  ///< null: the default white material
+    bool castShadows = true;
+    bool blended = false;  ///< drawn after opaque batches, alpha blended, without depth writes
+    Shading shading = Shading::Lit;
+
+    bool operator==(const BatchKey&) const = default;
+};
+
+struct InstanceBatch {
+    BatchKey key;
+    std::vector<InstanceData> instances;
+};
+
+class DrawList {
+public:
+    /// Empties every batch for a new frame; batches that stayed empty for a whole frame are dropped.
+    void Clear();
+    /// Adds one instance to the batch of its key.
+    void Add(const BatchKey& key, const InstanceData& instance);
+
+    /// Adds an instance of `material` (null: white) tinted by `tint`, in the batch its mesh, material and
+    /// flags select; a colour with alpha below 1 goes to a blended batch.
+    void AddInstance(PrimitiveMesh mesh, const Material* material, const Color& tint, const Matrix4x4& model,
+                     bool castShadows, bool receiveShadows, Shading shading = Shading::Lit);
+
+    /// The model matrix of the built-in cylinder stretched from a to b with the given radius.
+    static Matrix4x4 CylinderBetween(const Vector3& a, const Vector3& b, float radius);
+    /// The model matrix of the built-in sphere at a centre with the given radius.
+    static Matrix4x4 SphereAt(const Vector3& centre, float radius);
+
+    /// Every batch, opaque and blended, in order of first use; some may be empty.
+    const std::vector<InstanceBatch>& Batches() const { return m_batches; }
+    /// Number of batches that hold at least one instance.
+    size_t ActiveBatchCount() const;
+    size_t InstanceCount() const { return m_instanceCount; }
+
+private:
+    struct KeyHash {
+        size_t operator()(const BatchKey& key) const;
+    };
+    void DropUnusedBatches();
+
+    std::vector<InstanceBatch> m_batches;
+    std::vector<bool> m_usedLastFrame;
+    std::unordered_map<BatchKey, size_t, KeyHash> m_index;
+    size_t m_instanceCount = 0;
+};
+
+}  // namespace sky

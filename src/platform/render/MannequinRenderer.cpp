@@ -1,0 +1,131 @@
+#include "platform/render/MannequinRenderer.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/TypeBuilder.h"
+#include "platform/scene/World.h"
+
+namespace sky {
+
+namespace {
+
+/// Depth-first search of the descendants for a transform of that name.
+Transform* FindDescendant(const Transform& root, std::string_view name) {
+    for (Transform* child : root.Children()) {
+        if (child->GetGameObject().Name() == name)
+            return child;
+        if (Transform* found = FindDescendant(*child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+using Bone = MannequinRenderer::Bone;
+using Part = MannequinRenderer::Part;
+
+/// One limb: a cylinder between two bones with balls at both ends, radius in metres at thickness 1.
+struct Limb {
+    Bone from;
+    Bone to;
+    float radius;
+    Part part;
+};
+
+constexpr Limb kLimbs[] = {
+    {Bone::Hips, Bone::Spine, 0.13f, Part::Torso},
+    {Bone::Spine, Bone::Chest, 0.14f, Part::Torso},
+    {Bone::Chest, Bone::Neck, 0.12f, Part::Torso},
+    {Bone::LeftUpperArm, Bone::RightUpperArm, 0.07f, Part::Torso},  // shoulders
+    {Bone::LeftUpperLeg, Bone::RightUpperLeg, 0.09f, Part::Torso},  // pelvis
+    {Bone::Neck, Bone::Head, 0.05f, Part::Head},
+    {Bone::LeftUpperArm, Bone::LeftLowerArm, 0.055f, Part::Arms},
+    {Bone::LeftLowerArm, Bone::LeftHand, 0.045f, Part::Arms},
+    {Bone::RightUpperArm, Bone::RightLowerArm, 0.055f, Part::Arms},
+    {Bone::RightLowerArm, Bone::RightHand, 0.045f, Part::Arms},
+    {Bone::LeftUpperLeg, Bone::LeftLowerLeg, 0.075f, Part::Legs},
+    {Bone::LeftLowerLeg, Bone::LeftFoot, 0.06f, Part::Legs},
+    {Bone::RightUpperLeg, Bone::RightLowerLeg, 0.075f, Part::Legs},
+    {Bone::RightLowerLeg, Bone::RightFoot, 0.06f, Part::Legs},
+};
+
+constexpr float kHeadRadius = 0.12f;  ///< metres at thickness 1
+constexpr float kHeadLift = 0.1f;     ///< the head ball's centre above the head bone, metres
+constexpr float kHandRadius = 0.055f;
+constexpr float kFootLength = 0.18f;  ///< from the ankle forward along the character
+constexpr float kFootRadius = 0.05f;
+
+}  // namespace
+
+void MannequinRenderer::Describe(TypeBuilder<MannequinRenderer>& t) {
+    t.Field("materials", &MannequinRenderer::m_materials);
+    t.Field("thickness", &MannequinRenderer::m_thickness);
+    t.Field("castShadows", &MannequinRenderer::m_castShadows);
+    t.Operation("RefreshBones", &MannequinRenderer::RefreshBones);
+}
+
+void MannequinRenderer::RefreshBones() {
+    for (size_t i = 0; i < m_bones.size(); ++i)
+        m_bones[i] = FindDescendant(GetTransform(), kBoneNames[i]);
+}
+
+Transform* MannequinRenderer::BoneTransform(Bone bone) const {
+    return m_bones[static_cast<size_t>(bone)].Get();
+}
+
+const Material* MannequinRenderer::PartMaterial(Part part) const {
+    if (m_materials.empty())
+        return nullptr;
+    const size_t index = std::min(static_cast<size_t>(part), m_materials.size() - 1);
+    return m_materials[index].get();
+}
+
+void MannequinRenderer::AppendTo(DrawList& list) const {
+    const auto add = [&](PrimitiveMesh mesh, Part part, const Matrix4x4& model) {
+        list.AddInstance(mesh, PartMaterial(part), Color::White(), model, m_castShadows, true);
+    };
+    for (const Limb& limb : kLimbs) {
+        const Transform* from = BoneTransform(limb.from);
+        const Transform* to = BoneTransform(limb.to);
+        if (!from || !to)
+            continue;
+        const float radius = limb.radius * m_thickness;
+        add(PrimitiveMesh::Cylinder, limb.part,
+            DrawList::CylinderBetween(from->Position(), to->Position(), radius));
+        add(PrimitiveMesh::Sphere, limb.part, DrawList::SphereAt(from->Position(), radius));
+        add(PrimitiveMesh::Sphere, limb.part, DrawList::SphereAt(to->Position(), radius));
+    }
+    if (const Transform* head = BoneTransform(Bone::Head)) {
+        add(PrimitiveMesh::Sphere, Part::Head,
+            DrawList::SphereAt(head->Position() + head->Up() * (kHeadLift * m_thickness),
+                               kHeadRadius * m_thickness));
+    }
+    for (const Bone hand : {Bone::LeftHand, Bone::RightHand}) {
+        if (const Transform* t = BoneTransform(hand)) {
+            add(PrimitiveMesh::Sphere, Part::Arms,
+                DrawList::SphereAt(t->Position(), kHandRadius * m_thickness));
+        }
+    }
+    const Vector3 forward = GetTransform().Forward();
+    for (const Bone foot : {Bone::LeftFoot, Bone::RightFoot}) {
+        if (const Transform* t = BoneTransform(foot)) {
+            add(PrimitiveMesh::Cylinder, Part::Legs,
+                DrawList::CylinderBetween(t->Position(), t->Position() + forward * kFootLength,
+                                          kFootRadius * m_thickness));
+        }
+    }
+}
+
+void MannequinRenderer::OnEnable() {
+    RefreshBones();
+    GetWorld().System<RenderSystem>().Track(*this);
+}
+
+void MannequinRenderer::OnDisable() {
+    GetWorld().System<RenderSystem>().Untrack(*this);
+}
+
+}  // namespace sky

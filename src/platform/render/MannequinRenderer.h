@@ -1,0 +1,86 @@
+#pragma once
+// Draws a character as a jointed mannequin: a cylinder along each bone of its skeleton with a ball at each
+// joint, and a ball for the head, so its animation is visible without a skinned model. Bones are the
+// object's descendants named after the humanoid bones (Hips, Spine, Chest, Neck, Head, LeftUpperArm,
+// LeftLowerArm, LeftHand, the same for Right, LeftUpperLeg, LeftLowerLeg, LeftFoot and the same for Right);
+// they are found once when the renderer is enabled (RefreshBones finds them again). Missing bones leave out
+// the parts that need them.
+//
+// Colours come from `materials`: the torso wears element 0, the head element 1, the arms element 2 and the
+// legs element 3; a short list repeats its last element, so one material dresses the whole body.
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "platform/render/Material.h"
+#include "platform/scene/Component.h"
+
+namespace sky {
+
+class DrawList;
+template <typename T>
+class TypeBuilder;
+
+class MannequinRenderer : public Behaviour {
+    SKY_COMPONENT(MannequinRenderer, Behaviour)
+
+public:
+    /// The humanoid bones a mannequin looks for, in the order of kBoneNames.
+    enum class Bone {
+        Hips,
+        Spine,
+        Chest,
+        Neck,
+        Head,
+        LeftUpperArm,
+        LeftLowerArm,
+        LeftHand,
+        RightUpperArm,
+        RightLowerArm,
+        RightHand,
+        LeftUpperLeg,
+        LeftLowerLeg,
+        LeftFoot,
+        RightUpperLeg,
+        RightLowerLeg,
+        RightFoot,
+        Count
+    };
+    /// The body parts that can wear different materials (an index into `materials`).
+    enum class Part { Torso = 0, Head = 1, Arms = 2, Legs = 3 };
+
+    static constexpr std::array<const char*, static_cast<size_t>(Bone::Count)> kBoneNames = {
+        "Hips",         "Spine",    "Chest",         "Neck",          "Head",      "LeftUpperArm",
+        "LeftLowerArm", "LeftHand", "RightUpperArm", "RightLowerArm", "RightHand", "LeftUpperLeg",
+        "LeftLowerLeg", "LeftFoot", "RightUpperLeg", "RightLowerLeg", "RightFoot"};
+
+    static void Describe(TypeBuilder<MannequinRenderer>& t);
+
+    /// Looks the bones up again among the descendants (after the skeleton changed).
+    void RefreshBones();
+    /// The bone's transform, or null when the skeleton has no such bone.
+    Transform* BoneTransform(Bone bone) const;
+    /// The material a part wears (null: default white).
+    const Material* PartMaterial(Part part) const;
+
+    /// The character's materials; element 0 dresses the torso and, in a one-element list, everything.
+    std::vector<std::shared_ptr<Material>>& Materials() { return m_materials; }
+    /// Scales the thickness of every limb (1 = an adult's proportions).
+    float Thickness() const { return m_thickness; }
+    bool CastShadows() const { return m_castShadows; }
+
+    /// Adds the limbs, joints and head of the current pose to the frame's batches.
+    void AppendTo(DrawList& list) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    std::vector<std::shared_ptr<Material>> m_materials;
+    float m_thickness = 1.0f;
+    bool m_castShadows = true;
+    std::array<Ref<Transform>, static_cast<size_t>(Bone::Count)> m_bones;
+};
+
+}  // namespace sky

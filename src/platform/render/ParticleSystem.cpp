@@ -1,0 +1,150 @@
+#include "platform/render/ParticleSystem.h"
+
+#include <cmath>
+#include <limits>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/scene/TypeBuilder.h"
+#include "platform/scene/World.h"
+
+namespace sky {
+
+namespace {
+
+constexpr float kGravity = 9.81f;  ///< metres per second², straight down
+
+}  // namespace
+
+void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {
+    t.Field("duration", &ParticleSystem::m_duration);
+    t.Field("looping", &ParticleSystem::m_looping);
+    t.Field("playOnAwake", &ParticleSystem::m_playOnAwake);
+    t.Field("startLifetime", &ParticleSystem::m_startLifetime);
+    t.Field("startSpeed", &ParticleSystem::m_startSpeed);
+    t.Field("startSize", &ParticleSystem::m_startSize);
+    t.Field("startColor", &ParticleSystem::m_startColor);
+    t.Field("endColor", &ParticleSystem::m_endColor);
+    t.Field("gravityModifier", &ParticleSystem::m_gravityModifier);
+    t.Field("rateOverTime", &ParticleSystem::m_rateOverTime);
+    t.Field("burstCount", &ParticleSystem::m_burstCount);
+    t.Field("shapeAngle", &ParticleSystem::m_shapeAngle);
+    t.Field("maxParticles", &ParticleSystem::m_maxParticles);
+    t.Field("material", &ParticleSystem::m_material);
+    t.Operation("Play", &ParticleSystem::Play);
+    t.Operation("Stop", &ParticleSystem::Stop);
+    t.Operation("Clear", &ParticleSystem::Clear);
+    t.Operation("Emit", &ParticleSystem::Emit);
+}
+
+void ParticleSystem::Play() {
+    m_playing = true;
+    m_playTime = 0.0f;
+    m_emitCarry = 0.0f;
+    Emit(m_burstCount);
+}
+
+void ParticleSystem::Stop() {
+    m_playing = false;
+}
+
+void ParticleSystem::Clear() {
+    Stop();
+    m_particles.clear();
+}
+
+void ParticleSystem::Emit(int count) {
+    for (int i = 0; i < count && static_cast<int>(m_particles.size()) < m_maxParticles; ++i)
+        EmitOne();
+}
+
+Color ParticleSystem::ColorOf(const Particle& particle) const {
+    return Color::Lerp(m_startColor, m_endColor, particle.age / particle.lifetime);
+}
+
+void ParticleSystem::AppendTo(DrawList& list, const Quaternion& cameraRotation) const {
+    const Material* material = m_material.get();
+    for (const Particle& particle : m_particles) {
+        const Matrix4x4 model =
+            Matrix4x4::TRS(particle.position, cameraRotation, Vector3::One() * particle.size);
+        list.AddInstance(PrimitiveMesh::Quad, material, ColorOf(particle), model, false, false,
+                         Shading::Unlit);
+    }
+}
+
+void ParticleSystem::Awake() {
+    // A stream of its own, seeded once from the world's, so effects do not shift other random draws.
+    m_random.Seed(
+        static_cast<uint64_t>(GetWorld().GetRandom().RangeInclusive(0, std::numeric_limits<int>::max())));
+    m_particles.reserve(static_cast<size_t>(std::max(m_maxParticles, 0)));
+}
+
+void ParticleSystem::OnEnable() {
+    GetWorld().System<RenderSystem>().Track(*this);
+    if (m_playOnAwake)
+        Play();
+}
+
+void ParticleSystem::OnDisable() {
+    GetWorld().System<RenderSystem>().Untrack(*this);
+    Clear();
+}
+
+void ParticleSystem::Update() {
+    Simulate(GetWorld().GetTime().DeltaTime());
+}
+
+void ParticleSystem::Simulate(float deltaTime) {
+    // Age and move the live particles; the dead ones are swapped out (draw order does not matter).
+    const Vector3 gravity = Vector3::Down() * (kGravity * m_gravityModifier * deltaTime);
+    for (size_t i = 0; i < m_particles.size();) {
+        Particle& particle = m_particles[i];
+        particle.age += deltaTime;
+        if (particle.age >= particle.lifetime) {
+            particle = m_particles.back();
+            m_particles.pop_back();
+            continue;
+        }
+        particle.velocity += gravity;
+        particle.position += particle.velocity * deltaTime;
+        ++i;
+    }
+    if (!m_playing)
+        return;
+
+    // Emit what the rate owes for this frame, then wrap or end the play.
+    m_emitCarry += m_rateOverTime * deltaTime;
+    const int owed = static_cast<int>(m_emitCarry);
+    m_emitCarry -= static_cast<float>(owed);
+    Emit(owed);
+    m_playTime += deltaTime;
+    if (m_playTime < m_duration)
+        return;
+    if (m_looping) {
+        m_playTime = std::fmod(m_playTime, std::max(m_duration, 1e-3f));
+        Emit(m_burstCount);
+    } else {
+        m_playing = false;
+    }
+}
+
+void ParticleSystem::EmitOne() {
+    const Transform& transform = GetTransform();
+    Particle particle;
+    particle.position = transform.Position();
+    particle.velocity = transform.Rotation() * RandomConeDirection() * m_startSpeed;
+    particle.lifetime = std::max(m_startLifetime, 1e-3f);
+    particle.size = m_startSize;
+    m_particles.push_back(particle);
+}
+
+Vector3 ParticleSystem::RandomConeDirection() {
+    // Uniform over the cap of the cone: the cosine of the polar angle is uniform.
+    const float cosLimit = std::cos(Mathf::Clamp(m_shapeAngle, 0.0f, 180.0f) * Mathf::kDeg2Rad);
+    const float cosPolar = m_random.Range(cosLimit, 1.0f);
+    const float sinPolar = std::sqrt(std::max(0.0f, 1.0f - cosPolar * cosPolar));
+    const float azimuth = m_random.Range(0.0f, 2.0f * Mathf::kPi);
+    return {sinPolar * std::cos(azimuth), sinPolar * std::sin(azimuth), cosPolar};
+}
+
+}  // namespace sky

@@ -1,0 +1,117 @@
+#pragma once
+// The renderer of a world (Present phase): draws the 3D scene from each enabled Camera by depth, then the
+// overlays (the UI draws its widgets there), then writes a requested screenshot and swaps the window.
+//
+// Headless, and until a window is attached, it draws nothing and makes no GL call; the rest (cameras'
+// projection helpers, the draw list a camera would draw, particle simulation) works the same.
+//
+// Setup by the app: create the Window first (Window::Create), then World, then
+// `world.System<RenderSystem>().AttachWindow(window)`; destroy the world before the window (or call
+// DetachWindow first), since GL objects are released while the context still exists.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/GraphicsSettings.h"
+#include "platform/render/TrackedList.h"
+#include "platform/scene/Subsystem.h"
+
+namespace sky {
+
+class Camera;
+class Light;
+class LineRenderer;
+class MannequinRenderer;
+class MeshRenderer;
+class ParticleSystem;
+class RenderSettings;
+class Renderer;
+class Window;
+
+class RenderSystem : public Subsystem {
+public:
+    explicit RenderSystem(World& world);
+    ~RenderSystem() override;
+
+    /// Starts drawing into the window's GL context (creates shaders, meshes, the shadow map).
+    void AttachWindow(Window& window);
+    /// Releases every GL object (the context must still be current) and stops drawing.
+    void DetachWindow();
+    Window* GetWindow() const { return m_window; }
+
+    /// Adds a drawing hook called after the 3D scene and before the swap, lower `order` first (equal orders
+    /// in the order added). Returns an id for RemoveOverlay.
+    int AddOverlay(std::function<void()> draw, int order = 0);
+    void RemoveOverlay(int id);
+
+    /// Writes a PNG of the next presented frame (the 3D scene and overlays) to `path`.
+    void RequestScreenshot(std::string path);
+    bool HasPendingScreenshot() const { return !m_screenshotPath.empty(); }
+
+    /// GL draw calls of the last presented frame (0 headless).
+    int DrawCallsLastFrame() const { return m_drawCalls; }
+    /// The picture size in pixels: the window's drawable size, or the configured size headless.
+    int ScreenWidth() const;
+    int ScreenHeight() const;
+    /// The graphics section of the project settings, with defaults for absent keys.
+    const GraphicsSettings& Settings() const { return m_settings; }
+
+    /// Fills `out` with what `camera` sees this frame (every enabled renderer, mannequin, line and particle).
+    void BuildDrawList(const Camera& camera, DrawList& out) const;
+    /// The environment in force: the first enabled RenderSettings, else the graphics settings'.
+    const EnvironmentSettings& Environment() const;
+
+    void Present() override;
+
+    // Registration, called by the components from OnEnable / OnDisable.
+    void Track(Camera& camera);
+    void Untrack(Camera& camera);
+    void Track(MeshRenderer& renderer);
+    void Untrack(MeshRenderer& renderer);
+    void Track(MannequinRenderer& renderer);
+    void Untrack(MannequinRenderer& renderer);
+    void Track(LineRenderer& renderer);
+    void Untrack(LineRenderer& renderer);
+    void Track(ParticleSystem& system);
+    void Untrack(ParticleSystem& system);
+    void Track(Light& light);
+    void Untrack(Light& light);
+    void Track(RenderSettings& settings);
+    void Untrack(RenderSettings& settings);
+
+private:
+    struct Overlay {
+        int id;
+        int order;
+        std::function<void()> draw;
+    };
+
+    void DrawCameras();
+    void WriteScreenshot();
+
+    GraphicsSettings m_settings;
+    Window* m_window = nullptr;
+    std::unique_ptr<Renderer> m_renderer;
+    std::vector<Overlay> m_overlays;
+    int m_nextOverlayId = 1;
+    std::string m_screenshotPath;
+    int m_drawCalls = 0;
+
+    TrackedList<Camera> m_cameras;
+    TrackedList<MeshRenderer> m_meshRenderers;
+    TrackedList<MannequinRenderer> m_mannequins;
+    TrackedList<LineRenderer> m_lines;
+    TrackedList<ParticleSystem> m_particles;
+    TrackedList<Light> m_lights;
+    TrackedList<RenderSettings> m_renderSettings;
+
+    // Reused every frame so drawing does not allocate.
+    std::vector<Camera*> m_sortedCameras;
+    DrawList m_drawList;
+    std::vector<uint8_t> m_screenshotPixels;
+};
+
+}  // namespace sky

@@ -1,0 +1,294 @@
+#include <epoxy/gl.h>
+
+#include "platform/render/Renderer.h"
+
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/render/ShaderSources.h"
+
+namespace sky {
+
+namespace {
+
+constexpr GLenum kShadowTextureUnit = GL_TEXTURE0;
+
+float ToLinear(float c) {
+    return std::pow(std::max(c, 0.0f), 2.2f);
+}
+
+void SetLinearColor(GLint location, const Color& c, float scale = 1.0f) {
+    glUniform3f(location, ToLinear(c.r) * scale, ToLinear(c.g) * scale, ToLinear(c.b) * scale);
+}
+
+void SetDisplayColor(GLint location, const Color& c) {
+    glUniform3f(location, c.r, c.g, c.b);
+}
+
+void SetVector(GLint location, const Vector3& v) {
+    glUniform3f(location, v.x, v.y, v.z);
+}
+
+/// Mirrors z of a matrix's output: the world's +z forward against OpenGL's −z.
+Matrix4x4 MirrorZ(Matrix4x4 m) {
+    for (int column = 0; column < 4; ++column)
+        m.m[column][2] = -m.m[column][2];
+    return m;
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::Create(const GraphicsSettings& settings, std::string& error) {
+    std::unique_ptr<Renderer> renderer(new Renderer(settings));
+    if (!renderer->Build(error))
+        return nullptr;
+    return renderer;
+}
+
+Renderer::Renderer(const GraphicsSettings& settings) : m_settings(settings) {}
+
+Renderer::~Renderer() {
+    m_meshes = {};
+    glDeleteBuffers(1, &m_instanceBuffer);
+    glDeleteVertexArrays(1, &m_emptyVertexArray);
+}
+
+bool Renderer::Build(std::string& error) {
+    m_surface =
+        std::make_unique<ShaderProgram>("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, error);
+    if (!m_surface->IsValid())
+        return false;
+    m_shadow =
+        std::make_unique<ShaderProgram>("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error);
+    if (!m_shadow->IsValid())
+        return false;
+    m_sky = std::make_unique<ShaderProgram>("sky", shaders::kSkyVertex, shaders::kSkyFragment, error);
+    if (!m_sky->IsValid())
+        return false;
+
+    const ShaderProgram& s = *m_surface;
+    m_surfaceUniforms = {s.Location("uViewProjection"),
+                         s.Location("uLightViewProjection"),
+                         s.Location("uSunDirection"),
+                         s.Location("uSunColor"),
+                         s.Location("uSkyTop"),
+                         s.Location("uGround"),
+                         s.Location("uAmbientIntensity"),
+                         s.Location("uCameraPosition"),
+                         s.Location("uFogColor"),
+                         s.Location("uFogRange"),
+                         s.Location("uFog"),
+                         s.Location("uUnlit"),
+                         s.Location("uShadows"),
+                         s.Location("uShadowMap"),
+                         s.Location("uShadowStrength"),
+                         s.Location("uShadowTexel"),
+                         s.Location("uShadowSoftness")};
+    m_shadowLightViewProjection = m_shadow->Location("uLightViewProjection");
+    const ShaderProgram& k = *m_sky;
+    m_skyUniforms = {k.Location("uForward"),      k.Location("uRight"),      k.Location("uUp"),
+                     k.Location("uSkyTop"),       k.Location("uSkyHorizon"), k.Location("uGround"),
+                     k.Location("uSunDirection"), k.Location("uSunColor")};
+
+    glGenBuffers(1, &m_instanceBuffer);
+    for (int mesh = 0; mesh < kPrimitiveMeshCount; ++mesh) {
+        m_meshes[static_cast<size_t>(mesh)] =
+            std::make_unique<GpuMesh>(MeshData::Build(static_cast<PrimitiveMesh>(mesh)), m_instanceBuffer);
+    }
+    glGenVertexArrays(1, &m_emptyVertexArray);
+
+    if (m_settings.shadows) {
+        m_shadowMap = std::make_unique<ShadowMap>(m_settings.shadowMapSize);
+        if (!m_shadowMap->IsValid()) {
+            Log::Warning(Concat("render: a ", m_settings.shadowMapSize,
+                                " texel shadow map is not supported here; drawing without shadows"));
+            m_shadowMap.reset();
+        }
+    }
+    const GLenum status = glGetError();
+    if (status != GL_NO_ERROR) {
+        error = Concat("render: OpenGL error 0x", std::hex, status, " while creating the renderer");
+        return false;
+    }
+    return true;
+}
+
+void Renderer::BeginFrame(int width, int height) {
+    m_width = std::max(width, 1);
+    m_height = std::max(height, 1);
+    m_drawCalls = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, m_width, m_height);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Renderer::DrawView(const View& view, const DrawList& list, const Sun& sun,
+                        const EnvironmentSettings& environment) {
+    UploadInstances(list);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+
+    // Shadow pass: depth of every shadow caster as the sun sees it.
+    const bool shadows = m_shadowMap && sun.shadows;
+    const Matrix4x4 lightViewProjection = LightViewProjection(view, sun);
+    if (shadows)
+        DrawShadowPass(list, lightViewProjection);
+
+    // The camera's picture: clear or sky, then opaque surfaces, then blended ones without depth writes.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, m_width, m_height);
+    Clear(view, sun, environment);
+    m_surface->Use();
+    SetSurfaceUniforms(view, sun, environment, lightViewProjection, shadows);
+    // The view mirrors z, which turns the meshes' outward winding clockwise on screen.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    DrawBatches(list, false, m_surfaceUniforms.unlit, false);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    DrawBatches(list, true, m_surfaceUniforms.unlit, false);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::ReadPixels(std::vector<uint8_t>& rgba) const {
+    rgba.resize(static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+}
+
+void Renderer::UploadInstances(const DrawList& list) {
+    const size_t count = list.InstanceCount();
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
+    m_instanceCapacity =
+        std::max(count, count > m_instanceCapacity ? m_instanceCapacity * 2 : m_instanceCapacity);
+    // Fresh storage every frame (orphaning) so the driver need not wait for draws still reading the last one.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instanceCapacity * sizeof(InstanceData)), nullptr,
+                 GL_STREAM_DRAW);
+    m_batchFirstInstance.resize(list.Batches().size());
+    size_t first = 0;
+    for (size_t i = 0; i < list.Batches().size(); ++i) {
+        const std::vector<InstanceData>& instances = list.Batches()[i].instances;
+        m_batchFirstInstance[i] = first;
+        if (instances.empty())
+            continue;
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(InstanceData)),
+                        static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)), instances.data());
+        first += instances.size();
+    }
+}
+
+Matrix4x4 Renderer::LightViewProjection(const View& view, const Sun& sun) const {
+    // A box around the part of the view frustum that gets shadows: centred halfway along it, wide enough
+    // to hold its far corners.
+    const float reach = m_settings.shadowDistance;
+    const float halfWidth = reach * view.tanHalfFieldOfView * view.aspect;
+    const float halfHeight = reach * view.tanHalfFieldOfView;
+    const float radius = std::sqrt(reach * reach * 0.25f + halfWidth * halfWidth + halfHeight * halfHeight);
+    const Vector3 centre = view.position + view.forward * (reach * 0.5f);
+
+    const Vector3 direction = sun.direction.Normalized();
+    const Vector3 up = std::fabs(direction.y) > 0.99f ? Vector3::Forward() : Vector3::Up();
+    const Quaternion rotation = Quaternion::LookRotation(direction, up);
+    // Move the light's eye in whole texels across its view so shadow edges do not crawl as the camera moves.
+    const float texel = 2.0f * radius / static_cast<float>(m_settings.shadowMapSize);
+    Vector3 eye = rotation.Inverse() * (centre - direction * (radius * 2.0f));
+    eye.x = std::floor(eye.x / texel) * texel;
+    eye.y = std::floor(eye.y / texel) * texel;
+    const Matrix4x4 lightView =
+        MirrorZ(Matrix4x4::TRS(rotation * eye, rotation, Vector3::One()).AffineInverse());
+    return Matrix4x4::Orthographic(-radius, radius, -radius, radius, 0.0f, radius * 4.0f) * lightView;
+}
+
+void Renderer::DrawShadowPass(const DrawList& list, const Matrix4x4& lightViewProjection) {
+    m_shadowMap->BeginPass();
+    m_shadow->Use();
+    glUniformMatrix4fv(m_shadowLightViewProjection, 1, GL_FALSE, lightViewProjection.Data());
+    // Both faces cast, so open shapes (planes, quads) shadow too; the offset keeps lit faces off their own
+    // shadow.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    DrawBatches(list, false, -1, true);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void Renderer::Clear(const View& view, const Sun& sun, const EnvironmentSettings& environment) {
+    switch (view.clearFlags) {
+        case CameraClearFlags::Nothing:
+            return;
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            return;
+        case CameraClearFlags::SolidColor:
+            glClearColor(view.background.r, view.background.g, view.background.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            return;
+        case CameraClearFlags::Skybox:
+            break;
+    }
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    m_sky->Use();
+    SetVector(m_skyUniforms.forward, view.forward);
+    SetVector(m_skyUniforms.right, view.right * (view.tanHalfFieldOfView * view.aspect));
+    SetVector(m_skyUniforms.up, view.up * view.tanHalfFieldOfView);
+    SetDisplayColor(m_skyUniforms.skyTop, environment.skyTopColor);
+    SetDisplayColor(m_skyUniforms.skyHorizon, environment.skyHorizonColor);
+    SetDisplayColor(m_skyUniforms.ground, environment.groundColor);
+    SetVector(m_skyUniforms.sunDirection, -sun.direction.Normalized());
+    SetDisplayColor(m_skyUniforms.sunColor, sun.color);
+    glBindVertexArray(m_emptyVertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++m_drawCalls;
+    glEnable(GL_DEPTH_TEST);
+}
+
+void Renderer::SetSurfaceUniforms(const View& view, const Sun& sun, const EnvironmentSettings& environment,
+                                  const Matrix4x4& lightViewProjection, bool shadows) {
+    const SurfaceUniforms& u = m_surfaceUniforms;
+    const Matrix4x4 viewProjection = view.projection * view.view;
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, viewProjection.Data());
+    glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, lightViewProjection.Data());
+    SetVector(u.sunDirection, -sun.direction.Normalized());
+    SetLinearColor(u.sunColor, sun.color, sun.intensity);
+    SetLinearColor(u.skyTop, environment.skyTopColor);
+    SetLinearColor(u.ground, environment.groundColor);
+    glUniform1f(u.ambientIntensity, environment.ambientIntensity);
+    SetVector(u.cameraPosition, view.position);
+    SetLinearColor(u.fogColor, environment.fogColor);
+    glUniform2f(u.fogRange, environment.fogStart, environment.fogEnd);
+    glUniform1i(u.fog, environment.fog ? 1 : 0);
+    glUniform1i(u.shadows, shadows ? 1 : 0);
+    glUniform1i(u.shadowMap, 0);
+    glUniform1f(u.shadowStrength, sun.shadowStrength);
+    glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(m_settings.shadowMapSize));
+    glUniform1f(u.shadowSoftness, m_settings.shadowSoftness);
+    if (m_shadowMap)
+        m_shadowMap->BindTexture(kShadowTextureUnit);
+}
+
+void Renderer::DrawBatches(const DrawList& list, bool blended, GLint unlitUniform, bool shadowPass) {
+    const std::vector<InstanceBatch>& batches = list.Batches();
+    for (size_t i = 0; i < batches.size(); ++i) {
+        const InstanceBatch& batch = batches[i];
+        if (batch.instances.empty() || batch.key.blended != blended)
+            continue;
+        if (shadowPass && !batch.key.castShadows)
+            continue;
+        if (!shadowPass)
+            glUniform1i(unlitUniform, batch.key.shading == Shading::Unlit ? 1 : 0);
+        m_meshes[static_cast<size_t>(batch.key.mesh)]->DrawInstanced(m_batchFirstInstance[i],
+                                                                     batch.instances.size());
+        ++m_drawCalls;
+    }
+}
+
+}  // namespace sky

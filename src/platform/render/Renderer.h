@@ -1,0 +1,98 @@
+#pragma once
+// The OpenGL side of drawing: the built-in meshes on the GPU, the shared instance buffer, the shadow map,
+// the sky and the three shader programs. It draws one camera's DrawList at a time and counts its draw calls.
+// Only RenderSystem uses it, and only while a GL context is current.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "platform/render/Camera.h"
+#include "platform/render/DrawList.h"
+#include "platform/render/GpuMesh.h"
+#include "platform/render/GraphicsSettings.h"
+#include "platform/render/ShaderProgram.h"
+#include "platform/render/ShadowMap.h"
+
+namespace sky {
+
+class Renderer {
+public:
+    /// Where a camera stands and what it clears.
+    struct View {
+        Matrix4x4 view;
+        Matrix4x4 projection;
+        Vector3 position;
+        Vector3 forward;
+        Vector3 right;
+        Vector3 up;
+        float tanHalfFieldOfView = 0.577f;
+        float aspect = 16.0f / 9.0f;
+        CameraClearFlags clearFlags = CameraClearFlags::Skybox;
+        Color background;
+    };
+    /// The sun of this frame.
+    struct Sun {
+        Vector3 direction;  ///< the way the light travels (the light's forward)
+        Color color;
+        float intensity = 1.0f;
+        bool shadows = true;
+        float shadowStrength = 0.85f;
+    };
+
+    /// Builds every GL object; null with `error` naming what failed.
+    static std::unique_ptr<Renderer> Create(const GraphicsSettings& settings, std::string& error);
+    ~Renderer();
+
+    /// Starts a frame of the given drawable size: resets the draw-call count and clears to black.
+    void BeginFrame(int width, int height);
+    /// Draws one camera's view: shadow pass, clear and sky, opaque batches, then blended batches.
+    void DrawView(const View& view, const DrawList& list, const Sun& sun,
+                  const EnvironmentSettings& environment);
+    /// GL draw calls since BeginFrame.
+    int DrawCalls() const { return m_drawCalls; }
+    /// The frame's pixels, RGBA, bottom row first.
+    void ReadPixels(std::vector<uint8_t>& rgba) const;
+
+private:
+    struct SurfaceUniforms {
+        GLint viewProjection, lightViewProjection, sunDirection, sunColor, skyTop, ground, ambientIntensity,
+            cameraPosition, fogColor, fogRange, fog, unlit, shadows, shadowMap, shadowStrength, shadowTexel,
+            shadowSoftness;
+    };
+    struct SkyUniforms {
+        GLint forward, right, up, skyTop, skyHorizon, ground, sunDirection, sunColor;
+    };
+
+    explicit Renderer(const GraphicsSettings& settings);
+    bool Build(std::string& error);
+    void UploadInstances(const DrawList& list);
+    Matrix4x4 LightViewProjection(const View& view, const Sun& sun) const;
+    void DrawShadowPass(const DrawList& list, const Matrix4x4& lightViewProjection);
+    void Clear(const View& view, const Sun& sun, const EnvironmentSettings& environment);
+    void SetSurfaceUniforms(const View& view, const Sun& sun, const EnvironmentSettings& environment,
+                            const Matrix4x4& lightViewProjection, bool shadows);
+    void DrawBatches(const DrawList& list, bool blended, GLint unlitUniform, bool shadowPass);
+
+    GraphicsSettings m_settings;
+    int m_width = 1;
+    int m_height = 1;
+    int m_drawCalls = 0;
+    GLuint m_instanceBuffer = 0;
+    size_t m_instanceCapacity = 0;
+    GLuint m_emptyVertexArray = 0;  ///< the sky's triangle needs a bound vertex array and no attributes
+    std::array<std::unique_ptr<GpuMesh>, kPrimitiveMeshCount> m_meshes;
+    std::vector<size_t> m_batchFirstInstance;  ///< where each batch's records start in the instance buffer
+    std::unique_ptr<ShadowMap> m_shadowMap;
+    std::unique_ptr<ShaderProgram> m_surface;
+    std::unique_ptr<ShaderProgram> m_shadow;
+    std::unique_ptr<ShaderProgram> m_sky;
+    SurfaceUniforms m_surfaceUniforms{};
+    GLint m_shadowLightViewProjection = -1;
+    SkyUniforms m_skyUniforms{};
+};
+
+}  // namespace sky

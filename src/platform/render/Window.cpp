@@ -1,0 +1,116 @@
+#include <epoxy/gl.h>
+
+#include "platform/render/Window.h"
+
+#include "platform/core/Log.h"
+#include "platform/render/GraphicsSettings.h"
+
+namespace sky {
+
+namespace {
+
+constexpr const char* kTitle = "Skyline Vigilante";
+
+void SetContextAttributes(int msaa) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, msaa > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, msaa);
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Create(const GraphicsSettings& settings, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = Concat("render: cannot start SDL video: ", SDL_GetError());
+        return nullptr;
+    }
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    // Try the configured multisampling first, then none: some drivers offer no multisampled visual.
+    for (const int msaa : {settings.msaa, 0}) {
+        SetContextAttributes(msaa);
+        window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                                  settings.height, flags);
+        if (window)
+            context = SDL_GL_CreateContext(window);
+        if (context)
+            break;
+        error =
+            Concat("render: cannot open a ", settings.width, "x", settings.height,
+                   " window with an OpenGL 3.3 core context (multisampling ", msaa, "): ", SDL_GetError());
+        if (window)
+            SDL_DestroyWindow(window);
+        window = nullptr;
+        if (msaa == 0)
+            break;
+    }
+    if (!context) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    error.clear();
+    if (SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0) != 0 && settings.vsync) {
+        Log::Warning(Concat("render: vsync is not available: ", SDL_GetError()));
+    }
+    std::unique_ptr<Window> result(new Window(window, context));
+    result->m_fullscreen = settings.fullscreen;
+    Log::Info(Concat("render: ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), ", OpenGL ",
+                     reinterpret_cast<const char*>(glGetString(GL_VERSION)), ", ", result->m_drawableWidth,
+                     "x", result->m_drawableHeight));
+    return result;
+}
+
+Window::Window(SDL_Window* window, SDL_GLContext context) : m_window(window), m_context(context) {
+    UpdateDrawableSize();
+}
+
+Window::~Window() {
+    SDL_GL_DeleteContext(m_context);
+    SDL_DestroyWindow(m_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool Window::HandleEvent(const SDL_Event& event) {
+    if (event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(m_window) &&
+        (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+         event.window.event == SDL_WINDOWEVENT_RESIZED)) {
+        UpdateDrawableSize();
+        return false;
+    }
+    if (event.type != SDL_KEYDOWN || event.key.repeat != 0)
+        return false;
+    const SDL_Keycode key = event.key.keysym.sym;
+    const bool altEnter =
+        (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT) != 0;
+    if (key != SDLK_F11 && !altEnter)
+        return false;
+    SetFullscreen(!m_fullscreen);
+    return true;
+}
+
+void Window::SetFullscreen(bool fullscreen) {
+    if (SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(
+            Concat("render: cannot switch fullscreen ", fullscreen ? "on" : "off", ": ", SDL_GetError()));
+        return;
+    }
+    m_fullscreen = fullscreen;
+    UpdateDrawableSize();
+}
+
+void Window::SwapBuffers() {
+    SDL_GL_SwapWindow(m_window);
+}
+
+void Window::UpdateDrawableSize() {
+    SDL_GL_GetDrawableSize(m_window, &m_drawableWidth, &m_drawableHeight);
+}
+
+}  // namespace sky

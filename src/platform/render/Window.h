@@ -1,0 +1,49 @@
+#pragma once
+// The game's window and its OpenGL 3.3 core context (SDL2). Never created headless. The window does not poll
+// events: the input module polls and hands every event to HandleEvent, which takes care of resizing and the
+// fullscreen keys (F11, Alt+Enter). The UI reads SdlWindow / GlContext / DrawableSize for its back ends.
+
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+namespace sky {
+
+struct GraphicsSettings;
+
+class Window {
+public:
+    /// Opens the window ("Skyline Vigilante") with the settings' size, fullscreen, vsync and multisampling;
+    /// null with `error` set when SDL or the GL context cannot be had.
+    static std::unique_ptr<Window> Create(const GraphicsSettings& settings, std::string& error);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Handles resize and the fullscreen keys; true when the event was a fullscreen key that it used.
+    bool HandleEvent(const SDL_Event& event);
+    /// Switches between a window and desktop fullscreen.
+    void SetFullscreen(bool fullscreen);
+    bool IsFullscreen() const { return m_fullscreen; }
+
+    SDL_Window* SdlWindow() const { return m_window; }
+    SDL_GLContext GlContext() const { return m_context; }
+    /// Size of the GL drawable in pixels (may differ from the window size on high-density displays).
+    int DrawableWidth() const { return m_drawableWidth; }
+    int DrawableHeight() const { return m_drawableHeight; }
+    /// Shows the frame just drawn.
+    void SwapBuffers();
+
+private:
+    Window(SDL_Window* window, SDL_GLContext context);
+    void UpdateDrawableSize();
+
+    SDL_Window* m_window;
+    SDL_GLContext m_context;
+    int m_drawableWidth = 0;
+    int m_drawableHeight = 0;
+    bool m_fullscreen = false;
+};
+
+}  // namespace sky

@@ -1,0 +1,22 @@
+#include "platform/ui/UiTypes.h"
+
+#include "platform/scene/TypeBuilder.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+
+namespace sky {
+
+void RegisterUiTypes(TypeRegistry& registry) {
+    registry.Register<Canvas>();
+    registry.Register<RectTransform>();
+    registry.Register<Button>();
+    registry.Register<Text>();
+    registry.Register<Image>();
+    registry.Register<Slider>();
+}
+
+}  // namespace sky

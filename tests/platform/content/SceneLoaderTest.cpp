@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "platform/content/Prefab.h"
+#include "platform/content/StateDump.h"
+#include "platform/scene/TypeBuilder.h"
+#include "support/TestWorld.h"
+
+namespace sky {
+
+enum class Mood { Calm = 0, Angry = 2 };
+template <>
+struct EnumNames<Mood> {
+    static constexpr std::pair<Mood, const char*> kValues[] = {{Mood::Calm, "Calm"}, {Mood::Angry, "Angry"}};
+};
+
+namespace {
+
+struct Reward {
+    int amount = 0;
+    std::string label;
+    static void Describe(RecordBuilder<Reward>& r) { r.Field("amount", &Reward::amount).Field("label", &Reward::label); }
+};
+
+class Holder final : public Behaviour {
+    SKY_COMPONENT(Holder, Behaviour)
+public:
+    static void Describe(TypeBuilder<Holder>& t) {
+        t.Field("count", &Holder::count, [](int c) { return c >= 0; }, "a count of 0 or more");
+        t.Field("speed", &Holder::speed);
+        t.Field("offset", &Holder::offset);
+        t.Field("mood", &Holder::mood);
+        t.Field("mask", &Holder::mask);
+        t.Field("target", &Holder::target);
+        t.Field("peer", &Holder::peer);
+        t.Field("rewards", &Holder::rewards);
+        t.Field("spawn", &Holder::spawn);
+    }
+    int count = 0;
+    float speed = 1.0f;
+    Vector3 offset;
+    Mood mood = Mood::Calm;
+    LayerMask mask;
+    Ref<GameObject> target;
+    Ref<Holder> peer;
+    std::vector<Reward> rewards;
+    PrefabRef spawn;
+};
+
+class SceneLoaderTest : public testing::Test {
+protected:
+    void SetUp() override { TypeRegistry::Instance().Register<Holder>(); }
+    test::TestWorld world;
+};
+
+const nlohmann::json kScene = nlohmann::json::parse(R"({
+  "objects": [
+    { "name": "City", "children": [
+        { "name": "Bus01", "position": [1, 2, 3], "rotation": [0, 90, 0], "layer": "Vehicles",
+          "components": [ { "type": "Holder", "count": 2, "speed": 4.5, "offset": [0, 1, 0], "mood": "Angry",
+                            "mask": ["Ground", "Buildings"], "target": "@Hero", "peer": "@Hero#Holder",
+                            "rewards": [ { "amount": 1000, "label": "win" } ],
+                            "spawn": "tests/fixtures/content/crate.template.json" } ] } ] },
+    { "name": "Hero", "tag": "Player", "active": false, "components": [ { "type": "Holder", "enabled": false } ] },
+    { "name": "Box", "template": "tests/fixtures/content/crate.template.json", "position": [5, 0, 0],
+      "components": [ { "type": "Holder", "count": 9 } ] }
+  ]
+})");
+
+TEST_F(SceneLoaderTest, FieldsReferencesAndTemplatesLoad) {
+    world.LoadSceneJson(kScene);
+    GameObject* bus = world->Find("City/Bus01");
+    ASSERT_NE(nullptr, bus);
+    EXPECT_EQ(13, bus->Layer());
+    EXPECT_NEAR(90.0f, bus->GetTransform().EulerAngles().y, 1e-3f);
+    const Holder* h = bus->GetComponent<Holder>();
+    ASSERT_NE(nullptr, h);
+    EXPECT_EQ(2, h->count);
+    EXPECT_FLOAT_EQ(4.5f, h->speed);
+    EXPECT_EQ(Mood::Angry, h->mood);
+    EXPECT_EQ((1u << 8) | (1u << 9), h->mask.bits);
+    GameObject* hero = world->Find("Hero");
+    EXPECT_EQ(hero, h->target.Get());
+    EXPECT_EQ(hero->GetComponent<Holder>(), h->peer.Get());
+    EXPECT_FALSE(hero->ActiveSelf());
+    EXPECT_FALSE(hero->GetComponent<Holder>()->IsEnabled());
+    ASSERT_EQ(1u, h->rewards.size());
+    EXPECT_EQ(1000, h->rewards[0].amount);
+    EXPECT_EQ("win", h->rewards[0].label);
+
+    GameObject* box = world->Find("Box");  // the template copy, renamed and with its count overridden
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ("Pickable", box->Tag());
+    EXPECT_EQ(9, box->GetComponent<Holder>()->count);
+    EXPECT_EQ(world->Find("Box/Lid"), box->GetComponent<Holder>()->target.Get());
+    EXPECT_EQ(1u, box->Components().size() - 1);
+
+    GameObject* spawned = h->spawn->Instantiate(world.GetWorld(), {0, 10, 0}, Quaternion::Identity());
+    ASSERT_NE(nullptr, spawned);
+    EXPECT_NEAR(11.0f, spawned->GetTransform().Find("Lid")->Position().y, 1e-4f);
+    EXPECT_EQ(3, spawned->GetComponent<Holder>()->count);
+}
+
+TEST_F(SceneLoaderTest, BadContentIsRefusedNamingFilePathAndExpectation) {
+    struct Case {
+        const char* name;
+        const char* scene;
+        const char* message;
+    } cases[] = {
+        {"unknown component", R"({"objects": [{"name": "A", "components": [{"type": "Rocket"}]}]})",
+         "test scene: /objects/0/components/0/type: expected the name of a registered component type"},
+        {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "cuont": 1}]}]})",
+         "test scene: /objects/0/components/0/cuont: expected a declared field of Holder"},
+        {"wrong field type", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "speed": "fast"}]}]})",
+         "test scene: /objects/0/components/0/speed: expected a number, found a string \"fast\""},
+        {"short vector", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "offset": [1, 2]}]}]})",
+         "/objects/0/components/0/offset: expected [x, y, z]"},
+        {"failed check", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": -1}]}]})",
+         "/objects/0/components/0/count: expected a count of 0 or more"},
+        {"dangling reference",
+         R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Holder", "target": "@A/C"}]}]}]})",
+         "test scene: /objects/0/children/0/components/0/target: expected a reference to an existing GameObject, but "
+         "'@A/C' names none"},
+        {"reference of the wrong type",
+         R"({"objects": [{"name": "A", "components": [{"type": "Holder", "peer": "@A#Transform"}]}]})",
+         "/objects/0/components/0/peer: expected a reference to a Holder, not to a Transform"},
+        {"unknown enum name", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "mood": "Sad"}]}]})",
+         "/objects/0/components/0/mood: expected one of \"Calm\" \"Angry\""},
+        {"unknown layer", R"({"objects": [{"name": "A", "layer": "Clouds"}]})", "/objects/0/layer: expected a layer"},
+        {"unknown key", R"({"objects": [{"name": "A", "colour": 1}]})", "/objects/0/colour: expected one of name"},
+        {"self-including template", R"({"objects": [{"template": "tests/fixtures/content/loop.template.json"}]})",
+         "a template that does not contain itself"},
+        {"missing template", R"({"objects": [{"template": "nowhere.json"}]})",
+         "nowhere.json: cannot open the file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string error = world.TryLoadSceneJson(nlohmann::json::parse(c.scene));
+        EXPECT_NE(std::string::npos, error.find(c.message)) << error;
+        world.Step();
+        EXPECT_EQ(0u, world->ObjectCount());  // nothing half-built stays behind
+    }
+}
+
+TEST_F(SceneLoaderTest, StateDumpListsObjectsWithDeclaredFieldsAndReferencesAsPaths) {
+    world.LoadSceneJson(kScene);
+    world.Step(3);
+    const nlohmann::json dump = StateDump::Capture(world.GetWorld());
+    const auto& objects = dump["objects"];
+    const auto bus = std::find_if(objects.begin(), objects.end(), [](const auto& o) { return o["path"] == "City/Bus01"; });
+    ASSERT_NE(objects.end(), bus);
+    EXPECT_EQ((nlohmann::json{1.0, 2.0, 3.0}), (*bus)["position"]);
+    EXPECT_EQ(13, (*bus)["layer"]);
+    const auto& fields = (*bus)["components"]["Holder"];
+    EXPECT_EQ("@Hero", fields["target"]);
+    EXPECT_EQ("@Hero#Holder", fields["peer"]);
+    EXPECT_EQ("Angry", fields["mood"]);
+    EXPECT_EQ(1000, fields["rewards"][0]["amount"]);
+    EXPECT_NEAR(0.05, dump["time"].get<double>(), 1e-6);
+}
+
+}  // namespace
+}  // namespace sky

@@ -1,0 +1,78 @@
+// The frame runs its phases in a fixed order; this test pins every hook of one frame.
+#include <gtest/gtest.h>
+
+#include "platform/scene/TypeBuilder.h"
+#include "support/TestWorld.h"
+
+namespace sky {
+namespace {
+
+std::vector<std::string>* g_trace = nullptr;
+void Trace(const std::string& what) {
+    if (g_trace) g_trace->push_back(what);
+}
+
+class TraceSystem final : public Subsystem {
+public:
+    using Subsystem::Subsystem;
+    void BeginFrame(float) override { Trace("input"); }
+    void FixedAnimate(float) override { Trace("fixed-animate"); }
+    void FixedSimulate(float) override { Trace("physics"); }
+    void Simulate(float) override { Trace("navigation"); }
+    void Animate(float) override { Trace("animate"); }
+    void Present() override { Trace("present"); }
+};
+
+class Recorder final : public Behaviour {
+    SKY_COMPONENT(Recorder, Behaviour)
+public:
+    static void Describe(TypeBuilder<Recorder>& t) { t.Operation("Delayed", &Recorder::Delayed); }
+    void Awake() override { Trace("Awake"); }
+    void OnEnable() override { Trace("OnEnable"); }
+    void Start() override {
+        Trace("Start");
+        Invoke("Delayed", 0.0f);
+        StartCoroutine(Sequence());
+    }
+    void FixedUpdate() override { Trace("FixedUpdate"); }
+    void Update() override { Trace("Update"); }
+    void LateUpdate() override { Trace("LateUpdate"); }
+    void OnDisable() override { Trace("OnDisable"); }
+    void OnDestroy() override { Trace("OnDestroy"); }
+    void Delayed() { Trace("delayed call"); }
+    Coroutine Sequence() {
+        Trace("sequence starts");
+        co_await NextFrame{};
+        Trace("sequence resumes");
+    }
+};
+
+TEST(FrameOrderTest, EveryHookRunsAtItsPlaceInTheFrame) {
+    TypeRegistry::Instance().Register<Recorder>();
+    test::TestWorld world;
+    std::vector<std::string> trace;
+    g_trace = &trace;
+    world->System<TraceSystem>();
+    GameObject& object = world->CreateObject("Recorder");
+    object.AddComponent<Recorder>();
+    EXPECT_EQ((std::vector<std::string>{"Awake", "OnEnable"}), trace);
+
+    trace.clear();
+    world.Step(1, 0.04f);  // two fixed steps
+    EXPECT_EQ((std::vector<std::string>{"input", "fixed-animate", "physics", "fixed-animate", "physics", "Start",
+                                        "sequence starts", "Update", "delayed call", "navigation", "animate",
+                                        "LateUpdate", "present"}),
+              trace);
+
+    trace.clear();
+    world->Destroy(object);
+    world.Step(1, 0.02f);
+    EXPECT_EQ((std::vector<std::string>{"input", "FixedUpdate", "fixed-animate", "physics", "Update",
+                                        "sequence resumes", "navigation", "animate", "LateUpdate", "OnDisable",
+                                        "OnDestroy", "present"}),
+              trace);
+    g_trace = nullptr;
+}
+
+}  // namespace
+}  // namespace sky
