@@ -7,7 +7,9 @@
 //   2. one Bullet step of exactly the fixed step time
 //   3. dynamic bodies write their pose into their transforms
 //   4. contact hooks: OnTriggerEnter/Stay/Exit and OnCollisionEnter/Stay/Exit (see ContactDispatcher.h)
-// Queries may run at any time and see the poses of the last step plus any teleports since.
+// Queries may run at any time. They see the poses of the last step plus what was pushed in since (Rigidbody
+// SetPosition / SetRotation, CharacterController moves, shape edits); other transform writes arrive with the
+// next step.
 // Settings section "physics": "gravity" [x, y, z] in m/s² (default [0, -9.81, 0]).
 
 #include <functional>

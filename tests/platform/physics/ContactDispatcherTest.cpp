@@ -147,6 +147,33 @@ TEST(ContactDispatcherTest, ChildColliderReportsToItsObjectAndToTheBodysObject) 
     EXPECT_NEAR(root.GetTransform().Position().y, 0.5f, 0.05f) << "the child's sphere carries the body";
 }
 
+// Two bodies made of child colliders: each side names the other's child that it touched.
+TEST(ContactDispatcherTest, CompoundAgainstCompoundNamesTheTouchingChildren) {
+    PhysicsScene scene;
+    scene.Box("Ground", {0, -0.5f, 0}, {10, 1, 10});
+    auto body = [&](const char* name, float y, const char* lowChild, const char* highChild) -> GameObject& {
+        GameObject& root = scene.GetWorld().CreateObject(name);
+        root.GetTransform().SetPosition({0, y, 0});
+        root.AddComponent<Rigidbody>().SetFreezeRotation(true);
+        for (const auto& [child, offset] : {std::pair{lowChild, 0.5f}, std::pair{highChild, 1.5f}}) {
+            GameObject& part = scene.GetWorld().CreateObject(child, &root.GetTransform());
+            part.GetTransform().SetLocalPosition({0, offset, 0});
+            part.AddComponent<BoxCollider>();
+        }
+        return root;
+    };
+    GameObject& lower = body("Lower", 0.0f, "LowerBase", "LowerTop");
+    GameObject& upper = body("Upper", 3.0f, "UpperBase", "UpperTop");
+    auto& lowerLog = lower.AddComponent<ContactRecorder>();
+    auto& upperLog = upper.AddComponent<ContactRecorder>();
+    scene.StepPhysics(100);
+    EXPECT_NEAR(upper.GetTransform().Position().y, 2.0f, 0.05f) << "the upper stack rests on the lower one";
+    EXPECT_EQ(upperLog.Count("CollisionEnter LowerTop"), 1);
+    EXPECT_EQ(lowerLog.Count("CollisionEnter UpperBase"), 1);
+    EXPECT_EQ(lowerLog.Count("CollisionEnter Ground"), 1);
+    EXPECT_EQ(upperLog.Count("CollisionEnter LowerBase") + upperLog.Count("CollisionEnter UpperTop"), 0);
+}
+
 TEST(ContactDispatcherTest, LayersThatDoNotCollidePassThrough) {
     PhysicsScene scene(nlohmann::json{
         {"layers", {{"8", "Ground"}, {"12", "Ghosts"}}},
