@@ -44,12 +44,15 @@ struct BenchScene {
         }
         sky::Random& random = world.GetRandom();
         for (int i = 0; i < kRays; ++i) {
-            const sky::Vector3 origin{random.Range(-20.0f, 20.0f), random.Range(0.2f, 3.0f), random.Range(-20.0f, 20.0f)};
-            const sky::Vector3 direction = i % 2 == 0 ? sky::Vector3::Down()
-                                                      : sky::Vector3{random.Range(-1.0f, 1.0f), 0, random.Range(-1.0f, 1.0f)};
+            const sky::Vector3 origin{random.Range(-20.0f, 20.0f), random.Range(0.2f, 3.0f),
+                                      random.Range(-20.0f, 20.0f)};
+            const sky::Vector3 direction =
+                i % 2 == 0 ? sky::Vector3::Down()
+                           : sky::Vector3{random.Range(-1.0f, 1.0f), 0, random.Range(-1.0f, 1.0f)};
             rays.emplace_back(origin, direction);
         }
-        for (int i = 0; i < 25; ++i) world.RunFrame(sky::Time::kFixedDeltaTime);  // let the drop start
+        for (int i = 0; i < 25; ++i)
+            world.RunFrame(sky::Time::kFixedDeltaTime);  // let the drop start
     }
 
     void StepAndCast(benchmark::State& state) {
@@ -58,7 +61,8 @@ struct BenchScene {
         world.RunFrame(sky::Time::kFixedDeltaTime);
         int hits = 0;
         sky::RaycastHit hit;
-        for (const auto& [origin, direction] : rays) hits += physics.Raycast(origin, direction, hit, 30.0f) ? 1 : 0;
+        for (const auto& [origin, direction] : rays)
+            hits += physics.Raycast(origin, direction, hit, 30.0f) ? 1 : 0;
         benchmark::DoNotOptimize(hits);
         state.counters["hits"] = hits;
     }
@@ -68,7 +72,8 @@ void BM_PhysicsStepAwake(benchmark::State& state) {
     BenchScene scene;
     for (auto _ : state) {
         state.PauseTiming();
-        for (sky::Rigidbody* body : scene.bodies) body->WakeUp();
+        for (sky::Rigidbody* body : scene.bodies)
+            body->WakeUp();
         state.ResumeTiming();
         scene.StepAndCast(state);
     }
@@ -77,8 +82,10 @@ BENCHMARK(BM_PhysicsStepAwake)->Unit(benchmark::kMillisecond);
 
 void BM_PhysicsStepSettled(benchmark::State& state) {
     BenchScene scene;
-    for (int i = 0; i < 400; ++i) scene.test.GetWorld().RunFrame(sky::Time::kFixedDeltaTime);
-    for (auto _ : state) scene.StepAndCast(state);
+    for (int i = 0; i < 400; ++i)
+        scene.test.GetWorld().RunFrame(sky::Time::kFixedDeltaTime);
+    for (auto _ : state)
+        scene.StepAndCast(state);
 }
 BENCHMARK(BM_PhysicsStepSettled)->Unit(benchmark::kMillisecond);
 

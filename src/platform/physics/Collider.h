@@ -61,7 +61,7 @@ public:
     virtual bool MovesItself() const { return false; }
     /// True while the collider takes part in the simulation (enabled on an active object).
     bool IsInWorld() const { return m_physics != nullptr; }
-    /// Creation order among colliders: overlap results are sorted by it.
+    /// The order in which colliders first joined the world (overlap results are sorted by it).
     uint64_t Serial() const { return m_serial; }
 
 protected:

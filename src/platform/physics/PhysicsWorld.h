@@ -70,13 +70,13 @@ public:
     bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                     float maxDistance = kMaxQueryDistance, LayerMask mask = LayerMask::DefaultRaycastLayers(),
                     QueryTriggers triggers = QueryTriggers::Collide) const;
-    /// Every collider touching or inside the sphere, in creation order; `results` is cleared first.
-    /// Returns the count.
+    /// Every collider touching or inside the sphere, in the order the colliders first joined the world;
+    /// `results` is cleared first. Returns the count.
     size_t OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>& results,
                          LayerMask mask = LayerMask::DefaultRaycastLayers(),
                          QueryTriggers triggers = QueryTriggers::Collide) const;
 
-    /// Visits every enabled collider in the world, in creation order of registration.
+    /// Visits every collider in the world (enabled, on an active object), in the order they joined it.
     void ForEachCollider(const std::function<void(const Collider&)>& visit) const;
 
     // Registration (called by the components of this module from their lifecycle hooks).
