@@ -10,6 +10,7 @@ class CapsuleCollider final : public Collider {
     SKY_COMPONENT(CapsuleCollider, Collider)
 
 public:
+    /// Content fields (with their checks) and named operations.
     static void Describe(TypeBuilder<CapsuleCollider>& t);
 
     /// Metres in local units, >= 0.
@@ -22,6 +23,7 @@ public:
     int Direction() const { return m_direction; }
     void SetDirection(int direction);
 
+    /// The Bullet shape at the transform\'s scale.
     std::unique_ptr<btCollisionShape> CreateShape(const Vector3& lossyScale) const override;
 
 private:

@@ -47,6 +47,29 @@ private:
     btVector3 m_direction;
 };
 
+// The nearest solid surface along a ray, ignoring the controller itself and triggers.
+class SolidRay final : public btCollisionWorld::ClosestRayResultCallback {
+public:
+    SolidRay(const btVector3& from, const btVector3& to, const btCollisionObject* self, int group, int mask)
+        : ClosestRayResultCallback(from, to), m_self(self) {
+        m_collisionFilterGroup = group;
+        m_collisionFilterMask = mask;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
+        const btCollisionObject* object = result.m_collisionObject;
+        if (object == m_self || !object->hasContactResponse())
+            return m_closestHitFraction;
+        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+    }
+
+private:
+    const btCollisionObject* m_self;
+};
+
+// Slack on the step height test, metres.
+constexpr float kLedgeTolerance = 0.02f;
+
 Vector3 Horizontal(const Vector3& v) {
     return {v.x, 0.0f, v.z};
 }
@@ -115,9 +138,26 @@ CharacterController::SweepResult CharacterController::Sweep(const Vector3& from,
         return result;
     result.hit = true;
     result.normal = FromBullet(sweep.m_hitNormalWorld).Normalized();
+    result.point = FromBullet(sweep.m_hitPointWorld);
     result.distance =
         std::clamp(sweep.m_closestHitFraction * (length + m_skinWidth) - m_skinWidth, 0.0f, length);
     return result;
+}
+
+// A capsule resting on an edge gets the edge's rounded normal. The edge is a step being climbed when it lies
+// no higher than the step offset above where the feet started and the surface below the capsule's centre is
+// walkable (the floor it comes from or the ledge top); on a steep slope that surface is the slope itself.
+bool CharacterController::IsGround(const Vector3& center, const SweepResult& hit, float feetBefore) const {
+    if (IsWalkable(hit.normal))
+        return true;
+    if (hit.point.y > feetBefore + m_stepOffset + kLedgeTolerance)
+        return false;
+    const btBroadphaseProxy* proxy = BulletObject()->getBroadphaseHandle();
+    const btVector3 from = ToBullet(center);
+    const btVector3 to(center.x, feetBefore - m_stepOffset - kLedgeTolerance, center.z);
+    SolidRay ray(from, to, BulletObject(), proxy->m_collisionFilterGroup, proxy->m_collisionFilterMask);
+    Physics()->BulletWorld().rayTest(from, to, ray);
+    return ray.hasHit() && IsWalkable(FromBullet(ray.m_hitNormalWorld));
 }
 
 // Each blocked part of the motion continues along the surface it hit. Walls take away the vertical part of
@@ -147,6 +187,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     Transform& transform = GetTransform();
     const Vector3 offset = transform.Rotation() * ScaledCenter();
     const Vector3 start = transform.Position() + offset;
+    const float feetBefore = start.y - Height() * 0.5f * std::fabs(transform.LossyScale().y);
     const Vector3 across = Horizontal(motion);
     const bool climbs = m_isGrounded && across.SqrMagnitude() > kMinMove * kMinMove;
     m_flags = CollisionFlags::None;
@@ -162,17 +203,21 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
 
     position = Slide(position, across);
 
-    // Down: undo the step and apply the motion's own fall; ground within reach makes the move grounded.
+    // Down: undo the step and apply the motion's own fall. Ground stops it; anything steeper makes it slide.
     const float drop = stepTaken + std::max(-motion.y, 0.0f);
     const SweepResult down = Sweep(position, {0.0f, -drop, 0.0f});
-    position.y -= down.distance;
-    if (down.hit) {
-        m_flags = m_flags | (IsWalkable(down.normal) ? CollisionFlags::Below : CollisionFlags::Sides);
+    if (!down.hit) {
+        position.y -= down.distance;
+    } else if (IsGround(position - Vector3{0.0f, down.distance, 0.0f}, down, feetBefore)) {
+        position.y -= down.distance;
+        m_flags = m_flags | CollisionFlags::Below;
+    } else {
+        position = Slide(position, {0.0f, -drop, 0.0f});
     }
     if (drop < kMinMove && m_isGrounded && !HasAny(m_flags, CollisionFlags::Below)) {
         // No downward motion: stay grounded only while ground is still within the skin.
         const SweepResult probe = Sweep(position, {0.0f, -m_skinWidth, 0.0f});
-        if (probe.hit && IsWalkable(probe.normal))
+        if (probe.hit && IsGround(position, probe, feetBefore))
             m_flags = m_flags | CollisionFlags::Below;
     }
 

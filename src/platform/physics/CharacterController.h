@@ -24,6 +24,7 @@ class CharacterController final : public Collider {
     SKY_COMPONENT(CharacterController, Collider)
 
 public:
+    /// Content fields (with their checks) and named operations.
     static void Describe(TypeBuilder<CharacterController>& t);
 
     /// Moves by `motion` metres (world space) this call; returns what was touched.
@@ -53,6 +54,7 @@ public:
     /// Gap kept between the capsule and what it touches, metres, > 0.
     float SkinWidth() const { return m_skinWidth; }
 
+    /// The Bullet shape at the transform\'s scale.
     std::unique_ptr<btCollisionShape> CreateShape(const Vector3& lossyScale) const override;
     bool MovesItself() const override { return true; }
 
@@ -60,6 +62,7 @@ private:
     struct SweepResult {
         float distance = 0.0f;  ///< how far the capsule may move, skin kept
         Vector3 normal;         ///< surface normal when something was hit
+        Vector3 point;          ///< world point of that contact
         bool hit = false;
     };
     /// Sweeps the capsule from `from` (the capsule centre) by `motion`.
@@ -67,6 +70,9 @@ private:
     /// Moves along `motion`, sliding along what it touches (a few times at the most).
     Vector3 Slide(Vector3 position, Vector3 motion);
     bool IsWalkable(const Vector3& normal) const;
+    /// Whether the capsule centred at `center` stands on what `hit` touched: a walkable surface or the edge
+    /// of a step no higher than the step offset above `feetBefore` (the feet's height before the move).
+    bool IsGround(const Vector3& center, const SweepResult& hit, float feetBefore) const;
 
     float m_height = 2.0f;
     float m_radius = 0.5f;

@@ -23,6 +23,7 @@ class Collider : public Behaviour {
     SKY_COMPONENT(Collider, Behaviour)
 
 public:
+    /// A solid collider centred on its transform.
     Collider();
     ~Collider() override;
 
@@ -51,14 +52,16 @@ public:
     /// The centre scaled into world units, relative to the transform's origin and rotation.
     Vector3 ScaledCenter() const;
 
+    /// Joins the physics world.
     void OnEnable() override;
+    /// Leaves the physics world; its contacts end with one exit each.
     void OnDisable() override;
 
     /// True for colliders that move themselves like a kinematic body without one (character controllers).
     virtual bool MovesItself() const { return false; }
     /// True while the collider takes part in the simulation (enabled on an active object).
     bool IsInWorld() const { return m_physics != nullptr; }
-    /// Creation order among colliders: overlap results are sorted by it.
+    /// The order in which colliders first joined the world (overlap results are sorted by it).
     uint64_t Serial() const { return m_serial; }
 
 protected:

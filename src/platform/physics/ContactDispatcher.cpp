@@ -15,13 +15,19 @@ namespace sky {
 
 namespace {
 
+// The hooks by phase (Enter, Stay, Exit).
+constexpr void (Behaviour::*kTriggerHooks[])(Collider&) = {
+    &Behaviour::OnTriggerEnter, &Behaviour::OnTriggerStay, &Behaviour::OnTriggerExit};
+constexpr void (Behaviour::*kCollisionHooks[])(const Collision&) = {
+    &Behaviour::OnCollisionEnter, &Behaviour::OnCollisionStay, &Behaviour::OnCollisionExit};
+
 bool IsDynamicBody(const Rigidbody* body) {
     return body && !body->IsKinematic();
 }
 
 Vector3 VelocityOf(const Collider& collider) {
     const Rigidbody* body = collider.AttachedRigidbody();
-    return body ? body->Velocity() : Vector3::Zero();
+    return body ? body->ImpactVelocity() : Vector3::Zero();
 }
 
 // Pair handles only ever name colliders, and a reused slot has a new generation.
@@ -73,7 +79,8 @@ void ContactDispatcher::CollectPairs(btCollisionDispatcher& dispatcher) {
         Rigidbody* b1 = c1->AttachedRigidbody();
         if (b0 && b0 == b1)
             continue;
-        if (trigger ? (!b0 && !b1) : (!IsDynamicBody(b0) && !IsDynamicBody(b1)))
+        const bool moving = b0 || b1 || c0->MovesItself() || c1->MovesItself();
+        if (trigger ? !moving : (!IsDynamicBody(b0) && !IsDynamicBody(b1)))
             continue;
         const bool c0First = c0->GetHandle().index < c1->GetHandle().index;
         Pair pair;
@@ -145,12 +152,12 @@ bool ContactDispatcher::RunHooks(const Pair& pair, Phase phase) {
 
 void ContactDispatcher::Deliver(Collider& self, Collider& other, const Pair& pair, bool selfIsA,
                                 Phase phase) {
-    FillCollision(self, other, pair, selfIsA, phase);
+    m_filled = false;
     GameObject& own = self.GetGameObject();
-    DeliverTo(own, other, m_collision, phase, pair.trigger);
+    DeliverTo(own, self, other, pair, selfIsA, phase);
     Rigidbody* body = self.AttachedRigidbody();
     if (body && &body->GetGameObject() != &own) {
-        DeliverTo(body->GetGameObject(), other, m_collision, phase, pair.trigger);
+        DeliverTo(body->GetGameObject(), self, other, pair, selfIsA, phase);
     }
 }
 
@@ -161,7 +168,7 @@ void ContactDispatcher::FillCollision(Collider& self, Collider& other, const Pai
     m_collision.rigidbody = other.AttachedRigidbody();
     m_collision.relativeVelocity = VelocityOf(other) - VelocityOf(self);
     m_collision.contacts.clear();
-    if (pair.trigger || phase == Phase::Exit || !pair.manifold)
+    if (phase == Phase::Exit || !pair.manifold)
         return;
     // Bullet's normal points from body 1 towards body 0; flip it when this side is body 1.
     const bool selfIsBody0 = selfIsA == pair.aIsBody0;
@@ -178,40 +185,28 @@ void ContactDispatcher::FillCollision(Collider& self, Collider& other, const Pai
     }
 }
 
-// Indexed loop: a hook may add components to the object while we walk its list.
-void ContactDispatcher::DeliverTo(GameObject& object, Collider& other, const Collision& collision,
-                                  Phase phase, bool trigger) {
+// Indexed loop: a hook may add components to the object while we walk its list. Colliders are behaviours
+// without contact hooks, so they are skipped; the collision record is filled for the first real receiver.
+void ContactDispatcher::DeliverTo(GameObject& object, Collider& self, Collider& other, const Pair& pair,
+                                  bool selfIsA, Phase phase) {
     const auto& components = object.Components();
     for (size_t i = 0; i < components.size(); ++i) {
         Component* component = components[i].get();
-        if (!component->Type().IsA(Behaviour::StaticType()) || !component->IsActiveAndEnabled())
+        const TypeInfo& type = component->Type();
+        if (!type.IsA(Behaviour::StaticType()) || type.IsA(Collider::StaticType()) ||
+            !component->IsActiveAndEnabled()) {
             continue;
-        auto& behaviour = static_cast<Behaviour&>(*component);
-        if (trigger) {
-            switch (phase) {
-                case Phase::Enter:
-                    behaviour.OnTriggerEnter(other);
-                    break;
-                case Phase::Stay:
-                    behaviour.OnTriggerStay(other);
-                    break;
-                case Phase::Exit:
-                    behaviour.OnTriggerExit(other);
-                    break;
-            }
-        } else {
-            switch (phase) {
-                case Phase::Enter:
-                    behaviour.OnCollisionEnter(collision);
-                    break;
-                case Phase::Stay:
-                    behaviour.OnCollisionStay(collision);
-                    break;
-                case Phase::Exit:
-                    behaviour.OnCollisionExit(collision);
-                    break;
-            }
         }
+        auto& behaviour = static_cast<Behaviour&>(*component);
+        const auto index = static_cast<size_t>(phase);
+        if (pair.trigger) {
+            (behaviour.*kTriggerHooks[index])(other);
+            continue;
+        }
+        if (!m_filled)
+            FillCollision(self, other, pair, selfIsA, phase);
+        m_filled = true;
+        (behaviour.*kCollisionHooks[index])(m_collision);
     }
 }
 

@@ -44,23 +44,25 @@ private:
         bool operator<(const Pair& other) const;
         bool SameColliders(const Pair& other) const { return a == other.a && b == other.b; }
     };
-    enum class Phase { Enter, Stay, Exit };
+    enum class Phase { Enter, Stay, Exit };  ///< also the index into the hook tables
 
     void CollectPairs(btCollisionDispatcher& dispatcher);
     void RunRound();
     void RunEndedContacts();
     /// Runs the hooks on both sides; false when a side is gone or out of the world.
     bool RunHooks(const Pair& pair, Phase phase);
+    /// Runs the hook on the receivers of the collider's object and of its body's object when different.
     void Deliver(Collider& self, Collider& other, const Pair& pair, bool selfIsA, Phase phase);
+    void DeliverTo(GameObject& object, Collider& self, Collider& other, const Pair& pair, bool selfIsA,
+                   Phase phase);
     void FillCollision(Collider& self, Collider& other, const Pair& pair, bool selfIsA, Phase phase);
-    static void DeliverTo(GameObject& object, Collider& other, const Collision& collision, Phase phase,
-                          bool trigger);
 
     std::vector<Pair> m_previous;  ///< touching pairs of the last step, sorted
     std::vector<Pair> m_current;   ///< this step's pairs, sorted
     std::vector<Handle> m_ended;   ///< colliders whose contacts end with the next round of exits
     std::vector<Pair> m_exits;     ///< exits of ended colliders, being run
     bool m_dispatching = false;
+    bool m_filled = false;  ///< m_collision describes the side being delivered
     Collision m_collision;  ///< reused record (its contact list keeps its capacity)
 };
 

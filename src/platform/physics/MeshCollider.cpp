@@ -51,7 +51,8 @@ std::string MeshCollider::CheckMesh(const std::vector<Vector3>& vertices, const 
     }
     for (size_t i = 0; i < indices.size(); ++i) {
         if (indices[i] < 0 || static_cast<size_t>(indices[i]) >= vertices.size()) {
-            return Concat("indices within 0..", vertices.size(), " (index ", i, " is ", indices[i], ")");
+            return Concat("indices below the vertex count ", vertices.size(), " (index ", i, " is ",
+                          indices[i], ")");
         }
     }
     for (size_t i = 0; i < vertices.size(); ++i) {

@@ -11,6 +11,7 @@ class MeshCollider final : public Collider {
     SKY_COMPONENT(MeshCollider, Collider)
 
 public:
+    /// Content fields (with their checks) and named operations.
     static void Describe(TypeBuilder<MeshCollider>& t);
 
     const std::vector<Vector3>& Vertices() const { return m_vertices; }
@@ -19,7 +20,9 @@ public:
     /// count is not a multiple of three.
     bool SetMesh(std::vector<Vector3> vertices, std::vector<int> indices);
 
+    /// The Bullet shape at the transform\'s scale.
     std::unique_ptr<btCollisionShape> CreateShape(const Vector3& lossyScale) const override;
+    /// The mesh triangles in world space.
     void AppendWorldTriangles(std::vector<Vector3>& vertices, std::vector<int>& indices) const override;
 
     /// Why a mesh is malformed, or empty when it is fine.

@@ -224,8 +224,10 @@ void PhysicsWorld::FixedSimulate(float stepTime) {
 }
 
 void PhysicsWorld::SyncFromTransforms() {
-    for (Rigidbody* body : m_bodies)
+    for (Rigidbody* body : m_bodies) {
         SyncBody(*body);
+        body->m_impactVelocity = FromBullet(body->m_body->getLinearVelocity());
+    }
     for (Collider* collider : m_colliders)
         SyncCollider(*collider);
 }

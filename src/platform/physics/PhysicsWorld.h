@@ -7,7 +7,9 @@
 //   2. one Bullet step of exactly the fixed step time
 //   3. dynamic bodies write their pose into their transforms
 //   4. contact hooks: OnTriggerEnter/Stay/Exit and OnCollisionEnter/Stay/Exit (see ContactDispatcher.h)
-// Queries may run at any time and see the poses of the last step plus any teleports since.
+// Queries may run at any time. They see the poses of the last step plus what was pushed in since (Rigidbody
+// SetPosition / SetRotation, CharacterController moves, shape edits); other transform writes arrive with the
+// next step.
 // Settings section "physics": "gravity" [x, y, z] in m/s² (default [0, -9.81, 0]).
 
 #include <functional>
@@ -41,11 +43,14 @@ class PhysicsWorld final : public Subsystem {
 public:
     /// Longest ray or sweep, metres: an "infinite" query stops here.
     static constexpr float kMaxQueryDistance = 100000.0f;
+    /// Gravity when the settings name none, m/s².
     static constexpr Vector3 kDefaultGravity{0.0f, -9.81f, 0.0f};
 
+    /// An empty Bullet world with gravity from the "physics" settings.
     explicit PhysicsWorld(World& world);
     ~PhysicsWorld() override;
 
+    /// One physics step and its contact hooks (the phases at the top of this file).
     void FixedSimulate(float stepTime) override;
 
     /// World gravity, m/s².
@@ -65,21 +70,24 @@ public:
     bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                     float maxDistance = kMaxQueryDistance, LayerMask mask = LayerMask::DefaultRaycastLayers(),
                     QueryTriggers triggers = QueryTriggers::Collide) const;
-    /// Every collider touching or inside the sphere, in creation order; `results` is cleared first.
-    /// Returns the count.
+    /// Every collider touching or inside the sphere, in the order the colliders first joined the world;
+    /// `results` is cleared first. Returns the count.
     size_t OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>& results,
                          LayerMask mask = LayerMask::DefaultRaycastLayers(),
                          QueryTriggers triggers = QueryTriggers::Collide) const;
 
-    /// Visits every enabled collider in the world, in creation order of registration.
+    /// Visits every collider in the world (enabled, on an active object), in the order they joined it.
     void ForEachCollider(const std::function<void(const Collider&)>& visit) const;
 
     // Registration (called by the components of this module from their lifecycle hooks).
     void AddCollider(Collider& collider);
+    /// Takes the collider out; its contacts end with exits first.
     void RemoveCollider(Collider& collider);
     /// The collider's shape, trigger switch or centre changed.
     void RebuildCollider(Collider& collider);
+    /// Puts the body in and gathers the colliders it owns.
     void AddBody(Rigidbody& body);
+    /// Takes the body out; its colliders become static or join a body further up.
     void RemoveBody(Rigidbody& body);
     /// The body's kinematic switch or layer changed: it re-enters Bullet with fresh pair filters.
     void RefilterBody(Rigidbody& body);

@@ -123,14 +123,18 @@ void Rigidbody::SetMass(float mass) {
 
 void Rigidbody::SetDrag(float drag) {
     m_drag = std::max(0.0f, drag);
-    if (IsSimulated())
+    if (IsSimulated()) {
         m_body->setDamping(BulletDamping(m_drag), BulletDamping(m_angularDrag));
+        m_body->activate(true);
+    }
 }
 
 void Rigidbody::SetAngularDrag(float angularDrag) {
     m_angularDrag = std::max(0.0f, angularDrag);
-    if (IsSimulated())
+    if (IsSimulated()) {
         m_body->setDamping(BulletDamping(m_drag), BulletDamping(m_angularDrag));
+        m_body->activate(true);
+    }
 }
 
 void Rigidbody::SetUseGravity(bool useGravity) {
@@ -338,8 +342,11 @@ void Rigidbody::RebuildCompound() {
     ApplyMassAndInertia();
 }
 
+// A child that moved on its own gets a new offset; one whose scale changed gets a new shape, and then the
+// whole compound is rebuilt (the old shapes stay alive until the compound no longer points at them).
 bool Rigidbody::RefreshChildOffsets() {
     bool moved = false;
+    std::vector<std::unique_ptr<btCollisionShape>> retired;
     const btTransform inverseBody = m_body->getWorldTransform().inverse();
     for (size_t i = 0; i < m_colliders.size(); ++i) {
         Collider& collider = *m_colliders[i];
@@ -347,12 +354,21 @@ bool Rigidbody::RefreshChildOffsets() {
         if (version == collider.m_seenVersion)
             continue;
         collider.m_seenVersion = version;
+        const Vector3 scale = collider.GetTransform().LossyScale();
+        if (scale != collider.m_builtScale) {
+            retired.push_back(std::move(collider.m_shape));
+            collider.m_shape = collider.CreateShape(scale);
+            collider.m_builtScale = scale;
+        }
         m_compound->updateChildTransform(static_cast<int>(i), inverseBody * PhysicsWorld::ShapePose(collider),
                                          false);
         moved = true;
     }
-    if (moved)
+    if (!retired.empty()) {
+        RebuildCompound();
+    } else if (moved) {
         m_compound->recalculateLocalAabb();
+    }
     return moved;
 }
 

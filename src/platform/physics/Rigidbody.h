@@ -72,9 +72,11 @@ class Rigidbody final : public Component {
     SKY_COMPONENT(Rigidbody, Component)
 
 public:
+    /// A 1 kg dynamic body under gravity.
     Rigidbody();
     ~Rigidbody() override;
 
+    /// Content fields (with their checks) and named operations.
     static void Describe(TypeBuilder<Rigidbody>& t);
 
     /// Kilograms, > 0.
@@ -107,8 +109,12 @@ public:
     Vector3 Position() const;
     /// Moves the body and its transform at once (a teleport).
     void SetPosition(const Vector3& position);
+    /// The body\'s world rotation (its transform\'s); setting it is a teleport.
     Quaternion Rotation() const;
     void SetRotation(const Quaternion& rotation);
+
+    /// The velocity the body had before the last step's contacts were solved (collision records use it).
+    const Vector3& ImpactVelocity() const { return m_impactVelocity; }
 
     /// Adds a force in world space; see ForceMode for the units.
     void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
@@ -119,10 +125,14 @@ public:
 
     /// Puts the body to sleep until something touches or changes it.
     void Sleep();
+    /// Wakes a sleeping body.
     void WakeUp();
+    /// True while Bullet keeps the body asleep.
     bool IsSleeping() const;
 
+    /// Joins the physics world.
     void OnEnable() override;
+    /// Leaves the physics world; its colliders turn static (or join a body further up).
     void OnDisable() override;
 
     /// The Bullet body while the component is enabled (physics module only).
@@ -155,6 +165,7 @@ private:
     std::unique_ptr<btRigidBody> m_body;
     std::unique_ptr<btCompoundShape> m_compound;
     std::vector<Collider*> m_colliders;  ///< compound children by index (registered colliders only)
+    Vector3 m_impactVelocity;            ///< velocity before the last step (what contact records report)
     uint32_t m_seenVersion = 0;          ///< transform version last copied from or into Bullet
     int m_seenLayer = -1;
 };

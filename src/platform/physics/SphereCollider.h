@@ -9,12 +9,14 @@ class SphereCollider final : public Collider {
     SKY_COMPONENT(SphereCollider, Collider)
 
 public:
+    /// Content fields (with their checks) and named operations.
     static void Describe(TypeBuilder<SphereCollider>& t);
 
     /// Metres in local units, >= 0.
     float Radius() const { return m_radius; }
     void SetRadius(float radius);
 
+    /// The Bullet shape at the transform\'s scale.
     std::unique_ptr<btCollisionShape> CreateShape(const Vector3& lossyScale) const override;
 
 private:

@@ -69,7 +69,11 @@ INSTANTIATE_TEST_SUITE_P(Modes, ForceModeTest,
                          ::testing::Values(ForceCase{ForceMode::Force, 10.0f / 2.0f * kStep},
                                            ForceCase{ForceMode::Acceleration, 10.0f * kStep},
                                            ForceCase{ForceMode::Impulse, 10.0f / 2.0f},
-                                           ForceCase{ForceMode::VelocityChange, 10.0f}));
+                                           ForceCase{ForceMode::VelocityChange, 10.0f}),
+                         [](const auto& test) {
+                             return std::string(
+                                 EnumNames<ForceMode>::kValues[static_cast<int>(test.param.mode)].second);
+                         });
 
 TEST(RigidbodyTest, DragSlowsByItsRule) {
     PhysicsScene scene;
@@ -155,6 +159,29 @@ TEST(RigidbodyTest, SleepingBodyWakesOnChange) {
     EXPECT_FALSE(body.IsSleeping());
     scene.StepPhysics(1);
     EXPECT_GT(body.Position().z, 0.1f);
+}
+
+// The same scene stepped twice gives the same poses, bit for bit.
+TEST(RigidbodyTest, SimulationIsDeterministic) {
+    auto run = [] {
+        PhysicsScene scene;
+        scene.Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+        std::vector<GameObject*> pile;
+        for (int i = 0; i < 20; ++i) {
+            pile.push_back(&scene.Box("Crate",
+                                      {0.3f * static_cast<float>(i % 3), 0.6f + 1.1f * i, 0.2f * (i % 2)},
+                                      {1, 1, 1}, 1.0f));
+        }
+        scene.StepPhysics(150);
+        std::vector<float> poses;
+        for (const GameObject* crate : pile) {
+            const Vector3 p = crate->GetTransform().Position();
+            const Quaternion q = crate->GetTransform().Rotation();
+            poses.insert(poses.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+        }
+        return poses;
+    };
+    EXPECT_EQ(run(), run());
 }
 
 TEST(RigidbodyTest, NonFiniteInputIsRefusedWithTheObjectNamed) {
