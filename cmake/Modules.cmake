@@ -2,6 +2,10 @@
 
 add_library(sky_options INTERFACE)
 target_compile_options(sky_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    # GCC 12 reports string concatenation at -O3 as overlapping memcpy (a known false positive, fixed in 13).
+    target_compile_options(sky_options INTERFACE -Wno-restrict)
+endif()
 target_include_directories(sky_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(sky_options INTERFACE SKY_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 if(SKY_FUZZ)
