@@ -1,0 +1,76 @@
+// The skyline command line, run in-process headless.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/App.h"
+#include "support/LogCapture.h"
+#include "support/ScratchFolder.h"
+#include "support/TestWorld.h"
+
+namespace skyline {
+namespace {
+
+int RunSkyline(std::vector<std::string> args) {
+    args.insert(args.begin(), "skyline");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    return RunApp(static_cast<int>(argv.size()), argv.data());
+}
+
+class AppTest : public testing::Test {
+protected:
+    sky::test::ScratchFolder m_folder{"skyline-app-test"};
+    sky::test::LogCapture m_log;
+    const std::string m_scene = sky::test::SourceDir() + "/tests/fixtures/scenes/Spinning.scene.json";
+};
+
+TEST_F(AppTest, HeadlessRunForSecondsWritesTheStateDump) {
+    const std::string dump = (m_folder / "out.json").string();
+    ASSERT_EQ(0, RunSkyline({"--headless", "--scene", m_scene, "--seconds", "5", "--data-dir", m_folder.Path().string(),
+                      "--dump-state", dump}));
+    std::ifstream in(dump);
+    const nlohmann::json state = nlohmann::json::parse(in);
+    EXPECT_EQ("Spinning", state["scene"]);
+    EXPECT_NEAR(5.0, state["time"].get<double>(), 1.0 / 60.0);
+    const auto& objects = state["objects"];
+    ASSERT_EQ(2u, objects.size());
+    EXPECT_EQ("Crate", objects[1]["path"]);
+    EXPECT_NEAR(0.5, objects[1]["position"][1].get<double>(), 0.05);  // it fell and came to rest on the ground
+    EXPECT_EQ(5.0, objects[1]["components"]["Rigidbody"]["mass"]);
+}
+
+TEST_F(AppTest, BadStartsExitNonZeroWithAReason) {
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {{"--headless", "--scene", "NoSuchScene", "--frames", "1"}, 1, "cannot start scene NoSuchScene"},
+        {{"--headless", "--screenshot", "x.png", "--frames", "1"}, 2, "--screenshot needs a window"},
+        {{"--headless", "--scene", "0", "--input-script", "/nonexistent.json", "--frames", "1"}, 1, "/nonexistent.json"},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        c.args.push_back("--data-dir");
+        c.args.push_back(m_folder.Path().string());
+        EXPECT_EQ(c.exitCode, RunSkyline(c.args));
+        EXPECT_TRUE(m_log.Contains(c.message));
+    }
+    EXPECT_NE(0, RunSkyline({"--frames", "-3"}));
+    EXPECT_EQ(0, RunSkyline({"--help"}));
+}
+
+TEST_F(AppTest, TheSameSeedAndInputGiveTheSameRun) {
+    auto runOnce = [&](const std::string& name) {
+        const std::string dump = (m_folder / name).string();
+        EXPECT_EQ(0, RunSkyline({"--headless", "--scene", m_scene, "--frames", "120", "--seed", "7", "--data-dir",
+                          m_folder.Path().string(), "--dump-state", dump}));
+        std::ifstream in(dump);
+        return nlohmann::json::parse(in);
+    };
+    EXPECT_EQ(runOnce("a.json"), runOnce("b.json"));
+}
+
+}  // namespace
+}  // namespace skyline
