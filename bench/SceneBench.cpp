@@ -37,14 +37,16 @@ void Register() {
 void BM_FrameWithTenThousandBehaviours(benchmark::State& state) {
     Register();
     test::TestWorld world;
-    for (int i = 0; i < 10000; ++i) world->CreateObject("S").AddComponent<Spinner>();
+    for (int i = 0; i < 10000; ++i)
+        world->CreateObject("S").AddComponent<Spinner>();
     world.Step();
-    for (auto _ : state) world->RunFrame(test::TestWorld::kFrameTime);
+    for (auto _ : state)
+        world->RunFrame(test::TestWorld::kFrameTime);
 }
 BENCHMARK(BM_FrameWithTenThousandBehaviours)->Unit(benchmark::kMillisecond);
 
-// Every frame all 10,000 delayed calls come due and reschedule, and all 10,000 sequences resume and wait again:
-// the worst case of the scheduler's per-frame cost.
+// Every frame all 10,000 delayed calls come due and reschedule, and all 10,000 sequences resume and wait
+// again: the worst case of the scheduler's per-frame cost.
 void BM_FrameWithTenThousandDelayedCallsAndSequences(benchmark::State& state) {
     Register();
     test::TestWorld world;
@@ -55,7 +57,8 @@ void BM_FrameWithTenThousandDelayedCallsAndSequences(benchmark::State& state) {
         s.StartCoroutine(s.EveryFrame());
     }
     world.Step();
-    for (auto _ : state) world->RunFrame(test::TestWorld::kFrameTime);
+    for (auto _ : state)
+        world->RunFrame(test::TestWorld::kFrameTime);
     state.counters["invokes"] = static_cast<double>(world->GetScheduler().PendingInvokes());
     state.counters["sequences"] = static_cast<double>(world->GetScheduler().RunningCoroutines());
 }
@@ -82,7 +85,8 @@ void BM_LoadSceneOfFiveThousandObjects(benchmark::State& state) {
     test::TestWorld world;
     for (auto _ : state) {
         std::string error;
-        if (!world->Scenes().LoadSceneNow(path, error)) state.SkipWithError(error.c_str());
+        if (!world->Scenes().LoadSceneNow(path, error))
+            state.SkipWithError(error.c_str());
     }
     state.counters["objects"] = static_cast<double>(world->ObjectCount());
     std::remove(path.c_str());

@@ -17,14 +17,16 @@ constexpr int kRays = 200;
 
 nlohmann::json BusyScene() {
     nlohmann::json objects = nlohmann::json::array();
-    objects.push_back({{"name", "Ground"},
-                       {"position", {0, -0.5, 0}},
-                       {"components", {{{"type", "BoxCollider"}, {"size", {200, 1, 200}}, {"navigationStatic", true}}}}});
+    objects.push_back(
+        {{"name", "Ground"},
+         {"position", {0, -0.5, 0}},
+         {"components", {{{"type", "BoxCollider"}, {"size", {200, 1, 200}}, {"navigationStatic", true}}}}});
     for (int i = 0; i < kBodies; ++i) {
-        objects.push_back({{"name", "Body" + std::to_string(i)},
-                           {"position", {(i % 25) * 1.5 - 18, 0.5 + (i / 25) * 1.1, 40}},
-                           {"components",
-                            {{{"type", "BoxCollider"}, {"size", {1, 1, 1}}}, {{"type", "Rigidbody"}, {"mass", 10}}}}});
+        objects.push_back(
+            {{"name", "Body" + std::to_string(i)},
+             {"position", {(i % 25) * 1.5 - 18, 0.5 + (i / 25) * 1.1, 40}},
+             {"components",
+              {{{"type", "BoxCollider"}, {"size", {1, 1, 1}}}, {{"type", "Rigidbody"}, {"mass", 10}}}}});
     }
     for (int i = 0; i < kAgents; ++i) {
         objects.push_back({{"name", "Agent" + std::to_string(i)},
@@ -48,10 +50,12 @@ void BM_FixedStepOfABusyWorld(benchmark::State& state) {
     world.LoadSceneJson(BusyScene());
     std::vector<Animator*> animators;
     world->FindObjectsOfType(animators);
-    for (size_t i = 0; i < animators.size(); ++i) animators[i]->SetFloat("Forward", 0.25f + 0.01f * static_cast<float>(i));
+    for (size_t i = 0; i < animators.size(); ++i)
+        animators[i]->SetFloat("Forward", 0.25f + 0.01f * static_cast<float>(i));
     std::vector<NavMeshAgent*> agents;
     world->FindObjectsOfType(agents);
-    for (size_t i = 0; i < agents.size(); ++i) agents[i]->SetDestination({static_cast<float>(i % 7) * 5 - 15, 0, 30});
+    for (size_t i = 0; i < agents.size(); ++i)
+        agents[i]->SetDestination({static_cast<float>(i % 7) * 5 - 15, 0, 30});
     world.Step(30, Time::kFixedDeltaTime);  // bodies start falling, paths are found
 
     const PhysicsWorld& physics = world->System<PhysicsWorld>();
@@ -59,7 +63,8 @@ void BM_FixedStepOfABusyWorld(benchmark::State& state) {
     for (auto _ : state) {
         world->RunFrame(Time::kFixedDeltaTime);  // exactly one fixed step per frame
         for (int r = 0; r < kRays; ++r) {
-            const Vector3 origin{static_cast<float>(r % 20) * 2 - 20, 10, 40 + static_cast<float>(r / 20) - 5};
+            const Vector3 origin{static_cast<float>(r % 20) * 2 - 20, 10,
+                                 40 + static_cast<float>(r / 20) - 5};
             hits += physics.Raycast(origin, Vector3::Down(), 20.0f) ? 1 : 0;
         }
     }

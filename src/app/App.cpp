@@ -29,8 +29,10 @@ namespace {
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 
 std::string FindProjectRoot(const std::string& requested) {
-    if (!requested.empty()) return requested;
-    if (std::filesystem::exists("content/settings/project.json")) return ".";
+    if (!requested.empty())
+        return requested;
+    if (std::filesystem::exists("content/settings/project.json"))
+        return ".";
     return SKY_SOURCE_DIR;
 }
 
@@ -40,16 +42,21 @@ bool HasDisplay() {
 
 // The preference store, analytics log and page opener that game code reaches through their defaults.
 // Fills dataDir ("" when there is none: the store then lives in memory); false on bad page settings.
-bool InstallServices(const AppOptions& options, const std::string& root, std::string& dataDir, std::string& error) {
+bool InstallServices(const AppOptions& options, const std::string& root, std::string& dataDir,
+                     std::string& error) {
     std::optional<std::filesystem::path> requested;
-    if (!options.dataDir.empty()) requested = options.dataDir;
+    if (!options.dataDir.empty())
+        requested = options.dataDir;
     if (auto dir = sky::DataDirectory::Resolve(requested)) {
         dataDir = dir->string();
-        sky::PreferenceStore::InstallDefault(std::make_unique<sky::PreferenceStore>(*dir / sky::PreferenceStore::kFileName));
-        sky::AnalyticsLogger::InstallDefault(std::make_unique<sky::AnalyticsLogger>(*dir / sky::AnalyticsLogger::kFileName));
+        sky::PreferenceStore::InstallDefault(
+            std::make_unique<sky::PreferenceStore>(*dir / sky::PreferenceStore::kFileName));
+        sky::AnalyticsLogger::InstallDefault(
+            std::make_unique<sky::AnalyticsLogger>(*dir / sky::AnalyticsLogger::kFileName));
     }
     auto opener = std::make_unique<sky::PageOpener>();
-    if (!opener->LoadPages(std::filesystem::path(root) / sky::PageOpener::kSettingsFile, error)) return false;
+    if (!opener->LoadPages(std::filesystem::path(root) / sky::PageOpener::kSettingsFile, error))
+        return false;
     sky::PageOpener::InstallDefault(std::move(opener));
     return true;
 }
@@ -58,27 +65,33 @@ sky::WorldOptions MakeWorldOptions(const AppOptions& options) {
     sky::WorldOptions world;
     world.seed = options.seed;
     world.headless = options.headless;
-    if (!options.controls.empty()) world.launchOptions["controls"] = options.controls;
+    if (!options.controls.empty())
+        world.launchOptions["controls"] = options.controls;
     return world;
 }
 
 // Stops after the requested frames or game time; `nextFrameTime` lets the caller know ahead of time.
 bool ReachesEnd(const AppOptions& options, const sky::World& world, float nextFrameTime) {
     const sky::Time& time = world.GetTime();
-    if (options.frames && time.frameCount + 1 >= *options.frames) return true;
+    if (options.frames && time.frameCount + 1 >= *options.frames)
+        return true;
     return options.seconds && time.time + nextFrameTime * time.timeScale >= *options.seconds - 1e-9;
 }
 
 bool SetUpInput(const AppOptions& options, sky::World& world, sky::Window* window, std::string& error) {
-    if (!sky::InputSystem::ValidateSettings(world.Settings(), error)) return false;
+    if (!sky::InputSystem::ValidateSettings(world.Settings(), error))
+        return false;
     sky::InputSystem& input = world.System<sky::InputSystem>();
-    if (window) input.SetEventObserver([window](const SDL_Event& event) { window->HandleEvent(event); });
+    if (window)
+        input.SetEventObserver([window](const SDL_Event& event) { window->HandleEvent(event); });
     if (!options.inputScript.empty()) {
         sky::InputScript script;
-        if (!sky::InputScript::Load(options.inputScript, script, error)) return false;
+        if (!sky::InputScript::Load(options.inputScript, script, error))
+            return false;
         input.PlayScript(std::move(script));
     }
-    if (!options.recordInput.empty()) input.StartRecording(options.recordInput);
+    if (!options.recordInput.empty())
+        input.StartRecording(options.recordInput);
     world.System<sky::UiSystem>();
     return true;
 }
@@ -109,7 +122,8 @@ public:
     /// Real time since the last call (the first call gives one headless frame).
     float Tick() {
         const auto now = std::chrono::steady_clock::now();
-        const float elapsed = m_started ? std::chrono::duration<float>(now - m_last).count() : kHeadlessFrameTime;
+        const float elapsed =
+            m_started ? std::chrono::duration<float>(now - m_last).count() : kHeadlessFrameTime;
         m_last = now;
         m_started = true;
         return elapsed;
@@ -132,7 +146,8 @@ void RunLoop(const AppOptions& options, sky::World& world, bool windowed) {
             world.System<sky::RenderSystem>().RequestScreenshot(options.screenshot);
         }
         world.RunFrame(frameTime);
-        if (last || input.QuitRequested()) return;
+        if (last || input.QuitRequested())
+            return;
     }
 }
 
@@ -152,12 +167,14 @@ bool WriteExitFiles(const AppOptions& options, sky::World& world) {
 
 int Run(const AppOptions& options) {
     if (!options.headless && !HasDisplay()) {
-        sky::Log::Error("skyline: no display found (DISPLAY and WAYLAND_DISPLAY are unset); run with --headless "
-                        "to play without a window, or start it under a desktop session or xvfb-run");
+        sky::Log::Error(
+            "skyline: no display found (DISPLAY and WAYLAND_DISPLAY are unset); run with --headless "
+            "to play without a window, or start it under a desktop session or xvfb-run");
         return 1;
     }
     if (options.headless && !options.screenshot.empty()) {
-        sky::Log::Error("skyline: --screenshot needs a window; run without --headless (under xvfb-run on a server)");
+        sky::Log::Error(
+            "skyline: --screenshot needs a window; run without --headless (under xvfb-run on a server)");
         return 2;
     }
 
@@ -182,8 +199,8 @@ int Run(const AppOptions& options) {
     std::optional<WindowAttachment> attachment;
     if (!options.headless) {
         sky::GraphicsSettings graphics;
-        if (!sky::GraphicsSettings::FromSection(world.Settings().Section("graphics"), "project settings", graphics,
-                                                error) ||
+        if (!sky::GraphicsSettings::FromSection(world.Settings().Section("graphics"), "project settings",
+                                                graphics, error) ||
             !(window = sky::Window::Create(graphics, error))) {
             sky::Log::Error(sky::Concat("skyline: cannot open the game window: ", error,
                                         "; run with --headless to play without one"));
@@ -209,7 +226,8 @@ int Run(const AppOptions& options) {
 
 int RunApp(int argc, char** argv) {
     AppOptions options;
-    if (auto exitCode = ParseAppOptions(argc, argv, options)) return *exitCode;
+    if (auto exitCode = ParseAppOptions(argc, argv, options))
+        return *exitCode;
     sky::LogLevel level = sky::LogLevel::Info;
     sky::Log::ParseLevel(options.logLevel, level);
     sky::Log::SetConsoleLevel(level);

@@ -9,18 +9,18 @@ namespace skyline {
 
 struct AppOptions {
     bool headless = false;
-    std::string scene;            ///< build-list name, build index or scene file path; empty: the first scene
+    std::string scene;  ///< build-list name, build index or scene file path; empty: the first scene
     std::optional<double> seconds;  ///< stop after this much game time (then exit 0)
     std::optional<int64_t> frames;  ///< stop after this many frames (then exit 0)
     uint64_t seed = 1;
-    std::string dataDir;          ///< empty: $XDG_DATA_HOME/skyline
+    std::string dataDir;  ///< empty: $XDG_DATA_HOME/skyline
     std::string logLevel = "info";
-    std::string dumpState;        ///< write the state dump here at exit
-    std::string screenshot;       ///< write a PNG of the last frame here
-    std::string controls;         ///< "simple" or "touch"; empty: the player's setting
-    std::string inputScript;      ///< replay this input timeline
-    std::string recordInput;      ///< record the session's input here
-    std::string projectRoot;      ///< empty: the working folder if it holds content/, else the source tree
+    std::string dumpState;    ///< write the state dump here at exit
+    std::string screenshot;   ///< write a PNG of the last frame here
+    std::string controls;     ///< "simple" or "touch"; empty: the player's setting
+    std::string inputScript;  ///< replay this input timeline
+    std::string recordInput;  ///< record the session's input here
+    std::string projectRoot;  ///< empty: the working folder if it holds content/, else the source tree
 };
 
 /// Parses argv; returns an exit code to stop with (0 after --help, 2 on bad options), or nothing to go on.

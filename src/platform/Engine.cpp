@@ -12,7 +12,8 @@ namespace sky {
 
 std::unique_ptr<Engine> Engine::Create(const EngineOptions& options, std::string& error) {
     ProjectSettings settings;
-    if (!settings.Load(ContentFile::Resolve(options.projectRoot, options.settingsFile), error)) return nullptr;
+    if (!settings.Load(ContentFile::Resolve(options.projectRoot, options.settingsFile), error))
+        return nullptr;
     settings.SetRoot(options.projectRoot);
     return CreateWithSettings(std::move(settings), options.world);
 }
@@ -26,9 +27,11 @@ std::unique_ptr<Engine> Engine::CreateWithSettings(ProjectSettings settings, con
 
 bool Engine::LoadScene(const std::string& nameIndexOrPath, std::string& error) {
     SceneManager& scenes = m_world->Scenes();
-    const bool isIndex = !nameIndexOrPath.empty() &&
-                         std::all_of(nameIndexOrPath.begin(), nameIndexOrPath.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (!isIndex) return scenes.LoadSceneNow(nameIndexOrPath, error);
+    const bool isIndex =
+        !nameIndexOrPath.empty() && std::all_of(nameIndexOrPath.begin(), nameIndexOrPath.end(),
+                                                [](char c) { return c >= '0' && c <= '9'; });
+    if (!isIndex)
+        return scenes.LoadSceneNow(nameIndexOrPath, error);
     const int index = std::stoi(nameIndexOrPath);
     const auto& list = m_world->Settings().BuildList();
     if (index >= static_cast<int>(list.size())) {

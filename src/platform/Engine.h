@@ -10,7 +10,7 @@
 namespace sky {
 
 struct EngineOptions {
-    std::string projectRoot = ".";                                ///< the folder that holds content/
+    std::string projectRoot = ".";                               ///< the folder that holds content/
     std::string settingsFile = "content/settings/project.json";  ///< relative to the project root
     WorldOptions world;
 };

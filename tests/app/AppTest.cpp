@@ -14,7 +14,8 @@ namespace {
 int RunSkyline(std::vector<std::string> args) {
     args.insert(args.begin(), "skyline");
     std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
+    for (std::string& a : args)
+        argv.push_back(a.data());
     return RunApp(static_cast<int>(argv.size()), argv.data());
 }
 
@@ -27,8 +28,8 @@ protected:
 
 TEST_F(AppTest, HeadlessRunForSecondsWritesTheStateDump) {
     const std::string dump = (m_folder / "out.json").string();
-    ASSERT_EQ(0, RunSkyline({"--headless", "--scene", m_scene, "--seconds", "5", "--data-dir", m_folder.Path().string(),
-                      "--dump-state", dump}));
+    ASSERT_EQ(0, RunSkyline({"--headless", "--scene", m_scene, "--seconds", "5", "--data-dir",
+                             m_folder.Path().string(), "--dump-state", dump}));
     std::ifstream in(dump);
     const nlohmann::json state = nlohmann::json::parse(in);
     EXPECT_EQ("Spinning", state["scene"]);
@@ -36,7 +37,8 @@ TEST_F(AppTest, HeadlessRunForSecondsWritesTheStateDump) {
     const auto& objects = state["objects"];
     ASSERT_EQ(2u, objects.size());
     EXPECT_EQ("Crate", objects[1]["path"]);
-    EXPECT_NEAR(0.5, objects[1]["position"][1].get<double>(), 0.05);  // it fell and came to rest on the ground
+    EXPECT_NEAR(0.5, objects[1]["position"][1].get<double>(),
+                0.05);  // it fell and came to rest on the ground
     EXPECT_EQ(5.0, objects[1]["components"]["Rigidbody"]["mass"]);
 }
 
@@ -48,7 +50,9 @@ TEST_F(AppTest, BadStartsExitNonZeroWithAReason) {
     } cases[] = {
         {{"--headless", "--scene", "NoSuchScene", "--frames", "1"}, 1, "cannot start scene NoSuchScene"},
         {{"--headless", "--screenshot", "x.png", "--frames", "1"}, 2, "--screenshot needs a window"},
-        {{"--headless", "--scene", "0", "--input-script", "/nonexistent.json", "--frames", "1"}, 1, "/nonexistent.json"},
+        {{"--headless", "--scene", "0", "--input-script", "/nonexistent.json", "--frames", "1"},
+         1,
+         "/nonexistent.json"},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -64,8 +68,8 @@ TEST_F(AppTest, BadStartsExitNonZeroWithAReason) {
 TEST_F(AppTest, TheSameSeedAndInputGiveTheSameRun) {
     auto runOnce = [&](const std::string& name) {
         const std::string dump = (m_folder / name).string();
-        EXPECT_EQ(0, RunSkyline({"--headless", "--scene", m_scene, "--frames", "120", "--seed", "7", "--data-dir",
-                          m_folder.Path().string(), "--dump-state", dump}));
+        EXPECT_EQ(0, RunSkyline({"--headless", "--scene", m_scene, "--frames", "120", "--seed", "7",
+                                 "--data-dir", m_folder.Path().string(), "--dump-state", dump}));
         std::ifstream in(dump);
         return nlohmann::json::parse(in);
     };

@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return sky::Engine::CreateWithSettings(std::move(settings), options);
     }();
     nlohmann::json document = nlohmann::json::parse(data, data + size, nullptr, false);
-    if (document.is_discarded()) return 0;
+    if (document.is_discarded())
+        return 0;
     sky::World& world = engine->GetWorld();
     std::string error;
     sky::SceneLoader::BuildFromJson(world, document, "fuzz input", error);

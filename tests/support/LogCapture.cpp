@@ -5,10 +5,14 @@
 namespace sky::test {
 
 LogCapture::LogCapture() {
-    m_sink = Log::AddSink([this](const LogRecord& r) { m_lines.push_back({r.level, r.gameTime, std::string(r.message)}); });
+    m_sink = Log::AddSink([this](const LogRecord& r) {
+        m_lines.push_back({r.level, r.gameTime, std::string(r.message)});
+    });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(m_sink); }
+LogCapture::~LogCapture() {
+    Log::RemoveSink(m_sink);
+}
 
 int LogCapture::Count(LogLevel level, std::string_view text) const {
     return static_cast<int>(std::count_if(m_lines.begin(), m_lines.end(), [&](const Line& line) {
@@ -24,7 +28,8 @@ bool LogCapture::Contains(std::string_view text) const {
 std::vector<std::string> LogCapture::Messages(LogLevel minimum) const {
     std::vector<std::string> messages;
     for (const Line& line : m_lines) {
-        if (line.level >= minimum && line.level != LogLevel::Off) messages.push_back(line.message);
+        if (line.level >= minimum && line.level != LogLevel::Off)
+            messages.push_back(line.message);
     }
     return messages;
 }

@@ -8,7 +8,9 @@
 
 namespace sky::test {
 
-std::string SourceDir() { return SKY_SOURCE_DIR; }
+std::string SourceDir() {
+    return SKY_SOURCE_DIR;
+}
 
 namespace {
 
@@ -23,14 +25,16 @@ std::unique_ptr<Engine> MakeEngine(ProjectSettings settings) {
 ProjectSettings ProjectFileSettings() {
     ProjectSettings settings;
     std::string error;
-    if (!settings.Load(SourceDir() + "/content/settings/project.json", error)) ADD_FAILURE() << error;
+    if (!settings.Load(SourceDir() + "/content/settings/project.json", error))
+        ADD_FAILURE() << error;
     return settings;
 }
 
 ProjectSettings JsonSettings(const nlohmann::json& json) {
     ProjectSettings settings;
     std::string error;
-    if (!settings.Parse(json, "test settings", error)) ADD_FAILURE() << error;
+    if (!settings.Parse(json, "test settings", error))
+        ADD_FAILURE() << error;
     return settings;
 }
 
@@ -62,18 +66,21 @@ void TestWorld::LoadSceneJson(const nlohmann::json& document) {
 
 std::string TestWorld::TryLoadSceneJson(const nlohmann::json& document) {
     std::string error;
-    if (!SceneLoader::BuildFromJson(GetWorld(), document, "test scene", error)) return error.empty() ? "?" : error;
+    if (!SceneLoader::BuildFromJson(GetWorld(), document, "test scene", error))
+        return error.empty() ? "?" : error;
     GetWorld().NotifySceneLoaded();
     return {};
 }
 
 void TestWorld::Step(int frames, float frameTime) {
-    for (int i = 0; i < frames; ++i) GetWorld().RunFrame(frameTime);
+    for (int i = 0; i < frames; ++i)
+        GetWorld().RunFrame(frameTime);
 }
 
 void TestWorld::StepSeconds(double seconds, float frameTime) {
     const double end = GetWorld().GetTime().time + seconds - 1e-9;
-    while (GetWorld().GetTime().time < end) GetWorld().RunFrame(frameTime);
+    while (GetWorld().GetTime().time < end)
+        GetWorld().RunFrame(frameTime);
 }
 
 }  // namespace sky::test

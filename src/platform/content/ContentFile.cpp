@@ -29,14 +29,17 @@ std::shared_ptr<const nlohmann::json> ContentFile::ReadCached(const std::string&
     static std::mutex mutex;  // background scene loads read templates too
     static std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> cache;
     std::lock_guard lock(mutex);
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    if (auto it = cache.find(path); it != cache.end())
+        return it->second;
     auto json = Read(path, error);
-    if (json) cache.emplace(path, json);
+    if (json)
+        cache.emplace(path, json);
     return json;
 }
 
 std::string ContentFile::Resolve(const std::string& root, const std::string& path) {
-    if (path.empty() || path[0] == '/' || root.empty() || root == ".") return path;
+    if (path.empty() || path[0] == '/' || root.empty() || root == ".")
+        return path;
     return root + "/" + path;
 }
 

@@ -13,14 +13,16 @@ constexpr const char* kObjectKeys[] = {"name",     "tag",   "layer",    "active"
                                        "rotation", "scale", "template", "components", "children"};
 
 bool IsObjectKey(const std::string& key) {
-    return std::any_of(std::begin(kObjectKeys), std::end(kObjectKeys), [&](const char* k) { return key == k; });
+    return std::any_of(std::begin(kObjectKeys), std::end(kObjectKeys),
+                       [&](const char* k) { return key == k; });
 }
 
 }  // namespace
 
 GameObject* ObjectTreeBuilder::Build(const nlohmann::json& entry, Transform* parent) {
     GameObject* object = BuildInto(entry, parent);
-    if (object) m_roots.push_back(object);
+    if (object)
+        m_roots.push_back(object);
     return object;
 }
 
@@ -32,12 +34,14 @@ GameObject* ObjectTreeBuilder::BuildInto(const nlohmann::json& entry, Transform*
     for (auto it = entry.begin(); it != entry.end(); ++it) {
         if (!IsObjectKey(it.key())) {
             PathScope scope(m_ctx, it.key());
-            m_ctx.Fail("one of name, tag, layer, active, position, rotation, scale, template, components, children");
+            m_ctx.Fail(
+                "one of name, tag, layer, active, position, rotation, scale, template, components, children");
         }
     }
     GameObject* object = entry.contains("template") ? ExpandTemplate(entry, parent)
-                                                     : &m_world.CreateDormantObject("GameObject", parent);
-    if (!object) return nullptr;
+                                                    : &m_world.CreateDormantObject("GameObject", parent);
+    if (!object)
+        return nullptr;
     // Errors are collected in the context; the object is returned even then so a failed load removes it.
     ReadObjectHeader(entry, *object);
     ReadTransform(entry, *object);
@@ -83,12 +87,14 @@ GameObject* ObjectTreeBuilder::ExpandTemplate(const nlohmann::json& entry, Trans
     inner.m_templateStack = m_templateStack;
     inner.m_templateStack.push_back(path);
     GameObject* object = inner.BuildInto(*json, parent);
-    if (object) inner.m_roots.push_back(object);
+    if (object)
+        inner.m_roots.push_back(object);
     const ReadContext::Resolver resolver = [&inner](std::string_view p, const TypeInfo* t) {
         return inner.ResolvePath(p, t);
     };
     templateCtx.RunDeferred(resolver);
-    for (const std::string& e : templateCtx.Errors()) m_ctx.Fail(Concat("a valid template: ", e));
+    for (const std::string& e : templateCtx.Errors())
+        m_ctx.Fail(Concat("a valid template: ", e));
     return object;
 }
 
@@ -123,8 +129,10 @@ bool ObjectTreeBuilder::ReadObjectHeader(const nlohmann::json& entry, GameObject
         PathScope scope(m_ctx, "layer");
         const auto& layer = entry["layer"];
         int number = -1;
-        if (layer.is_number_integer()) number = layer.get<int>();
-        if (layer.is_string() && m_ctx.Settings()) number = m_ctx.Settings()->LayerByName(layer.get<std::string>());
+        if (layer.is_number_integer())
+            number = layer.get<int>();
+        if (layer.is_string() && m_ctx.Settings())
+            number = m_ctx.Settings()->LayerByName(layer.get<std::string>());
         if (number < 0 || number >= kLayerCount) {
             ok = m_ctx.Fail("a layer number 0..31 or a layer name from the project settings", layer);
         } else {
@@ -150,21 +158,25 @@ bool ObjectTreeBuilder::ReadTransform(const nlohmann::json& entry, GameObject& o
     Quaternion q;
     if (entry.contains("position")) {
         PathScope scope(m_ctx, "position");
-        if ((ok = FieldCodec<Vector3>::Read(entry["position"], v, m_ctx) && ok)) t.SetLocalPosition(v);
+        if ((ok = FieldCodec<Vector3>::Read(entry["position"], v, m_ctx) && ok))
+            t.SetLocalPosition(v);
     }
     if (entry.contains("rotation")) {
         PathScope scope(m_ctx, "rotation");
-        if ((ok = FieldCodec<Quaternion>::Read(entry["rotation"], q, m_ctx) && ok)) t.SetLocalRotation(q);
+        if ((ok = FieldCodec<Quaternion>::Read(entry["rotation"], q, m_ctx) && ok))
+            t.SetLocalRotation(q);
     }
     if (entry.contains("scale")) {
         PathScope scope(m_ctx, "scale");
-        if ((ok = FieldCodec<Vector3>::Read(entry["scale"], v, m_ctx) && ok)) t.SetLocalScale(v);
+        if ((ok = FieldCodec<Vector3>::Read(entry["scale"], v, m_ctx) && ok))
+            t.SetLocalScale(v);
     }
     return ok;
 }
 
 bool ObjectTreeBuilder::ReadComponents(const nlohmann::json& list, GameObject& object) {
-    if (!list.is_array()) return m_ctx.Fail("a list of components [{\"type\": \"Name\", ...fields}]", list);
+    if (!list.is_array())
+        return m_ctx.Fail("a list of components [{\"type\": \"Name\", ...fields}]", list);
     bool ok = true;
     for (size_t i = 0; i < list.size(); ++i) {
         PathScope scope(m_ctx, i);
@@ -185,11 +197,13 @@ bool ObjectTreeBuilder::ReadComponent(const nlohmann::json& entry, GameObject& o
     }
     if (type == &Transform::StaticType()) {
         PathScope scope(m_ctx, "type");
-        return m_ctx.Fail("a component other than Transform (use position, rotation and scale)", entry["type"]);
+        return m_ctx.Fail("a component other than Transform (use position, rotation and scale)",
+                          entry["type"]);
     }
     // On a template copy, a component of a type the template has is the template's, with these overrides.
     Component* component = object.GetComponent(*type);
-    if (!component || component->Type().Name() != typeName) component = object.AddComponent(*type);
+    if (!component || component->Type().Name() != typeName)
+        component = object.AddComponent(*type);
     if (!component) {
         PathScope scope(m_ctx, "type");
         return m_ctx.Fail("a concrete component type", entry["type"]);
@@ -200,13 +214,15 @@ bool ObjectTreeBuilder::ReadComponent(const nlohmann::json& entry, GameObject& o
 bool ObjectTreeBuilder::ReadFields(const nlohmann::json& entry, Component& component) {
     bool ok = true;
     for (auto it = entry.begin(); it != entry.end(); ++it) {
-        if (it.key() == "type") continue;
+        if (it.key() == "type")
+            continue;
         PathScope scope(m_ctx, it.key());
         if (it.key() == "enabled") {
             auto* behaviour = dynamic_cast<Behaviour*>(&component);
             bool enabled = true;
             if (!behaviour) {
-                ok = m_ctx.Fail(Concat("a field of ", component.Type().Name(), " (it has no enabled switch)"));
+                ok =
+                    m_ctx.Fail(Concat("a field of ", component.Type().Name(), " (it has no enabled switch)"));
             } else if (FieldCodec<bool>::Read(it.value(), enabled, m_ctx)) {
                 behaviour->SetEnabled(enabled);
             } else {
@@ -229,16 +245,20 @@ Object* ObjectTreeBuilder::ResolvePath(std::string_view path, const TypeInfo* ty
     const std::string_view rootName = path.substr(0, slash);
     GameObject* object = nullptr;
     for (GameObject* root : m_roots) {
-        if (root->Name() != rootName) continue;
+        if (root->Name() != rootName)
+            continue;
         if (slash == std::string_view::npos) {
             object = root;
         } else if (Transform* found = root->GetTransform().Find(path.substr(slash + 1))) {
             object = &found->GetGameObject();
         }
-        if (object) break;
+        if (object)
+            break;
     }
-    if (!object) return nullptr;
-    if (!type) return object;
+    if (!object)
+        return nullptr;
+    if (!type)
+        return object;
     return object->GetComponent(*type);
 }
 

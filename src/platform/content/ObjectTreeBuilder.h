@@ -5,7 +5,8 @@
 // Object entry:
 //   { "name": "Bus01", "tag": "Untagged", "layer": "Props" | 9, "active": true,
 //     "position": [x, y, z], "rotation": [pitch, yaw, roll], "scale": [x, y, z],
-//     "template": "content/templates/bus.template.json",      (optional: the object is a copy of the template;
+//     "template": "content/templates/bus.template.json",      (optional: the object is a copy of the
+//     template;
 //                                                              its own components then override or add)
 //     "components": [ { "type": "BoxCollider", "size": [2, 3, 8], "enabled": true }, ... ],
 //     "children": [ ...object entries... ] }

@@ -6,9 +6,11 @@
 
 namespace sky {
 
-std::shared_ptr<const Prefab> Prefab::Load(const std::string& root, const std::string& path, std::string& error) {
+std::shared_ptr<const Prefab> Prefab::Load(const std::string& root, const std::string& path,
+                                           std::string& error) {
     auto json = ContentFile::ReadCached(ContentFile::Resolve(root, path), error);
-    if (!json) return nullptr;
+    if (!json)
+        return nullptr;
     if (!json->is_object()) {
         error = Concat(path, ": /: expected one object entry { \"name\": ..., \"components\": [...] }");
         return nullptr;
@@ -21,9 +23,11 @@ GameObject* Prefab::Instantiate(World& world, const Vector3& position, const Qua
     ReadContext ctx(m_path, &world.Settings());
     ObjectTreeBuilder builder(world, ctx);
     GameObject* object = builder.Build(*m_json, parent);
-    if (object) object->GetTransform().SetPositionAndRotation(position, rotation);
+    if (object)
+        object->GetTransform().SetPositionAndRotation(position, rotation);
     if (!builder.Finish() || !object) {
-        for (const std::string& e : ctx.Errors()) Log::Error(Concat("content: Instantiate: ", e));
+        for (const std::string& e : ctx.Errors())
+            Log::Error(Concat("content: Instantiate: ", e));
         return nullptr;
     }
     return object;
@@ -34,7 +38,8 @@ bool FieldCodec<PrefabRef>::Read(const nlohmann::json& j, PrefabRef& out, ReadCo
         out = nullptr;
         return true;
     }
-    if (!j.is_string()) return ctx.Fail("a template path (\"content/templates/x.template.json\")", j);
+    if (!j.is_string())
+        return ctx.Fail("a template path (\"content/templates/x.template.json\")", j);
     std::string error;
     out = Prefab::Load(ctx.AssetRoot(), j.get<std::string>(), error);
     return out ? true : ctx.Fail(Concat("a readable template (", error, ")"));

@@ -18,7 +18,8 @@ class World;
 class Prefab {
 public:
     /// Reads (once per path) and checks the file; null with a message naming the file when it cannot.
-    static std::shared_ptr<const Prefab> Load(const std::string& root, const std::string& path, std::string& error);
+    static std::shared_ptr<const Prefab> Load(const std::string& root, const std::string& path,
+                                              std::string& error);
 
     /// A live copy at the pose given (world space, or under parent); null, with the errors logged, if the
     /// template does not build.

@@ -18,7 +18,8 @@ public:
 
 std::string JoinErrors(const std::vector<std::string>& errors) {
     std::string joined;
-    for (const std::string& e : errors) joined += (joined.empty() ? "" : "\n") + e;
+    for (const std::string& e : errors)
+        joined += (joined.empty() ? "" : "\n") + e;
     return joined;
 }
 
@@ -26,7 +27,8 @@ std::string JoinErrors(const std::vector<std::string>& errors) {
 
 std::shared_ptr<PreparedScene> SceneLoader::Prepare(const std::string& path, std::string& error) const {
     auto json = ContentFile::Read(path, error);
-    if (!json) return nullptr;
+    if (!json)
+        return nullptr;
     if (!json->is_object() || !json->contains("objects") || !(*json)["objects"].is_array()) {
         error = Concat(path, ": /: expected a scene { \"objects\": [ ... ] }");
         return nullptr;

@@ -13,7 +13,8 @@ namespace {
 class PathWriter final : public WriteContext {
 public:
     std::string PathOf(const Object* object) const override {
-        if (const auto* go = dynamic_cast<const GameObject*>(object)) return "@" + go->Path();
+        if (const auto* go = dynamic_cast<const GameObject*>(object))
+            return "@" + go->Path();
         if (const auto* c = dynamic_cast<const Component*>(object)) {
             return "@" + c->GetGameObject().Path() + "#" + c->Type().Name();
         }
@@ -26,10 +27,12 @@ nlohmann::json CaptureComponents(const GameObject& object, WriteContext& writer)
     for (size_t i = 1; i < object.Components().size(); ++i) {
         const Component& c = *object.Components()[i];
         nlohmann::json fields = nlohmann::json::object();
-        if (const auto* b = dynamic_cast<const Behaviour*>(&c)) fields["enabled"] = b->IsEnabled();
+        if (const auto* b = dynamic_cast<const Behaviour*>(&c))
+            fields["enabled"] = b->IsEnabled();
         c.Type().ForEachField([&](const FieldInfo& field) { fields[field.name] = field.write(c, writer); });
         std::string key = c.Type().Name();
-        for (int n = 2; components.contains(key); ++n) key = Concat(c.Type().Name(), "#", n);
+        for (int n = 2; components.contains(key); ++n)
+            key = Concat(c.Type().Name(), "#", n);
         components[key] = std::move(fields);
     }
     return components;
@@ -47,7 +50,8 @@ void CaptureTree(const GameObject& object, WriteContext& writer, nlohmann::json&
                    {"position", {p.x, p.y, p.z}},
                    {"rotation", {r.x, r.y, r.z}},
                    {"components", CaptureComponents(object, writer)}});
-    for (const Transform* child : t.Children()) CaptureTree(child->GetGameObject(), writer, out);
+    for (const Transform* child : t.Children())
+        CaptureTree(child->GetGameObject(), writer, out);
 }
 
 }  // namespace
@@ -55,7 +59,8 @@ void CaptureTree(const GameObject& object, WriteContext& writer, nlohmann::json&
 nlohmann::json StateDump::Capture(const World& world) {
     PathWriter writer;
     nlohmann::json objects = nlohmann::json::array();
-    for (const GameObject* root : world.Roots()) CaptureTree(*root, writer, objects);
+    for (const GameObject* root : world.Roots())
+        CaptureTree(*root, writer, objects);
     return {{"scene", world.Scenes().ActiveSceneName()},
             {"time", world.GetTime().time},
             {"objects", std::move(objects)}};

@@ -38,7 +38,8 @@ Quaternion FromBasis(const Vector3& right, const Vector3& up, const Vector3& for
 
 Quaternion Quaternion::Normalized() const {
     const float m = std::sqrt(x * x + y * y + z * z + w * w);
-    if (m < 1e-12f) return Identity();
+    if (m < 1e-12f)
+        return Identity();
     return {x / m, y / m, z / m, w / m};
 }
 
@@ -88,7 +89,8 @@ Quaternion Quaternion::Euler(float pitch, float yaw, float roll) {
 
 Quaternion Quaternion::AngleAxis(float degrees, const Vector3& axis) {
     const Vector3 n = axis.Normalized();
-    if (n.SqrMagnitude() < 0.5f) return Identity();
+    if (n.SqrMagnitude() < 0.5f)
+        return Identity();
     const float half = degrees * Mathf::kDeg2Rad * 0.5f;
     const float s = std::sin(half);
     return {n.x * s, n.y * s, n.z * s, std::cos(half)};
@@ -96,7 +98,8 @@ Quaternion Quaternion::AngleAxis(float degrees, const Vector3& axis) {
 
 Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {
     const Vector3 f = forward.Normalized();
-    if (f.SqrMagnitude() < 0.5f) return Identity();
+    if (f.SqrMagnitude() < 0.5f)
+        return Identity();
     Vector3 r = Vector3::Cross(up, f);
     if (r.SqrMagnitude() < 1e-10f) {
         // Up is parallel to forward: turn the identity's forward onto the requested one instead.
@@ -111,10 +114,12 @@ Quaternion Quaternion::FromToRotation(const Vector3& from, const Vector3& to) {
     const Vector3 a = from.Normalized();
     const Vector3 b = to.Normalized();
     const float d = Vector3::Dot(a, b);
-    if (d > 1.0f - 1e-6f) return Identity();
+    if (d > 1.0f - 1e-6f)
+        return Identity();
     if (d < -1.0f + 1e-6f) {
         Vector3 axis = Vector3::Cross(Vector3::Right(), a);
-        if (axis.SqrMagnitude() < 1e-6f) axis = Vector3::Cross(Vector3::Up(), a);
+        if (axis.SqrMagnitude() < 1e-6f)
+            axis = Vector3::Cross(Vector3::Up(), a);
         return AngleAxis(180.0f, axis);
     }
     const Vector3 c = Vector3::Cross(a, b);
@@ -138,7 +143,8 @@ Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) 
         d = -d;
         target = {-b.x, -b.y, -b.z, -b.w};
     }
-    if (d > 0.9995f) return Lerp(a, target, t);
+    if (d > 0.9995f)
+        return Lerp(a, target, t);
     const float theta = std::acos(d);
     const float sa = std::sin((1.0f - t) * theta) / std::sin(theta);
     const float sb = std::sin(t * theta) / std::sin(theta);
@@ -149,7 +155,8 @@ Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) 
 
 Quaternion Quaternion::RotateTowards(const Quaternion& from, const Quaternion& to, float maxDegrees) {
     const float angle = Angle(from, to);
-    if (angle < 1e-4f) return to;
+    if (angle < 1e-4f)
+        return to;
     return Slerp(from, to, std::min(1.0f, maxDegrees / angle));
 }
 

@@ -45,41 +45,52 @@ struct Vector3 {
     }
     bool IsFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
 
-    static constexpr float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+    static constexpr float Dot(const Vector3& a, const Vector3& b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z;
+    }
     /// The plain formula: Cross(Right, Up) = Forward in these axes.
     static constexpr Vector3 Cross(const Vector3& a, const Vector3& b) {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     }
-    static constexpr Vector3 Scale(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+    static constexpr Vector3 Scale(const Vector3& a, const Vector3& b) {
+        return {a.x * b.x, a.y * b.y, a.z * b.z};
+    }
     static float Distance(const Vector3& a, const Vector3& b) { return (a - b).Magnitude(); }
     /// Interpolation with t clamped to 0..1.
-    static Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * Mathf::Clamp01(t); }
+    static Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
+        return a + (b - a) * Mathf::Clamp01(t);
+    }
     static Vector3 ProjectOnPlane(const Vector3& v, const Vector3& planeNormal) {
         const float sqr = planeNormal.SqrMagnitude();
-        if (sqr < Mathf::kEpsilon) return v;
+        if (sqr < Mathf::kEpsilon)
+            return v;
         return v - planeNormal * (Dot(v, planeNormal) / sqr);
     }
     static Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDelta) {
         const Vector3 delta = target - current;
         const float dist = delta.Magnitude();
-        if (dist <= maxDelta || dist < Mathf::kEpsilon) return target;
+        if (dist <= maxDelta || dist < Mathf::kEpsilon)
+            return target;
         return current + delta / dist * maxDelta;
     }
     /// Unsigned angle between two directions, degrees.
     static float Angle(const Vector3& a, const Vector3& b) {
         const float denom = std::sqrt(a.SqrMagnitude() * b.SqrMagnitude());
-        if (denom < 1e-15f) return 0.0f;
+        if (denom < 1e-15f)
+            return 0.0f;
         return std::acos(Mathf::Clamp(Dot(a, b) / denom, -1.0f, 1.0f)) * Mathf::kRad2Deg;
     }
     /// Per-component critically damped easing; the pass-beyond test is made on the whole vector.
-    static Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
-                              float dt);
+    static Vector3 SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
+                              float smoothTime, float dt);
 };
 
-inline constexpr Vector3 operator*(float s, const Vector3& v) { return v * s; }
+inline constexpr Vector3 operator*(float s, const Vector3& v) {
+    return v * s;
+}
 
-inline Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity, float smoothTime,
-                                   float dt) {
+inline Vector3 Vector3::SmoothDamp(const Vector3& current, const Vector3& target, Vector3& velocity,
+                                   float smoothTime, float dt) {
     const float omega = Mathf::SmoothDampOmega(smoothTime);
     const float e = Mathf::SmoothDampDecay(omega, dt);
     const Vector3 change = current - target;

@@ -70,16 +70,21 @@ void NavigationSystem::SceneLoaded() {
     std::vector<int> indices;
     if (const PhysicsWorld* physics = GetWorld().FindSystem<PhysicsWorld>()) {
         physics->ForEachCollider([&](const Collider& collider) {
-            if (collider.IsNavigationStatic()) collider.AppendWorldTriangles(vertices, indices);
+            if (collider.IsNavigationStatic())
+                collider.AppendWorldTriangles(vertices, indices);
         });
     }
-    for (NavMeshAgent* agent : m_agents) agent->Unplace();
-    for (NavMeshObstacle* obstacle : m_obstacles) obstacle->Unplace();
+    for (NavMeshAgent* agent : m_agents)
+        agent->Unplace();
+    for (NavMeshObstacle* obstacle : m_obstacles)
+        obstacle->Unplace();
     m_crowd.reset();
     m_mesh.reset();
-    if (indices.empty()) return;
+    if (indices.empty())
+        return;
     std::string error;
-    if (!BuildFromTriangles(vertices, indices, error)) Log::Error(Concat("navigation: scene mesh: ", error));
+    if (!BuildFromTriangles(vertices, indices, error))
+        Log::Error(Concat("navigation: scene mesh: ", error));
 }
 
 void NavigationSystem::PlaceEverything() {

@@ -11,20 +11,28 @@ TypeInfo& Component::StaticType() {
     return info;
 }
 
-Transform& Component::GetTransform() const { return m_gameObject->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return m_gameObject->GetTransform();
+}
 
-World& Component::GetWorld() const { return m_gameObject->GetWorld(); }
+World& Component::GetWorld() const {
+    return m_gameObject->GetWorld();
+}
 
-bool Component::IsActiveAndEnabled() const { return m_gameObject->ActiveInHierarchy() && IsEnabledSelf(); }
+bool Component::IsActiveAndEnabled() const {
+    return m_gameObject->ActiveInHierarchy() && IsEnabledSelf();
+}
 
 void Component::SendMessage(std::string_view operation, const OperationArgument& argument) const {
     m_gameObject->SendMessage(operation, argument);
 }
 
 void Behaviour::SetEnabled(bool enabled) {
-    if (m_enabled == enabled) return;
+    if (m_enabled == enabled)
+        return;
     m_enabled = enabled;
-    if (!GetGameObject().ActiveInHierarchy() || !m_awoken) return;
+    if (!GetGameObject().ActiveInHierarchy() || !m_awoken)
+        return;
     if (enabled) {
         m_enabledHookCalled = true;
         OnEnable();
@@ -44,9 +52,13 @@ void Behaviour::Invoke(std::string_view operation, float seconds, const Operatio
     world.GetScheduler().Invoke(*this, *op, argument, world.GetTime().time + std::max(0.0f, seconds));
 }
 
-void Behaviour::CancelInvoke() { GetWorld().GetScheduler().CancelInvoke(*this); }
+void Behaviour::CancelInvoke() {
+    GetWorld().GetScheduler().CancelInvoke(*this);
+}
 
-void Behaviour::CancelInvoke(std::string_view operation) { GetWorld().GetScheduler().CancelInvoke(*this, operation); }
+void Behaviour::CancelInvoke(std::string_view operation) {
+    GetWorld().GetScheduler().CancelInvoke(*this, operation);
+}
 
 bool Behaviour::IsInvoking(std::string_view operation) const {
     return GetWorld().GetScheduler().IsInvoking(*this, operation);
@@ -61,8 +73,12 @@ CoroutineId Behaviour::StartCoroutine(Coroutine coroutine) {
     return GetWorld().GetScheduler().Start(*this, std::move(coroutine));
 }
 
-void Behaviour::StopCoroutine(CoroutineId id) { GetWorld().GetScheduler().Stop(id); }
+void Behaviour::StopCoroutine(CoroutineId id) {
+    GetWorld().GetScheduler().Stop(id);
+}
 
-void Behaviour::StopAllCoroutines() { GetWorld().GetScheduler().StopAll(*this); }
+void Behaviour::StopAllCoroutines() {
+    GetWorld().GetScheduler().StopAll(*this);
+}
 
 }  // namespace sky

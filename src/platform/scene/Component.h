@@ -109,7 +109,7 @@ private:
     friend class Scheduler;
     bool m_enabled = true;
     bool m_started = false;
-    size_t m_updateIndex = 0;  ///< place in the world's update list
+    size_t m_updateIndex = 0;          ///< place in the world's update list
     uint32_t m_runningCoroutines = 0;  ///< lets deactivation skip the scheduler when nothing runs
 };
 

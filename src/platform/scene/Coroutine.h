@@ -98,7 +98,8 @@ public:
 private:
     explicit Coroutine(HandleType handle) : m_handle(handle) {}
     void Reset() {
-        if (m_handle) m_handle.destroy();
+        if (m_handle)
+            m_handle.destroy();
         m_handle = {};
     }
     HandleType m_handle;

@@ -11,15 +11,22 @@ namespace {
 
 std::string JsonKindName(const nlohmann::json& j) {
     switch (j.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::boolean: return "a bool";
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::boolean:
+            return "a bool";
         case nlohmann::json::value_t::number_integer:
         case nlohmann::json::value_t::number_unsigned:
-        case nlohmann::json::value_t::number_float: return "a number";
-        case nlohmann::json::value_t::string: return "a string";
-        case nlohmann::json::value_t::array: return "a list";
-        case nlohmann::json::value_t::object: return "an object";
-        default: return "an unsupported value";
+        case nlohmann::json::value_t::number_float:
+            return "a number";
+        case nlohmann::json::value_t::string:
+            return "a string";
+        case nlohmann::json::value_t::array:
+            return "a list";
+        case nlohmann::json::value_t::object:
+            return "an object";
+        default:
+            return "an unsupported value";
     }
 }
 
@@ -39,11 +46,14 @@ std::string EscapeKey(std::string_view key) {
 }
 
 bool ReadFloats(const nlohmann::json& j, float* out, size_t minCount, size_t maxCount) {
-    if (!j.is_array() || j.size() < minCount || j.size() > maxCount) return false;
+    if (!j.is_array() || j.size() < minCount || j.size() > maxCount)
+        return false;
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) return false;
+        if (!j[i].is_number())
+            return false;
         out[i] = j[i].get<float>();
-        if (!std::isfinite(out[i])) return false;
+        if (!std::isfinite(out[i]))
+            return false;
     }
     return true;
 }
@@ -52,13 +62,20 @@ bool ReadFloats(const nlohmann::json& j, float* out, size_t minCount, size_t max
 
 std::string ReadContext::Path() const {
     std::string path;
-    for (const std::string& part : m_path) path += "/" + part;
+    for (const std::string& part : m_path)
+        path += "/" + part;
     return path.empty() ? "/" : path;
 }
 
-void ReadContext::Push(std::string_view key) { m_path.push_back(EscapeKey(key)); }
-void ReadContext::Push(size_t index) { m_path.push_back(std::to_string(index)); }
-void ReadContext::Pop() { m_path.pop_back(); }
+void ReadContext::Push(std::string_view key) {
+    m_path.push_back(EscapeKey(key));
+}
+void ReadContext::Push(size_t index) {
+    m_path.push_back(std::to_string(index));
+}
+void ReadContext::Pop() {
+    m_path.pop_back();
+}
 
 bool ReadContext::Fail(std::string_view expectation) {
     m_errors.push_back(Concat(m_file, ": ", Path(), ": expected ", expectation));
@@ -67,9 +84,10 @@ bool ReadContext::Fail(std::string_view expectation) {
 
 bool ReadContext::Fail(std::string_view expectation, const nlohmann::json& found) {
     std::string shown = found.dump();
-    if (shown.size() > 60) shown = shown.substr(0, 57) + "...";
-    m_errors.push_back(Concat(m_file, ": ", Path(), ": expected ", expectation, ", found ", JsonKindName(found), " ",
-                              shown));
+    if (shown.size() > 60)
+        shown = shown.substr(0, 57) + "...";
+    m_errors.push_back(Concat(m_file, ": ", Path(), ": expected ", expectation, ", found ",
+                              JsonKindName(found), " ", shown));
     return false;
 }
 
@@ -95,45 +113,55 @@ Object* ReadContext::Resolve(std::string_view path, const TypeInfo* componentTyp
     return m_resolver ? (*m_resolver)(path, componentType) : nullptr;
 }
 
-std::string ReadContext::AssetRoot() const { return m_settings ? m_settings->Root() : std::string("."); }
+std::string ReadContext::AssetRoot() const {
+    return m_settings ? m_settings->Root() : std::string(".");
+}
 
 bool FieldCodec<bool>::Read(const nlohmann::json& j, bool& out, ReadContext& ctx) {
-    if (!j.is_boolean()) return ctx.Fail("true or false", j);
+    if (!j.is_boolean())
+        return ctx.Fail("true or false", j);
     out = j.get<bool>();
     return true;
 }
 
 bool FieldCodec<int>::Read(const nlohmann::json& j, int& out, ReadContext& ctx) {
-    if (!j.is_number_integer()) return ctx.Fail("an integer", j);
+    if (!j.is_number_integer())
+        return ctx.Fail("an integer", j);
     const int64_t v = j.get<int64_t>();
-    if (v < INT32_MIN || v > INT32_MAX) return ctx.Fail("a 32-bit integer", j);
+    if (v < INT32_MIN || v > INT32_MAX)
+        return ctx.Fail("a 32-bit integer", j);
     out = static_cast<int>(v);
     return true;
 }
 
 bool FieldCodec<float>::Read(const nlohmann::json& j, float& out, ReadContext& ctx) {
-    if (!j.is_number()) return ctx.Fail("a number", j);
+    if (!j.is_number())
+        return ctx.Fail("a number", j);
     out = j.get<float>();
-    if (!std::isfinite(out)) return ctx.Fail("a finite number", j);
+    if (!std::isfinite(out))
+        return ctx.Fail("a finite number", j);
     return true;
 }
 
 bool FieldCodec<std::string>::Read(const nlohmann::json& j, std::string& out, ReadContext& ctx) {
-    if (!j.is_string()) return ctx.Fail("a string", j);
+    if (!j.is_string())
+        return ctx.Fail("a string", j);
     out = j.get<std::string>();
     return true;
 }
 
 bool FieldCodec<Vector3>::Read(const nlohmann::json& j, Vector3& out, ReadContext& ctx) {
     float v[3];
-    if (!ReadFloats(j, v, 3, 3)) return ctx.Fail("[x, y, z] (three finite numbers)", j);
+    if (!ReadFloats(j, v, 3, 3))
+        return ctx.Fail("[x, y, z] (three finite numbers)", j);
     out = {v[0], v[1], v[2]};
     return true;
 }
 
 bool FieldCodec<Quaternion>::Read(const nlohmann::json& j, Quaternion& out, ReadContext& ctx) {
     float v[3];
-    if (!ReadFloats(j, v, 3, 3)) return ctx.Fail("[pitch, yaw, roll] in degrees (three finite numbers)", j);
+    if (!ReadFloats(j, v, 3, 3))
+        return ctx.Fail("[pitch, yaw, roll] in degrees (three finite numbers)", j);
     out = Quaternion::Euler(v[0], v[1], v[2]);
     return true;
 }
@@ -145,7 +173,8 @@ nlohmann::json FieldCodec<Quaternion>::Write(const Quaternion& q, WriteContext&)
 
 bool FieldCodec<Color>::Read(const nlohmann::json& j, Color& out, ReadContext& ctx) {
     float v[4] = {1, 1, 1, 1};
-    if (!ReadFloats(j, v, 3, 4)) return ctx.Fail("[r, g, b] or [r, g, b, a] (numbers 0..1)", j);
+    if (!ReadFloats(j, v, 3, 4))
+        return ctx.Fail("[r, g, b] or [r, g, b, a] (numbers 0..1)", j);
     out = {v[0], v[1], v[2], v[3]};
     return true;
 }
@@ -155,13 +184,14 @@ bool FieldCodec<LayerMask>::Read(const nlohmann::json& j, LayerMask& out, ReadCo
         out.bits = static_cast<uint32_t>(j.get<int64_t>());
         return true;
     }
-    if (!j.is_array()) return ctx.Fail("a layer mask (a number or a list of layer names)", j);
+    if (!j.is_array())
+        return ctx.Fail("a layer mask (a number or a list of layer names)", j);
     out.bits = 0;
     bool ok = true;
     for (size_t i = 0; i < j.size(); ++i) {
         PathScope scope(ctx, i);
-        const int layer = j[i].is_string() && ctx.Settings() ? ctx.Settings()->LayerByName(j[i].get<std::string>())
-                                                             : -1;
+        const int layer =
+            j[i].is_string() && ctx.Settings() ? ctx.Settings()->LayerByName(j[i].get<std::string>()) : -1;
         if (layer < 0) {
             ok = ctx.Fail("the name of a layer in the project settings", j[i]);
             continue;
@@ -171,19 +201,25 @@ bool FieldCodec<LayerMask>::Read(const nlohmann::json& j, LayerMask& out, ReadCo
     return ok;
 }
 
-std::string TypeNameForRef(const TypeInfo* type) { return type ? type->Name() : std::string("GameObject"); }
+std::string TypeNameForRef(const TypeInfo* type) {
+    return type ? type->Name() : std::string("GameObject");
+}
 
 bool ParseReference(const nlohmann::json& j, std::string& path, std::string& typeName) {
-    if (!j.is_string()) return false;
+    if (!j.is_string())
+        return false;
     const std::string text = j.get<std::string>();
-    if (text.size() < 2 || text[0] != '@') return false;
+    if (text.size() < 2 || text[0] != '@')
+        return false;
     const size_t hash = text.find('#');
     path = text.substr(1, hash == std::string::npos ? std::string::npos : hash - 1);
     typeName = hash == std::string::npos ? std::string() : text.substr(hash + 1);
     return !path.empty();
 }
 
-const TypeInfo* FindRegisteredType(std::string_view name) { return TypeRegistry::Instance().Find(name); }
+const TypeInfo* FindRegisteredType(std::string_view name) {
+    return TypeRegistry::Instance().Find(name);
+}
 
 bool ReadReference(const nlohmann::json& j, const TypeInfo* baseType, ReadContext& ctx,
                    std::function<void(Object*)> assign) {
@@ -193,21 +229,25 @@ bool ReadReference(const nlohmann::json& j, const TypeInfo* baseType, ReadContex
     }
     std::string path, typeName;
     if (!ParseReference(j, path, typeName)) {
-        return ctx.Fail(Concat("a reference to a ", TypeNameForRef(baseType), ": \"@Path\" or \"@Path#Type\""), j);
+        return ctx.Fail(
+            Concat("a reference to a ", TypeNameForRef(baseType), ": \"@Path\" or \"@Path#Type\""), j);
     }
     const TypeInfo* type = baseType;
     if (!typeName.empty()) {
         const TypeInfo* named = FindRegisteredType(typeName);
-        if (!named) return ctx.Fail(Concat("a registered component type after '#', not '", typeName, "'"), j);
+        if (!named)
+            return ctx.Fail(Concat("a registered component type after '#', not '", typeName, "'"), j);
         if (!type || !named->IsA(*type)) {
-            return ctx.Fail(Concat("a reference to a ", TypeNameForRef(baseType), ", not to a ", typeName), j);
+            return ctx.Fail(Concat("a reference to a ", TypeNameForRef(baseType), ", not to a ", typeName),
+                            j);
         }
         type = named;
     }
     ctx.Defer([assign = std::move(assign), path, type, text = j.get<std::string>()](ReadContext& c) {
         Object* target = c.Resolve(path, type);
         if (!target) {
-            return c.Fail(Concat("a reference to an existing ", TypeNameForRef(type), ", but '", text, "' names none"));
+            return c.Fail(
+                Concat("a reference to an existing ", TypeNameForRef(type), ", but '", text, "' names none"));
         }
         assign(target);
         return true;

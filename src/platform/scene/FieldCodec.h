@@ -27,7 +27,8 @@ class ReadContext {
 public:
     using Resolver = std::function<Object*(std::string_view path, const TypeInfo* componentType)>;
 
-    ReadContext(std::string file, const ProjectSettings* settings) : m_file(std::move(file)), m_settings(settings) {}
+    ReadContext(std::string file, const ProjectSettings* settings)
+        : m_file(std::move(file)), m_settings(settings) {}
 
     const std::string& File() const { return m_file; }
     const ProjectSettings* Settings() const { return m_settings; }
@@ -89,7 +90,9 @@ template <typename E>
 struct EnumNames;
 
 template <typename E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::kValues; };
+concept NamedEnum = std::is_enum_v<E> && requires {
+    EnumNames<E>::kValues;
+};
 
 // Describes the fields of a plain record (HitAction, Mission...) for FieldCodec.
 template <typename R>
@@ -106,7 +109,9 @@ public:
 };
 
 template <typename R>
-concept Record = std::is_class_v<R> && requires(RecordBuilder<R>& b) { R::Describe(b); };
+concept Record = std::is_class_v<R> && requires(RecordBuilder<R>& b) {
+    R::Describe(b);
+};
 
 // ---- scalar and math codecs ----
 
@@ -171,12 +176,14 @@ struct FieldCodec<E> {
             }
         }
         std::string expected = "one of";
-        for (const auto& entry : EnumNames<E>::kValues) expected += std::string(" \"") + entry.second + "\"";
+        for (const auto& entry : EnumNames<E>::kValues)
+            expected += std::string(" \"") + entry.second + "\"";
         return ctx.Fail(expected, j);
     }
     static nlohmann::json Write(E v, WriteContext&) {
         for (const auto& [value, name] : EnumNames<E>::kValues) {
-            if (value == v) return name;
+            if (value == v)
+                return name;
         }
         return static_cast<int>(v);
     }
@@ -199,7 +206,8 @@ struct FieldCodec<Ref<T>> {
     static constexpr const char* kName = "reference \"@Path\" or \"@Path#Type\"";
     static bool Read(const nlohmann::json& j, Ref<T>& out, ReadContext& ctx) {
         const TypeInfo* base = nullptr;
-        if constexpr (requires { T::StaticType(); }) base = &T::StaticType();
+        if constexpr (requires { T::StaticType(); })
+            base = &T::StaticType();
         return ReadReference(j, base, ctx, [&out](Object* target) { out = static_cast<T*>(target); });
     }
     static nlohmann::json Write(const Ref<T>& r, WriteContext& w) {
@@ -214,7 +222,8 @@ template <typename T>
 struct FieldCodec<std::vector<T>> {
     static constexpr const char* kName = "list";
     static bool Read(const nlohmann::json& j, std::vector<T>& out, ReadContext& ctx) {
-        if (!j.is_array()) return ctx.Fail(std::string("a list of ") + FieldCodec<T>::kName, j);
+        if (!j.is_array())
+            return ctx.Fail(std::string("a list of ") + FieldCodec<T>::kName, j);
         out.clear();
         out.resize(j.size());
         bool ok = true;
@@ -226,7 +235,8 @@ struct FieldCodec<std::vector<T>> {
     }
     static nlohmann::json Write(const std::vector<T>& v, WriteContext& w) {
         nlohmann::json a = nlohmann::json::array();
-        for (const T& item : v) a.push_back(FieldCodec<T>::Write(item, w));
+        for (const T& item : v)
+            a.push_back(FieldCodec<T>::Write(item, w));
         return a;
     }
 };
@@ -243,7 +253,8 @@ struct FieldCodec<R> {
         return layout;
     }
     static bool Read(const nlohmann::json& j, R& out, ReadContext& ctx) {
-        if (!j.is_object()) return ctx.Fail("an object with the record's fields", j);
+        if (!j.is_object())
+            return ctx.Fail("an object with the record's fields", j);
         bool ok = true;
         for (auto it = j.begin(); it != j.end(); ++it) {
             PathScope scope(ctx, it.key());
@@ -258,14 +269,16 @@ struct FieldCodec<R> {
     }
     static nlohmann::json Write(const R& r, WriteContext& w) {
         nlohmann::json o = nlohmann::json::object();
-        for (const auto& entry : Layout().entries) o[entry.name] = entry.write(r, w);
+        for (const auto& entry : Layout().entries)
+            o[entry.name] = entry.write(r, w);
         return o;
     }
 
 private:
     static const typename RecordBuilder<R>::Entry* FindEntry(const std::string& name) {
         for (const auto& entry : Layout().entries) {
-            if (entry.name == name) return &entry;
+            if (entry.name == name)
+                return &entry;
         }
         return nullptr;
     }

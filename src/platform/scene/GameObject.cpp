@@ -14,11 +14,13 @@ GameObject::GameObject(World& world, std::string name) : m_world(&world), m_name
 
 // Components go in reverse order of creation, the transform last.
 GameObject::~GameObject() {
-    while (!m_components.empty()) m_components.pop_back();
+    while (!m_components.empty())
+        m_components.pop_back();
 }
 
 void GameObject::SetActive(bool active) {
-    if (m_activeSelf == active) return;
+    if (m_activeSelf == active)
+        return;
     m_activeSelf = active;
     const Transform* parent = m_transform->Parent();
     UpdateActiveInHierarchy(parent ? parent->GetGameObject().ActiveInHierarchy() : true);
@@ -26,13 +28,15 @@ void GameObject::SetActive(bool active) {
 
 std::string GameObject::Path() const {
     std::string path = m_name;
-    for (const Transform* t = m_transform->Parent(); t; t = t->Parent()) path = t->GetGameObject().Name() + "/" + path;
+    for (const Transform* t = m_transform->Parent(); t; t = t->Parent())
+        path = t->GetGameObject().Name() + "/" + path;
     return path;
 }
 
 Component* GameObject::AddComponent(const TypeInfo& type) {
     std::unique_ptr<Component> component = type.Create();
-    if (!component) return nullptr;
+    if (!component)
+        return nullptr;
     Component* raw = component.get();
     Attach(std::move(component));
     return raw;
@@ -42,28 +46,34 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     component->m_gameObject = this;
     Component& added = *component;
     m_components.push_back(std::move(component));
-    if (m_activeInHierarchy) EnableComponent(added);
+    if (m_activeInHierarchy)
+        EnableComponent(added);
 }
 
 Component* GameObject::GetComponent(const TypeInfo& type) const {
     for (const auto& c : m_components) {
-        if (c->Type().IsA(type) && !c->m_destroyRequested) return c.get();
+        if (c->Type().IsA(type) && !c->m_destroyRequested)
+            return c.get();
     }
     return nullptr;
 }
 
 Component* GameObject::GetComponentInChildren(const TypeInfo& type, bool includeInactive) const {
-    if (!includeInactive && !m_activeInHierarchy) return nullptr;
-    if (Component* own = GetComponent(type)) return own;
+    if (!includeInactive && !m_activeInHierarchy)
+        return nullptr;
+    if (Component* own = GetComponent(type))
+        return own;
     for (const Transform* child : m_transform->Children()) {
-        if (Component* found = child->GetGameObject().GetComponentInChildren(type, includeInactive)) return found;
+        if (Component* found = child->GetGameObject().GetComponentInChildren(type, includeInactive))
+            return found;
     }
     return nullptr;
 }
 
 Component* GameObject::GetComponentInParent(const TypeInfo& type) const {
     for (const Transform* t = m_transform; t; t = t->Parent()) {
-        if (Component* found = t->GetGameObject().GetComponent(type)) return found;
+        if (Component* found = t->GetGameObject().GetComponent(type))
+            return found;
     }
     return nullptr;
 }
@@ -72,14 +82,17 @@ void GameObject::SendMessage(std::string_view operation, const OperationArgument
     // By index: a receiver may add components.
     for (size_t i = 0; i < m_components.size(); ++i) {
         Component& c = *m_components[i];
-        if (const OperationInfo* op = c.Type().FindOperation(operation)) op->call(c, argument);
+        if (const OperationInfo* op = c.Type().FindOperation(operation))
+            op->call(c, argument);
     }
 }
 
 void GameObject::UpdateActiveInHierarchy(bool parentActive) {
-    if (!m_live) return;
+    if (!m_live)
+        return;
     const bool active = parentActive && m_activeSelf;
-    if (active == m_activeInHierarchy) return;
+    if (active == m_activeInHierarchy)
+        return;
     m_activeInHierarchy = active;
     if (active) {
         RunEnableHooks();
@@ -88,21 +101,25 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     }
     // By index: a hook may reparent or create children.
     const auto& children = m_transform->Children();
-    for (size_t i = 0; i < children.size(); ++i) children[i]->GetGameObject().UpdateActiveInHierarchy(active);
+    for (size_t i = 0; i < children.size(); ++i)
+        children[i]->GetGameObject().UpdateActiveInHierarchy(active);
 }
 
 void GameObject::RunEnableHooks() {
-    for (size_t i = 0; i < m_components.size() && m_activeInHierarchy; ++i) EnableComponent(*m_components[i]);
+    for (size_t i = 0; i < m_components.size() && m_activeInHierarchy; ++i)
+        EnableComponent(*m_components[i]);
 }
 
 void GameObject::RunDisableHooks() {
-    for (size_t i = 0; i < m_components.size(); ++i) DisableComponent(*m_components[i]);
+    for (size_t i = 0; i < m_components.size(); ++i)
+        DisableComponent(*m_components[i]);
 }
 
 void GameObject::EnableComponent(Component& component) {
     if (!component.m_awoken) {
         component.m_awoken = true;
-        if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) m_world->RegisterBehaviour(*behaviour);
+        if (auto* behaviour = dynamic_cast<Behaviour*>(&component))
+            m_world->RegisterBehaviour(*behaviour);
         component.Awake();
     }
     if (m_activeInHierarchy && component.IsEnabledSelf() && !component.m_enabledHookCalled) {
@@ -116,7 +133,8 @@ void GameObject::DisableComponent(Component& component) {
         component.m_enabledHookCalled = false;
         component.OnDisable();
     }
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) behaviour->StopAllCoroutines();
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component))
+        behaviour->StopAllCoroutines();
 }
 
 }  // namespace sky

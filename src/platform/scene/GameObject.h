@@ -55,7 +55,8 @@ public:
     template <typename T>
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : m_components) {
-            if (c->Type().IsA(T::StaticType())) out.push_back(static_cast<T*>(c.get()));
+            if (c->Type().IsA(T::StaticType()))
+                out.push_back(static_cast<T*>(c.get()));
         }
     }
     /// This object first, then its descendants depth first; inactive ones only when asked.
@@ -66,9 +67,11 @@ public:
     Component* GetComponentInChildren(const TypeInfo& type, bool includeInactive) const;
     template <typename T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-        if (!includeInactive && !m_activeInHierarchy) return;
+        if (!includeInactive && !m_activeInHierarchy)
+            return;
         GetComponents(out);
-        for (Transform* child : m_transform->Children()) child->GetGameObject().GetComponentsInChildren(out, includeInactive);
+        for (Transform* child : m_transform->Children())
+            child->GetGameObject().GetComponentsInChildren(out, includeInactive);
     }
     /// This object first, then its ancestors.
     template <typename T>

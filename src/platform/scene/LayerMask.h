@@ -18,7 +18,9 @@ struct LayerMask {
     static constexpr LayerMask DefaultRaycastLayers() { return {~(1u << kIgnoreRaycastLayer)}; }
     static constexpr LayerMask Of(int layer) { return {1u << layer}; }
 
-    constexpr bool Contains(int layer) const { return layer >= 0 && layer < kLayerCount && (bits >> layer) & 1u; }
+    constexpr bool Contains(int layer) const {
+        return layer >= 0 && layer < kLayerCount && (bits >> layer) & 1u;
+    }
     constexpr bool operator==(const LayerMask&) const = default;
 };
 

@@ -48,7 +48,8 @@ Object::~Object() {
 
 Object* Object::Resolve(Handle handle) {
     const SlotTable& table = Table();
-    if (handle.index == 0 || handle.index >= table.slots.size()) return nullptr;
+    if (handle.index == 0 || handle.index >= table.slots.size())
+        return nullptr;
     const Slot& slot = table.slots[handle.index];
     return slot.generation == handle.generation ? slot.object : nullptr;
 }

@@ -43,8 +43,7 @@ public:
     Ref(T* target) : m_handle(target ? static_cast<const Object*>(target)->GetHandle() : Handle{}) {}
     Ref(T& target) : Ref(&target) {}
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
     T* Get() const { return static_cast<T*>(Object::Resolve(m_handle)); }
     T* operator->() const { return Get(); }

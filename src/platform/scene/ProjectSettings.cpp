@@ -31,32 +31,40 @@ bool ProjectSettings::Load(const std::string& path, std::string& error) {
 }
 
 bool ProjectSettings::Parse(const nlohmann::json& json, const std::string& file, std::string& error) {
-    if (!json.is_object()) return Fail(error, file, "/", "an object");
+    if (!json.is_object())
+        return Fail(error, file, "/", "an object");
     m_collision.fill(0xFFFFFFFFu);
     if (json.contains("scenes")) {
         const auto& scenes = json["scenes"];
-        if (!scenes.is_array()) return Fail(error, file, "/scenes", "a list of scene names");
+        if (!scenes.is_array())
+            return Fail(error, file, "/scenes", "a list of scene names");
         m_buildList.clear();
         for (size_t i = 0; i < scenes.size(); ++i) {
-            if (!scenes[i].is_string()) return Fail(error, file, Concat("/scenes/", i), "a scene name");
+            if (!scenes[i].is_string())
+                return Fail(error, file, Concat("/scenes/", i), "a scene name");
             m_buildList.push_back(scenes[i].get<std::string>());
         }
     }
     if (json.contains("sceneFolder")) {
-        if (!json["sceneFolder"].is_string()) return Fail(error, file, "/sceneFolder", "a folder path");
+        if (!json["sceneFolder"].is_string())
+            return Fail(error, file, "/sceneFolder", "a folder path");
         m_sceneFolder = json["sceneFolder"].get<std::string>();
     }
     if (json.contains("tags")) {
         const auto& tags = json["tags"];
-        if (!tags.is_array()) return Fail(error, file, "/tags", "a list of tag names");
+        if (!tags.is_array())
+            return Fail(error, file, "/tags", "a list of tag names");
         for (size_t i = 0; i < tags.size(); ++i) {
-            if (!tags[i].is_string()) return Fail(error, file, Concat("/tags/", i), "a tag name");
-            if (!IsKnownTag(tags[i].get<std::string>())) m_tags.push_back(tags[i].get<std::string>());
+            if (!tags[i].is_string())
+                return Fail(error, file, Concat("/tags/", i), "a tag name");
+            if (!IsKnownTag(tags[i].get<std::string>()))
+                m_tags.push_back(tags[i].get<std::string>());
         }
     }
     if (json.contains("layers")) {
         const auto& layers = json["layers"];
-        if (!layers.is_object()) return Fail(error, file, "/layers", "an object of layer number to name");
+        if (!layers.is_object())
+            return Fail(error, file, "/layers", "an object of layer number to name");
         for (auto it = layers.begin(); it != layers.end(); ++it) {
             int layer = -1;
             try {
@@ -66,13 +74,15 @@ bool ProjectSettings::Parse(const nlohmann::json& json, const std::string& file,
             if (layer < 0 || layer >= kLayerCount || std::to_string(layer) != it.key()) {
                 return Fail(error, file, "/layers/" + it.key(), "a layer number 0..31 as the key");
             }
-            if (!it.value().is_string()) return Fail(error, file, "/layers/" + it.key(), "a layer name");
+            if (!it.value().is_string())
+                return Fail(error, file, "/layers/" + it.key(), "a layer name");
             m_layers[static_cast<size_t>(layer)] = it.value().get<std::string>();
         }
     }
     if (json.contains("ignoredLayerPairs")) {
         const auto& pairs = json["ignoredLayerPairs"];
-        if (!pairs.is_array()) return Fail(error, file, "/ignoredLayerPairs", "a list of [layer, layer] pairs");
+        if (!pairs.is_array())
+            return Fail(error, file, "/ignoredLayerPairs", "a list of [layer, layer] pairs");
         for (size_t i = 0; i < pairs.size(); ++i) {
             const auto& pair = pairs[i];
             const std::string where = Concat("/ignoredLayerPairs/", i);
@@ -81,7 +91,8 @@ bool ProjectSettings::Parse(const nlohmann::json& json, const std::string& file,
             }
             const int a = LayerByName(pair[0].get<std::string>());
             const int b = LayerByName(pair[1].get<std::string>());
-            if (a < 0 || b < 0) return Fail(error, file, where, "names of layers declared under /layers");
+            if (a < 0 || b < 0)
+                return Fail(error, file, where, "names of layers declared under /layers");
             SetLayersCollide(a, b, false);
         }
     }
@@ -90,8 +101,10 @@ bool ProjectSettings::Parse(const nlohmann::json& json, const std::string& file,
 }
 
 std::string ProjectSettings::ScenePath(std::string_view name) const {
-    if (name.starts_with("/")) return std::string(name);
-    if (name.find('/') != std::string_view::npos || name.ends_with(".json")) return Concat(m_root, "/", name);
+    if (name.starts_with("/"))
+        return std::string(name);
+    if (name.find('/') != std::string_view::npos || name.ends_with(".json"))
+        return Concat(m_root, "/", name);
     return Concat(m_root, "/", m_sceneFolder, "/", name, ".scene.json");
 }
 
@@ -101,9 +114,11 @@ int ProjectSettings::BuildIndexOf(std::string_view name) const {
 }
 
 int ProjectSettings::LayerByName(std::string_view name) const {
-    if (name.empty()) return -1;
+    if (name.empty())
+        return -1;
     for (int i = 0; i < kLayerCount; ++i) {
-        if (m_layers[static_cast<size_t>(i)] == name) return i;
+        if (m_layers[static_cast<size_t>(i)] == name)
+            return i;
     }
     return -1;
 }

@@ -23,8 +23,8 @@ public:
 
     /// Scene names in build order; the index in this list is the scene's build index.
     const std::vector<std::string>& BuildList() const { return m_buildList; }
-    /// The scene file of a build-list name (<sceneFolder>/<name>.scene.json, by default under content/scenes);
-    /// a path is taken as it is, relative to the project root.
+    /// The scene file of a build-list name (<sceneFolder>/<name>.scene.json, by default under
+    /// content/scenes); a path is taken as it is, relative to the project root.
     std::string ScenePath(std::string_view name) const;
     int BuildIndexOf(std::string_view name) const;
 
@@ -47,7 +47,8 @@ private:
     std::string m_sceneFolder = "content/scenes";
     std::vector<std::string> m_buildList;
     std::vector<std::string> m_tags = {"Untagged", "MainCamera", "Player"};
-    std::array<std::string, kLayerCount> m_layers = {"Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI"};
+    std::array<std::string, kLayerCount> m_layers = {"Default", "TransparentFX", "Ignore Raycast",
+                                                     "",        "Water",         "UI"};
     std::array<uint32_t, kLayerCount> m_collision = AllLayersCollide();
     static constexpr std::array<uint32_t, kLayerCount> AllLayersCollide() {
         std::array<uint32_t, kLayerCount> all{};

@@ -12,14 +12,16 @@ constexpr float kProgressWhileHeld = 0.9f;
 }  // namespace
 
 SceneManager::~SceneManager() {
-    if (m_async && m_async->m_pending.valid()) m_async->m_pending.wait();
+    if (m_async && m_async->m_pending.valid())
+        m_async->m_pending.wait();
 }
 
 bool SceneManager::ResolveName(std::string_view nameOrPath, std::string& name, std::string& path) const {
     path = m_settings.ScenePath(nameOrPath);
     const size_t slash = path.find_last_of('/');
     name = path.substr(slash == std::string::npos ? 0 : slash + 1);
-    if (const size_t dot = name.find('.'); dot != std::string::npos) name.resize(dot);
+    if (const size_t dot = name.find('.'); dot != std::string::npos)
+        name.resize(dot);
     return true;
 }
 
@@ -33,7 +35,9 @@ void SceneManager::LoadScene(int buildIndex) {
     m_requested = list[static_cast<size_t>(buildIndex)];
 }
 
-void SceneManager::LoadScene(std::string_view nameOrPath) { m_requested = std::string(nameOrPath); }
+void SceneManager::LoadScene(std::string_view nameOrPath) {
+    m_requested = std::string(nameOrPath);
+}
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     const auto& list = m_settings.BuildList();
@@ -77,14 +81,16 @@ bool SceneManager::LoadSceneNow(std::string_view nameOrPath, std::string& error)
     std::string name, path;
     ResolveName(nameOrPath, name, path);
     auto scene = m_source->Prepare(path, error);
-    if (!scene) return false;
+    if (!scene)
+        return false;
     return Activate(name, *scene, error);
 }
 
 bool SceneManager::Activate(const std::string& name, const PreparedScene& scene, std::string& error) {
     m_world.DestroyAllNow();
     m_activeName = name;
-    if (!m_source->Build(m_world, scene, error)) return false;
+    if (!m_source->Build(m_world, scene, error))
+        return false;
     m_world.NotifySceneLoaded();
     Log::Info(Concat("scene: loaded ", name));
     return true;
@@ -95,11 +101,14 @@ void SceneManager::ApplyPendingLoad() {
         const std::string request = std::move(m_requested);
         m_requested.clear();
         std::string error;
-        if (!LoadSceneNow(request, error)) Log::Error(Concat("scene: loading ", request, " failed: ", error));
+        if (!LoadSceneNow(request, error))
+            Log::Error(Concat("scene: loading ", request, " failed: ", error));
         return;
     }
-    if (!m_async || !m_async->allowSceneActivation) return;
-    if (m_async->m_pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    if (!m_async || !m_async->allowSceneActivation)
+        return;
+    if (m_async->m_pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
     std::shared_ptr<AsyncOperation> operation = std::move(m_async);
     m_async.reset();
     auto scene = operation->m_pending.get();

@@ -22,9 +22,12 @@ uint32_t AllocateSlot(Records& records, std::vector<uint32_t>& freeList) {
 
 }  // namespace
 
-Scheduler::~Scheduler() { Clear(); }
+Scheduler::~Scheduler() {
+    Clear();
+}
 
-void Scheduler::Invoke(Behaviour& owner, const OperationInfo& operation, OperationArgument argument, double dueTime) {
+void Scheduler::Invoke(Behaviour& owner, const OperationInfo& operation, OperationArgument argument,
+                       double dueTime) {
     const uint32_t slot = AllocateSlot(m_invokes, m_freeInvokes);
     InvokeRecord& record = m_invokes[slot];
     record.owner = owner.GetHandle();
@@ -54,7 +57,8 @@ bool Scheduler::IsInvoking(const Behaviour& owner, std::string_view operation) c
 
 CoroutineId Scheduler::Start(Behaviour& owner, Coroutine coroutine) {
     Coroutine::HandleType handle = coroutine.Release();
-    if (!handle) return 0;
+    if (!handle)
+        return 0;
     const uint32_t slot = AllocateSlot(m_coroutines, m_freeCoroutines);
     CoroutineRecord& record = m_coroutines[slot];
     record.owner = owner.GetHandle();
@@ -73,9 +77,11 @@ CoroutineId Scheduler::Start(Behaviour& owner, Coroutine coroutine) {
 
 void Scheduler::Stop(CoroutineId id) {
     const uint32_t slot = SlotOf(id);
-    if (slot >= m_coroutines.size()) return;
+    if (slot >= m_coroutines.size())
+        return;
     CoroutineRecord& record = m_coroutines[slot];
-    if (!record.live || record.id != id) return;
+    if (!record.live || record.id != id)
+        return;
     if (record.resuming) {
         record.stopRequested = true;
         return;
@@ -84,10 +90,12 @@ void Scheduler::Stop(CoroutineId id) {
 }
 
 void Scheduler::StopAll(const Behaviour& owner) {
-    if (owner.m_runningCoroutines == 0) return;
+    if (owner.m_runningCoroutines == 0)
+        return;
     for (uint32_t slot = 0; slot < m_coroutines.size(); ++slot) {
         const CoroutineRecord& record = m_coroutines[slot];
-        if (record.live && record.owner == owner.GetHandle()) Stop(record.id);
+        if (record.live && record.owner == owner.GetHandle())
+            Stop(record.id);
     }
 }
 
@@ -102,7 +110,8 @@ void Scheduler::RunDue() {
     // A sequence that waits for the next frame in this frame's step 4 or earlier resumes in a later frame.
     m_nextFrameRunning.swap(m_nextFrame);
     for (const QueueEntry& entry : m_nextFrameRunning) {
-        if (!IsCurrent(entry)) continue;
+        if (!IsCurrent(entry))
+            continue;
         if (entry.due < static_cast<double>(m_clock.frameCount)) {
             m_due.push_back(entry);
         } else {
@@ -113,7 +122,8 @@ void Scheduler::RunDue() {
     std::sort(m_due.begin(), m_due.end(),
               [](const QueueEntry& a, const QueueEntry& b) { return a.sequence < b.sequence; });
     for (const QueueEntry& entry : m_due) {
-        if (IsCurrent(entry)) Resume(entry.slot);
+        if (IsCurrent(entry))
+            Resume(entry.slot);
     }
 }
 
@@ -122,14 +132,17 @@ void Scheduler::RunDueInvokes() {
     const uint64_t limit = m_sequence;
     while (!m_invokeQueue.empty()) {
         const QueueEntry entry = m_invokeQueue.top();
-        if (entry.due > m_clock.time || entry.sequence >= limit) break;
+        if (entry.due > m_clock.time || entry.sequence >= limit)
+            break;
         m_invokeQueue.pop();
         InvokeRecord& record = m_invokes[entry.slot];
-        if (!record.live || record.generation != entry.generation) continue;
+        if (!record.live || record.generation != entry.generation)
+            continue;
         record.live = false;
         m_freeInvokes.push_back(entry.slot);
         auto* owner = static_cast<Behaviour*>(Object::Resolve(record.owner));
-        if (owner) record.operation->call(*owner, record.argument);
+        if (owner)
+            record.operation->call(*owner, record.argument);
     }
 }
 
@@ -170,28 +183,34 @@ void Scheduler::Suspend(uint32_t slot) {
             m_scaledQueue.push({m_clock.time + promise.waitSeconds, entry.sequence, slot, entry.generation});
             break;
         case Coroutine::WaitKind::RealTime:
-            m_realQueue.push({m_clock.unscaledTime + promise.waitSeconds, entry.sequence, slot, entry.generation});
+            m_realQueue.push(
+                {m_clock.unscaledTime + promise.waitSeconds, entry.sequence, slot, entry.generation});
             break;
         case Coroutine::WaitKind::NextFrame:
         case Coroutine::WaitKind::None:
-            m_nextFrame.push_back({static_cast<double>(m_clock.frameCount), entry.sequence, slot, entry.generation});
+            m_nextFrame.push_back(
+                {static_cast<double>(m_clock.frameCount), entry.sequence, slot, entry.generation});
             break;
     }
 }
 
 void Scheduler::Finish(uint32_t slot) {
     CoroutineRecord& record = m_coroutines[slot];
-    if (!record.live) return;
+    if (!record.live)
+        return;
     record.live = false;
     record.handle.destroy();
     record.handle = {};
-    if (auto* owner = static_cast<Behaviour*>(Object::Resolve(record.owner))) --owner->m_runningCoroutines;
+    if (auto* owner = static_cast<Behaviour*>(Object::Resolve(record.owner)))
+        --owner->m_runningCoroutines;
     m_freeCoroutines.push_back(slot);
 }
 
 void Scheduler::Clear() {
-    for (uint32_t slot = 0; slot < m_coroutines.size(); ++slot) Finish(slot);
-    for (InvokeRecord& record : m_invokes) record.live = false;
+    for (uint32_t slot = 0; slot < m_coroutines.size(); ++slot)
+        Finish(slot);
+    for (InvokeRecord& record : m_invokes)
+        record.live = false;
     m_invokes.clear();
     m_freeInvokes.clear();
     m_invokeQueue = {};

@@ -59,7 +59,9 @@ private:
         uint64_t sequence;
         uint32_t slot;
         uint32_t generation;
-        bool operator>(const QueueEntry& o) const { return due != o.due ? due > o.due : sequence > o.sequence; }
+        bool operator>(const QueueEntry& o) const {
+            return due != o.due ? due > o.due : sequence > o.sequence;
+        }
     };
     using Queue = std::priority_queue<QueueEntry, std::vector<QueueEntry>, std::greater<QueueEntry>>;
 

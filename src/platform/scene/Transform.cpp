@@ -17,7 +17,9 @@ const Matrix4x4& Transform::LocalToWorld() const {
     return m_localToWorld;
 }
 
-Vector3 Transform::Position() const { return LocalToWorld().GetPosition(); }
+Vector3 Transform::Position() const {
+    return LocalToWorld().GetPosition();
+}
 
 Quaternion Transform::Rotation() const {
     LocalToWorld();
@@ -33,7 +35,8 @@ void Transform::SetPosition(const Vector3& position) {
 }
 
 void Transform::SetRotation(const Quaternion& rotation) {
-    SetLocalRotation(m_parent ? (m_parent->Rotation().Inverse() * rotation).Normalized() : rotation.Normalized());
+    SetLocalRotation(m_parent ? (m_parent->Rotation().Inverse() * rotation).Normalized()
+                              : rotation.Normalized());
 }
 
 void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion& rotation) {
@@ -99,12 +102,14 @@ void Transform::RotateAround(const Vector3& point, const Vector3& axis, float de
 
 void Transform::LookAt(const Vector3& target, const Vector3& up) {
     const Vector3 direction = target - Position();
-    if (direction.SqrMagnitude() < 1e-12f) return;
+    if (direction.SqrMagnitude() < 1e-12f)
+        return;
     SetRotation(Quaternion::LookRotation(direction, up));
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    if (parent == m_parent || parent == this || (parent && parent->IsChildOf(*this))) return;
+    if (parent == m_parent || parent == this || (parent && parent->IsChildOf(*this)))
+        return;
     const Vector3 position = Position();
     const Quaternion rotation = Rotation();
     GameObject& object = GetGameObject();
@@ -147,19 +152,22 @@ Transform* Transform::Find(std::string_view path) const {
 
 Transform& Transform::Root() {
     Transform* t = this;
-    while (t->m_parent) t = t->m_parent;
+    while (t->m_parent)
+        t = t->m_parent;
     return *t;
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t; t = t->m_parent) {
-        if (t == &ancestor) return true;
+        if (t == &ancestor)
+            return true;
     }
     return false;
 }
 
 size_t Transform::SiblingIndex() const {
-    if (!m_parent) return 0;
+    if (!m_parent)
+        return 0;
     const auto& siblings = m_parent->m_children;
     return static_cast<size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
 }
@@ -167,7 +175,8 @@ size_t Transform::SiblingIndex() const {
 void Transform::MarkDirty() {
     m_dirty = true;
     ++m_version;
-    for (Transform* child : m_children) child->MarkDirty();
+    for (Transform* child : m_children)
+        child->MarkDirty();
 }
 
 }  // namespace sky

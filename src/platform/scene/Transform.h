@@ -45,7 +45,9 @@ public:
     Vector3 InverseTransformPoint(const Vector3& point) const;
     /// Rotation only (no scale).
     Vector3 TransformDirection(const Vector3& direction) const { return Rotation() * direction; }
-    Vector3 InverseTransformDirection(const Vector3& direction) const { return Rotation().Inverse() * direction; }
+    Vector3 InverseTransformDirection(const Vector3& direction) const {
+        return Rotation().Inverse() * direction;
+    }
     /// Rotation and scale.
     Vector3 TransformVector(const Vector3& vector) const { return LocalToWorld().MultiplyVector(vector); }
     Vector3 InverseTransformVector(const Vector3& vector) const;

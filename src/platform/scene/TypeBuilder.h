@@ -22,10 +22,14 @@ using PlainArgument = std::remove_cvref_t<A>;
 template <typename A>
 constexpr ArgumentKind KindOf() {
     using P = PlainArgument<A>;
-    if constexpr (std::is_same_v<P, int>) return ArgumentKind::Int;
-    if constexpr (std::is_same_v<P, float>) return ArgumentKind::Float;
-    if constexpr (std::is_same_v<P, bool>) return ArgumentKind::Bool;
-    if constexpr (std::is_same_v<P, std::string>) return ArgumentKind::String;
+    if constexpr (std::is_same_v<P, int>)
+        return ArgumentKind::Int;
+    if constexpr (std::is_same_v<P, float>)
+        return ArgumentKind::Float;
+    if constexpr (std::is_same_v<P, bool>)
+        return ArgumentKind::Bool;
+    if constexpr (std::is_same_v<P, std::string>)
+        return ArgumentKind::String;
 }
 
 /// Converts an operation argument to the parameter type (numbers and bools convert; a missing one is 0).
@@ -95,8 +99,10 @@ private:
         field.read = [member, valid, expectation](Component& c, const nlohmann::json& j, ReadContext& ctx) {
             // Read in place: references resolved later write into the member itself.
             F& value = static_cast<T&>(c).*member;
-            if (!FieldCodec<F>::Read(j, value, ctx)) return false;
-            if (valid && !valid(value)) return ctx.Fail(expectation, j);
+            if (!FieldCodec<F>::Read(j, value, ctx))
+                return false;
+            if (valid && !valid(value))
+                return ctx.Fail(expectation, j);
             return true;
         };
         field.write = [member](const Component& c, WriteContext& w) {
@@ -114,9 +120,10 @@ void TypeRegistry::Register() {
         Register<typename T::Super>();
     }
     TypeInfo& type = T::StaticType();
-    if (type.IsDescribed()) return;
+    if (type.IsDescribed())
+        return;
     type.MarkDescribed();
-    if constexpr (requires(TypeBuilder<T>& b) { T::Describe(b); }) {
+    if constexpr (requires(TypeBuilder<T> & b) { T::Describe(b); }) {
         TypeBuilder<T> builder(type);
         T::Describe(builder);
     }

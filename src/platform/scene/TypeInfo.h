@@ -104,15 +104,17 @@ private:
 }  // namespace sky
 
 /// Declares a component class: its TypeInfo, its base and its virtual Type(). Put it first in the class body.
-#define SKY_COMPONENT(Class, BaseClass)                                                             \
-public:                                                                                             \
-    using Super = BaseClass;                                                                        \
-    static ::sky::TypeInfo& StaticType() {                                                          \
+#define SKY_COMPONENT(Class, BaseClass)                                                                   \
+public:                                                                                                   \
+    using Super = BaseClass;                                                                              \
+    static ::sky::TypeInfo& StaticType() {                                                                \
         static ::sky::TypeInfo info(#Class, &BaseClass::StaticType(), ::sky::detail::FactoryOf<Class>()); \
-        return info;                                                                                \
-    }                                                                                               \
-    const ::sky::TypeInfo& Type() const override { return StaticType(); }                           \
-                                                                                                    \
+        return info;                                                                                      \
+    }                                                                                                     \
+    const ::sky::TypeInfo& Type() const override {                                                        \
+        return StaticType();                                                                              \
+    }                                                                                                     \
+                                                                                                          \
 private:
 
 namespace sky::detail {
@@ -127,6 +129,8 @@ constexpr TypeInfo::Factory FactoryOf() {
 }
 
 template <typename T>
-concept Describable = requires(T) { T::Describe; };
+concept Describable = requires(T) {
+    T::Describe;
+};
 
 }  // namespace sky::detail

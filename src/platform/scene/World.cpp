@@ -16,7 +16,8 @@ World::World(ProjectSettings settings, WorldOptions options)
 World::~World() {
     DestroyAllNow();
     // Subsystems go after the objects that registered with them, newest first.
-    while (!m_systems.empty()) m_systems.pop_back();
+    while (!m_systems.empty())
+        m_systems.pop_back();
 }
 
 void World::RunFrame(float realDeltaTime) {
@@ -27,7 +28,8 @@ void World::RunFrame(float realDeltaTime) {
     ++m_time.frameCount;
 
     // 1. Input.
-    for (const auto& system : m_systems) system->BeginFrame(realDeltaTime);
+    for (const auto& system : m_systems)
+        system->BeginFrame(realDeltaTime);
 
     // 2. Fixed steps: behaviours, animators in physics mode, physics and its contact hooks.
     RunFixedSteps();
@@ -40,8 +42,10 @@ void World::RunFrame(float realDeltaTime) {
     m_scheduler.RunDue();
 
     // 5. Navigation agents, then animators.
-    for (const auto& system : m_systems) system->Simulate(m_time.deltaTime);
-    for (const auto& system : m_systems) system->Animate(m_time.deltaTime);
+    for (const auto& system : m_systems)
+        system->Simulate(m_time.deltaTime);
+    for (const auto& system : m_systems)
+        system->Animate(m_time.deltaTime);
 
     // 6. After-update calls (cameras).
     ForEachActiveBehaviour([](Behaviour& b) { b.LateUpdate(); });
@@ -51,7 +55,8 @@ void World::RunFrame(float realDeltaTime) {
     m_scenes.ApplyPendingLoad();
 
     // 8. Drawing and sound.
-    for (const auto& system : m_systems) system->Present();
+    for (const auto& system : m_systems)
+        system->Present();
 }
 
 void World::RunFixedSteps() {
@@ -64,8 +69,10 @@ void World::RunFixedSteps() {
         m_time.fixedTime += kStep;
         ++m_time.fixedStepCount;
         ForEachActiveBehaviour([](Behaviour& b) { b.FixedUpdate(); });
-        for (const auto& system : m_systems) system->FixedAnimate(Time::kFixedDeltaTime);
-        for (const auto& system : m_systems) system->FixedSimulate(Time::kFixedDeltaTime);
+        for (const auto& system : m_systems)
+            system->FixedAnimate(Time::kFixedDeltaTime);
+        for (const auto& system : m_systems)
+            system->FixedSimulate(Time::kFixedDeltaTime);
         m_time.inFixedStep = false;
     }
 }
@@ -74,7 +81,8 @@ void World::RunStarts() {
     m_startingNow.swap(m_pendingStart);
     for (const Ref<Behaviour>& ref : m_startingNow) {
         Behaviour* b = ref.Get();
-        if (!b || b->m_started) continue;
+        if (!b || b->m_started)
+            continue;
         if (!b->IsActiveAndEnabled()) {
             m_pendingStart.push_back(ref);
             continue;
@@ -91,7 +99,8 @@ void World::ForEachActiveBehaviour(Hook hook) {
     const size_t count = m_behaviours.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = m_behaviours[i];
-        if (b && b->m_started && b->m_enabled && b->GetGameObject().ActiveInHierarchy()) hook(*b);
+        if (b && b->m_started && b->m_enabled && b->GetGameObject().ActiveInHierarchy())
+            hook(*b);
     }
 }
 
@@ -116,7 +125,9 @@ GameObject& World::NewObject(std::string name, Transform* parent, bool dormant) 
     return ref;
 }
 
-GameObject& World::CreateObject(std::string name, Transform* parent) { return NewObject(std::move(name), parent, false); }
+GameObject& World::CreateObject(std::string name, Transform* parent) {
+    return NewObject(std::move(name), parent, false);
+}
 
 GameObject& World::CreateDormantObject(std::string name, Transform* parent) {
     return NewObject(std::move(name), parent, true);
@@ -128,7 +139,8 @@ void World::Awaken(GameObject& root) {
         GameObject* object = stack.back();
         stack.pop_back();
         object->m_live = true;
-        for (Transform* child : object->GetTransform().Children()) stack.push_back(&child->GetGameObject());
+        for (Transform* child : object->GetTransform().Children())
+            stack.push_back(&child->GetGameObject());
     }
     const Transform* parent = root.GetTransform().Parent();
     root.m_activeInHierarchy = false;
@@ -140,7 +152,8 @@ void World::Destroy(GameObject& object, float delay) {
         m_delayedRemovals.push_back({m_time.time + delay, Ref<GameObject>(object), nullptr});
         return;
     }
-    if (object.m_destroyRequested) return;
+    if (object.m_destroyRequested)
+        return;
     object.m_destroyRequested = true;
     m_objectRemovals.emplace_back(object);
 }
@@ -155,7 +168,8 @@ void World::Destroy(Component& component, float delay) {
         m_delayedRemovals.push_back({m_time.time + delay, nullptr, Ref<Component>(component)});
         return;
     }
-    if (component.m_destroyRequested) return;
+    if (component.m_destroyRequested)
+        return;
     component.m_destroyRequested = true;
     m_componentRemovals.emplace_back(component);
 }
@@ -166,8 +180,10 @@ void World::ApplyRemovals() {
             ++it;
             continue;
         }
-        if (GameObject* object = it->object.Get()) Destroy(*object);
-        if (Component* component = it->component.Get()) Destroy(*component);
+        if (GameObject* object = it->object.Get())
+            Destroy(*object);
+        if (Component* component = it->component.Get())
+            Destroy(*component);
         it = m_delayedRemovals.erase(it);
     }
     // Hooks of removed components may request further removals; they happen in this same sweep.
@@ -175,17 +191,20 @@ void World::ApplyRemovals() {
         std::vector<Ref<Component>> components;
         components.swap(m_componentRemovals);
         for (const Ref<Component>& ref : components) {
-            if (Component* c = ref.Get()) RemoveComponentNow(*c);
+            if (Component* c = ref.Get())
+                RemoveComponentNow(*c);
         }
         std::vector<Ref<GameObject>> objects;
         objects.swap(m_objectRemovals);
         for (const Ref<GameObject>& ref : objects) {
-            if (GameObject* object = ref.Get()) RemoveNow(*object);
+            if (GameObject* object = ref.Get())
+                RemoveNow(*object);
         }
     }
     if (m_behavioursHaveGaps) {
         std::erase(m_behaviours, nullptr);
-        for (size_t i = 0; i < m_behaviours.size(); ++i) m_behaviours[i]->m_updateIndex = i;
+        for (size_t i = 0; i < m_behaviours.size(); ++i)
+            m_behaviours[i]->m_updateIndex = i;
         m_behavioursHaveGaps = false;
     }
 }
@@ -193,10 +212,12 @@ void World::ApplyRemovals() {
 void World::RemoveComponentNow(Component& component) {
     GameObject& object = component.GetGameObject();
     object.DisableComponent(component);
-    if (component.m_awoken) component.OnDestroy();
+    if (component.m_awoken)
+        component.OnDestroy();
     if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
         m_scheduler.CancelInvoke(*behaviour);
-        if (component.m_awoken) UnregisterBehaviour(*behaviour);
+        if (component.m_awoken)
+            UnregisterBehaviour(*behaviour);
     }
     auto& list = object.m_components;
     list.erase(std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; }));
@@ -204,17 +225,20 @@ void World::RemoveComponentNow(Component& component) {
 
 void World::RemoveNow(GameObject& object) {
     Transform& transform = object.GetTransform();
-    while (!transform.Children().empty()) RemoveNow(transform.Children().back()->GetGameObject());
+    while (!transform.Children().empty())
+        RemoveNow(transform.Children().back()->GetGameObject());
     if (object.m_activeInHierarchy) {
         object.m_activeInHierarchy = false;
         object.RunDisableHooks();
     }
     for (size_t i = object.m_components.size(); i-- > 1;) {
         Component& c = *object.m_components[i];
-        if (c.m_awoken) c.OnDestroy();
+        if (c.m_awoken)
+            c.OnDestroy();
         if (auto* behaviour = dynamic_cast<Behaviour*>(&c)) {
             m_scheduler.CancelInvoke(*behaviour);
-            if (c.m_awoken) UnregisterBehaviour(*behaviour);
+            if (c.m_awoken)
+                UnregisterBehaviour(*behaviour);
         }
     }
     if (Transform* parent = transform.Parent()) {
@@ -230,7 +254,8 @@ void World::RemoveNow(GameObject& object) {
 }
 
 void World::DestroyAllNow() {
-    while (!m_roots.empty()) RemoveNow(*m_roots.back());
+    while (!m_roots.empty())
+        RemoveNow(*m_roots.back());
     m_objectRemovals.clear();
     m_componentRemovals.clear();
     m_delayedRemovals.clear();
@@ -242,14 +267,16 @@ void World::DestroyAllNow() {
 
 GameObject* World::FindWithTag(std::string_view tag) const {
     for (const auto& object : m_objects) {
-        if (object->ActiveInHierarchy() && object->CompareTag(tag)) return object.get();
+        if (object->ActiveInHierarchy() && object->CompareTag(tag))
+            return object.get();
     }
     return nullptr;
 }
 
 void World::FindAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
     for (const auto& object : m_objects) {
-        if (object->ActiveInHierarchy() && object->CompareTag(tag)) out.push_back(object.get());
+        if (object->ActiveInHierarchy() && object->CompareTag(tag))
+            out.push_back(object.get());
     }
 }
 
@@ -257,23 +284,29 @@ GameObject* World::Find(std::string_view path) const {
     const size_t slash = path.find('/');
     const std::string_view rootName = path.substr(0, slash);
     for (GameObject* root : m_roots) {
-        if (root->Name() != rootName) continue;
-        if (slash == std::string_view::npos) return root;
-        if (Transform* found = root->GetTransform().Find(path.substr(slash + 1))) return &found->GetGameObject();
+        if (root->Name() != rootName)
+            continue;
+        if (slash == std::string_view::npos)
+            return root;
+        if (Transform* found = root->GetTransform().Find(path.substr(slash + 1)))
+            return &found->GetGameObject();
     }
     return nullptr;
 }
 
 Component* World::FindObjectOfType(const TypeInfo& type, bool includeInactive) const {
     for (const auto& object : m_objects) {
-        if (!includeInactive && !object->ActiveInHierarchy()) continue;
-        if (Component* c = object->GetComponent(type)) return c;
+        if (!includeInactive && !object->ActiveInHierarchy())
+            continue;
+        if (Component* c = object->GetComponent(type))
+            return c;
     }
     return nullptr;
 }
 
 void World::NotifySceneLoaded() {
-    for (const auto& system : m_systems) system->SceneLoaded();
+    for (const auto& system : m_systems)
+        system->SceneLoaded();
 }
 
 void World::RegisterBehaviour(Behaviour& behaviour) {
@@ -283,13 +316,16 @@ void World::RegisterBehaviour(Behaviour& behaviour) {
 }
 
 void World::UnregisterBehaviour(Behaviour& behaviour) {
-    if (behaviour.m_updateIndex < m_behaviours.size() && m_behaviours[behaviour.m_updateIndex] == &behaviour) {
+    if (behaviour.m_updateIndex < m_behaviours.size() &&
+        m_behaviours[behaviour.m_updateIndex] == &behaviour) {
         m_behaviours[behaviour.m_updateIndex] = nullptr;
         m_behavioursHaveGaps = true;
     }
 }
 
-void World::AddRoot(GameObject& object) { m_roots.push_back(&object); }
+void World::AddRoot(GameObject& object) {
+    m_roots.push_back(&object);
+}
 
 void World::RemoveRoot(GameObject& object) {
     if (!m_roots.empty() && m_roots.back() == &object) {

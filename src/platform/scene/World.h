@@ -68,7 +68,8 @@ public:
     template <typename T>
     void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
         for (const auto& object : m_objects) {
-            if (includeInactive || object->ActiveInHierarchy()) object->GetComponents(out);
+            if (includeInactive || object->ActiveInHierarchy())
+                object->GetComponents(out);
         }
     }
 
@@ -77,7 +78,8 @@ public:
     template <typename T>
     T& System() {
         auto it = m_systemIndex.find(std::type_index(typeid(T)));
-        if (it != m_systemIndex.end()) return static_cast<T&>(*it->second);
+        if (it != m_systemIndex.end())
+            return static_cast<T&>(*it->second);
         auto system = std::make_unique<T>(*this);
         T& ref = *system;
         m_systemIndex.emplace(std::type_index(typeid(T)), system.get());

@@ -18,14 +18,17 @@ namespace {
 struct Reward {
     int amount = 0;
     std::string label;
-    static void Describe(RecordBuilder<Reward>& r) { r.Field("amount", &Reward::amount).Field("label", &Reward::label); }
+    static void Describe(RecordBuilder<Reward>& r) {
+        r.Field("amount", &Reward::amount).Field("label", &Reward::label);
+    }
 };
 
 class Holder final : public Behaviour {
     SKY_COMPONENT(Holder, Behaviour)
 public:
     static void Describe(TypeBuilder<Holder>& t) {
-        t.Field("count", &Holder::count, [](int c) { return c >= 0; }, "a count of 0 or more");
+        t.Field(
+            "count", &Holder::count, [](int c) { return c >= 0; }, "a count of 0 or more");
         t.Field("speed", &Holder::speed);
         t.Field("offset", &Holder::offset);
         t.Field("mood", &Holder::mood);
@@ -110,24 +113,31 @@ TEST_F(SceneLoaderTest, BadContentIsRefusedNamingFilePathAndExpectation) {
          "test scene: /objects/0/components/0/type: expected the name of a registered component type"},
         {"unknown field", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "cuont": 1}]}]})",
          "test scene: /objects/0/components/0/cuont: expected a declared field of Holder"},
-        {"wrong field type", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "speed": "fast"}]}]})",
+        {"wrong field type",
+         R"({"objects": [{"name": "A", "components": [{"type": "Holder", "speed": "fast"}]}]})",
          "test scene: /objects/0/components/0/speed: expected a number, found a string \"fast\""},
-        {"short vector", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "offset": [1, 2]}]}]})",
+        {"short vector",
+         R"({"objects": [{"name": "A", "components": [{"type": "Holder", "offset": [1, 2]}]}]})",
          "/objects/0/components/0/offset: expected [x, y, z]"},
         {"failed check", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "count": -1}]}]})",
          "/objects/0/components/0/count: expected a count of 0 or more"},
         {"dangling reference",
          R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Holder", "target": "@A/C"}]}]}]})",
-         "test scene: /objects/0/children/0/components/0/target: expected a reference to an existing GameObject, but "
+         "test scene: /objects/0/children/0/components/0/target: expected a reference to an existing "
+         "GameObject, but "
          "'@A/C' names none"},
         {"reference of the wrong type",
          R"({"objects": [{"name": "A", "components": [{"type": "Holder", "peer": "@A#Transform"}]}]})",
          "/objects/0/components/0/peer: expected a reference to a Holder, not to a Transform"},
-        {"unknown enum name", R"({"objects": [{"name": "A", "components": [{"type": "Holder", "mood": "Sad"}]}]})",
+        {"unknown enum name",
+         R"({"objects": [{"name": "A", "components": [{"type": "Holder", "mood": "Sad"}]}]})",
          "/objects/0/components/0/mood: expected one of \"Calm\" \"Angry\""},
-        {"unknown layer", R"({"objects": [{"name": "A", "layer": "Clouds"}]})", "/objects/0/layer: expected a layer"},
-        {"unknown key", R"({"objects": [{"name": "A", "colour": 1}]})", "/objects/0/colour: expected one of name"},
-        {"self-including template", R"({"objects": [{"template": "tests/fixtures/content/loop.template.json"}]})",
+        {"unknown layer", R"({"objects": [{"name": "A", "layer": "Clouds"}]})",
+         "/objects/0/layer: expected a layer"},
+        {"unknown key", R"({"objects": [{"name": "A", "colour": 1}]})",
+         "/objects/0/colour: expected one of name"},
+        {"self-including template",
+         R"({"objects": [{"template": "tests/fixtures/content/loop.template.json"}]})",
          "a template that does not contain itself"},
         {"missing template", R"({"objects": [{"template": "nowhere.json"}]})",
          "nowhere.json: cannot open the file"},
@@ -146,7 +156,8 @@ TEST_F(SceneLoaderTest, StateDumpListsObjectsWithDeclaredFieldsAndReferencesAsPa
     world.Step(3);
     const nlohmann::json dump = StateDump::Capture(world.GetWorld());
     const auto& objects = dump["objects"];
-    const auto bus = std::find_if(objects.begin(), objects.end(), [](const auto& o) { return o["path"] == "City/Bus01"; });
+    const auto bus =
+        std::find_if(objects.begin(), objects.end(), [](const auto& o) { return o["path"] == "City/Bus01"; });
     ASSERT_NE(objects.end(), bus);
     EXPECT_EQ((nlohmann::json{1.0, 2.0, 3.0}), (*bus)["position"]);
     EXPECT_EQ(13, (*bus)["layer"]);

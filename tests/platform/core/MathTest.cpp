@@ -13,13 +13,15 @@ void ExpectVec(const Vector3& expected, const Vector3& actual, float tol = kTol)
     EXPECT_NEAR(expected.z, actual.z, tol);
 }
 
-TEST(MathTest, CrossOfRightAndUpIsForward) { ExpectVec(Vector3::Forward(), Vector3::Cross(Vector3::Right(), Vector3::Up())); }
+TEST(MathTest, CrossOfRightAndUpIsForward) {
+    ExpectVec(Vector3::Forward(), Vector3::Cross(Vector3::Right(), Vector3::Up()));
+}
 
 TEST(MathTest, EulerRotationsTurnForwardAsTheAxesSay) {
     const float s30 = 0.5f, c30 = std::sqrt(3.0f) / 2.0f;
     ExpectVec({0, -s30, c30}, Quaternion::Euler(30, 0, 0) * Vector3::Forward());  // positive pitch looks down
     ExpectVec({1, 0, 0}, Quaternion::Euler(0, 90, 0) * Vector3::Forward());       // positive yaw turns right
-    ExpectVec({-1, 0, 0}, Quaternion::Euler(0, 0, 90) * Vector3::Up());            // roll about forward
+    ExpectVec({-1, 0, 0}, Quaternion::Euler(0, 0, 90) * Vector3::Up());           // roll about forward
     // Roll first, then yaw: up rolls to the left, and turning right by 90 degrees brings left to forward.
     ExpectVec({0, 0, 1}, Quaternion::Euler(0, 90, 90) * Vector3::Up());
 }
@@ -28,11 +30,8 @@ TEST(MathTest, EulerAnglesReadBackInZeroTo360) {
     struct Case {
         Vector3 in, out;
     } cases[] = {
-        {{10, 20, 30}, {10, 20, 30}},
-        {{-10, -20, 0}, {350, 340, 0}},
-        {{0, 370, 0}, {0, 10, 0}},
-        {{45, 180, 0}, {45, 180, 0}},
-        {{0, 0, -90}, {0, 0, 270}},
+        {{10, 20, 30}, {10, 20, 30}}, {{-10, -20, 0}, {350, 340, 0}}, {{0, 370, 0}, {0, 10, 0}},
+        {{45, 180, 0}, {45, 180, 0}}, {{0, 0, -90}, {0, 0, 270}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.in.x << "," << c.in.y << "," << c.in.z);

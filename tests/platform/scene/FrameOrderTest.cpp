@@ -9,7 +9,8 @@ namespace {
 
 std::vector<std::string>* g_trace = nullptr;
 void Trace(const std::string& what) {
-    if (g_trace) g_trace->push_back(what);
+    if (g_trace)
+        g_trace->push_back(what);
 }
 
 class TraceSystem final : public Subsystem {
@@ -59,17 +60,17 @@ TEST(FrameOrderTest, EveryHookRunsAtItsPlaceInTheFrame) {
 
     trace.clear();
     world.Step(1, 0.04f);  // two fixed steps
-    EXPECT_EQ((std::vector<std::string>{"input", "fixed-animate", "physics", "fixed-animate", "physics", "Start",
-                                        "sequence starts", "Update", "delayed call", "navigation", "animate",
-                                        "LateUpdate", "present"}),
+    EXPECT_EQ((std::vector<std::string>{"input", "fixed-animate", "physics", "fixed-animate", "physics",
+                                        "Start", "sequence starts", "Update", "delayed call", "navigation",
+                                        "animate", "LateUpdate", "present"}),
               trace);
 
     trace.clear();
     world->Destroy(object);
     world.Step(1, 0.02f);
     EXPECT_EQ((std::vector<std::string>{"input", "FixedUpdate", "fixed-animate", "physics", "Update",
-                                        "sequence resumes", "navigation", "animate", "LateUpdate", "OnDisable",
-                                        "OnDestroy", "present"}),
+                                        "sequence resumes", "navigation", "animate", "LateUpdate",
+                                        "OnDisable", "OnDestroy", "present"}),
               trace);
     g_trace = nullptr;
 }
