@@ -4,6 +4,11 @@ add_library(sky_options INTERFACE)
 target_compile_options(sky_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wno-missing-field-initializers)
 target_include_directories(sky_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(sky_options INTERFACE SKY_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+if(SKY_FUZZ)
+    # Coverage for the fuzzer in every module the fuzz targets reach.
+    target_compile_options(sky_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined)
+    target_link_options(sky_options INTERFACE -fsanitize=address,undefined)
+endif()
 if(SKY_SANITIZE)
     target_compile_options(sky_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
         -fno-sanitize-recover=undefined)

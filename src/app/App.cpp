@@ -1,23 +1,31 @@
 #include "app/App.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "GameTypes.h"
 #include "app/AppOptions.h"
 #include "platform/Engine.h"
 #include "platform/content/StateDump.h"
 #include "platform/core/Log.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/InputSystem.h"
 #include "platform/persistence/DataDirectory.h"
 #include "platform/persistence/PreferenceStore.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Window.h"
 #include "platform/scene/TypeBuilder.h"
 #include "platform/services/AnalyticsLogger.h"
 #include "platform/services/PageOpener.h"
+#include "platform/ui/UiSystem.h"
 
 namespace skyline {
 
 namespace {
 
+// Headless runs advance by a fixed frame time, so a run is the same for the same seed and input.
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 
 std::string FindProjectRoot(const std::string& requested) {
@@ -31,7 +39,7 @@ bool HasDisplay() {
 }
 
 // The preference store, analytics log and page opener that game code reaches through their defaults.
-// Returns the data folder ("" when there is none: the store then lives in memory); false on bad page settings.
+// Fills dataDir ("" when there is none: the store then lives in memory); false on bad page settings.
 bool InstallServices(const AppOptions& options, const std::string& root, std::string& dataDir, std::string& error) {
     std::optional<std::filesystem::path> requested;
     if (!options.dataDir.empty()) requested = options.dataDir;
@@ -46,33 +54,113 @@ bool InstallServices(const AppOptions& options, const std::string& root, std::st
     return true;
 }
 
-bool ShouldStop(const AppOptions& options, const sky::World& world) {
-    const sky::Time& time = world.GetTime();
-    if (options.frames && time.frameCount >= *options.frames) return true;
-    return options.seconds && time.time >= *options.seconds - 1e-9;
+sky::WorldOptions MakeWorldOptions(const AppOptions& options) {
+    sky::WorldOptions world;
+    world.seed = options.seed;
+    world.headless = options.headless;
+    if (!options.controls.empty()) world.launchOptions["controls"] = options.controls;
+    return world;
 }
 
-}  // namespace
+// Stops after the requested frames or game time; `nextFrameTime` lets the caller know ahead of time.
+bool ReachesEnd(const AppOptions& options, const sky::World& world, float nextFrameTime) {
+    const sky::Time& time = world.GetTime();
+    if (options.frames && time.frameCount + 1 >= *options.frames) return true;
+    return options.seconds && time.time + nextFrameTime * time.timeScale >= *options.seconds - 1e-9;
+}
 
-int RunApp(int argc, char** argv) {
-    AppOptions options;
-    if (auto exitCode = ParseAppOptions(argc, argv, options)) return *exitCode;
+bool SetUpInput(const AppOptions& options, sky::World& world, sky::Window* window, std::string& error) {
+    if (!sky::InputSystem::ValidateSettings(world.Settings(), error)) return false;
+    sky::InputSystem& input = world.System<sky::InputSystem>();
+    if (window) input.SetEventObserver([window](const SDL_Event& event) { window->HandleEvent(event); });
+    if (!options.inputScript.empty()) {
+        sky::InputScript script;
+        if (!sky::InputScript::Load(options.inputScript, script, error)) return false;
+        input.PlayScript(std::move(script));
+    }
+    if (!options.recordInput.empty()) input.StartRecording(options.recordInput);
+    world.System<sky::UiSystem>();
+    return true;
+}
 
-    sky::LogLevel level = sky::LogLevel::Info;
-    sky::Log::ParseLevel(options.logLevel, level);
-    sky::Log::SetConsoleLevel(level);
+// Keeps the world's GL objects inside the window's lifetime: declared after the window, it releases them first.
+class WindowAttachment {
+public:
+    WindowAttachment(sky::World& world, sky::Window& window) : m_world(world) {
+        m_world.System<sky::RenderSystem>().AttachWindow(window);
+    }
+    ~WindowAttachment() {
+        m_world.DestroyAllNow();
+        m_world.System<sky::RenderSystem>().DetachWindow();
+    }
+    WindowAttachment(const WindowAttachment&) = delete;
+    WindowAttachment& operator=(const WindowAttachment&) = delete;
 
+private:
+    sky::World& m_world;
+};
+
+class FrameClock {
+public:
+    /// Real time since the last call (the first call gives one headless frame).
+    float Tick() {
+        const auto now = std::chrono::steady_clock::now();
+        const float elapsed = m_started ? std::chrono::duration<float>(now - m_last).count() : kHeadlessFrameTime;
+        m_last = now;
+        m_started = true;
+        return elapsed;
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_last;
+    bool m_started = false;
+};
+
+// Runs frames until the player quits or the requested length is reached; asks for the screenshot on the last.
+void RunLoop(const AppOptions& options, sky::World& world, bool windowed) {
+    sky::InputSystem& input = world.System<sky::InputSystem>();
+    FrameClock clock;
+    for (;;) {
+        const float measured = windowed ? clock.Tick() : kHeadlessFrameTime;
+        const float frameTime = input.ScriptedFrameTime(measured);
+        const bool last = ReachesEnd(options, world, frameTime);
+        if (last && windowed && !options.screenshot.empty()) {
+            world.System<sky::RenderSystem>().RequestScreenshot(options.screenshot);
+        }
+        world.RunFrame(frameTime);
+        if (last || input.QuitRequested()) return;
+    }
+}
+
+bool WriteExitFiles(const AppOptions& options, sky::World& world) {
+    bool ok = true;
+    std::string error;
+    if (!options.recordInput.empty() && !world.System<sky::InputSystem>().StopRecording(error)) {
+        sky::Log::Error(error);
+        ok = false;
+    }
+    if (!options.dumpState.empty() && !sky::StateDump::Write(world, options.dumpState, error)) {
+        sky::Log::Error(error);
+        ok = false;
+    }
+    return ok;
+}
+
+int Run(const AppOptions& options) {
     if (!options.headless && !HasDisplay()) {
         sky::Log::Error("skyline: no display found (DISPLAY and WAYLAND_DISPLAY are unset); run with --headless "
                         "to play without a window, or start it under a desktop session or xvfb-run");
         return 1;
     }
+    if (options.headless && !options.screenshot.empty()) {
+        sky::Log::Error("skyline: --screenshot needs a window; run without --headless (under xvfb-run on a server)");
+        return 2;
+    }
 
     RegisterGameTypes(sky::TypeRegistry::Instance());
     sky::EngineOptions engineOptions;
     engineOptions.projectRoot = FindProjectRoot(options.projectRoot);
-    engineOptions.world.seed = options.seed;
-    engineOptions.world.headless = options.headless;
+    engineOptions.world = MakeWorldOptions(options);
     std::string error;
     if (!InstallServices(options, engineOptions.projectRoot, engineOptions.world.dataDir, error)) {
         sky::Log::Error(error);
@@ -86,20 +174,42 @@ int RunApp(int argc, char** argv) {
     sky::World& world = engine->GetWorld();
     sky::Log::SetClock([&world] { return world.GetTime().time; });
 
-    const std::string scene = options.scene.empty() ? "0" : options.scene;
-    if (!engine->LoadScene(scene, error)) {
-        sky::Log::Error(sky::Concat("skyline: cannot start scene ", scene, ":\n", error));
-        sky::Log::SetClock(nullptr);
+    std::unique_ptr<sky::Window> window;
+    std::optional<WindowAttachment> attachment;
+    if (!options.headless) {
+        sky::GraphicsSettings graphics;
+        if (!sky::GraphicsSettings::FromSection(world.Settings().Section("graphics"), "project settings", graphics,
+                                                error) ||
+            !(window = sky::Window::Create(graphics, error))) {
+            sky::Log::Error(sky::Concat("skyline: cannot open the game window: ", error,
+                                        "; run with --headless to play without one"));
+            return 1;
+        }
+        attachment.emplace(world, *window);
+    }
+    if (!SetUpInput(options, world, window.get(), error)) {
+        sky::Log::Error(error);
         return 1;
     }
 
-    while (!ShouldStop(options, world)) world.RunFrame(kHeadlessFrameTime);
-
-    int exitCode = 0;
-    if (!options.dumpState.empty() && !sky::StateDump::Write(world, options.dumpState, error)) {
-        sky::Log::Error(error);
-        exitCode = 1;
+    const std::string scene = options.scene.empty() ? "0" : options.scene;
+    if (!engine->LoadScene(scene, error)) {
+        sky::Log::Error(sky::Concat("skyline: cannot start scene ", scene, ":\n", error));
+        return 1;
     }
+    RunLoop(options, world, window != nullptr);
+    return WriteExitFiles(options, world) ? 0 : 1;
+}
+
+}  // namespace
+
+int RunApp(int argc, char** argv) {
+    AppOptions options;
+    if (auto exitCode = ParseAppOptions(argc, argv, options)) return *exitCode;
+    sky::LogLevel level = sky::LogLevel::Info;
+    sky::Log::ParseLevel(options.logLevel, level);
+    sky::Log::SetConsoleLevel(level);
+    const int exitCode = Run(options);
     sky::Log::SetClock(nullptr);
     return exitCode;
 }
