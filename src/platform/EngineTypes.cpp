@@ -1,5 +1,6 @@
 #include "platform/EngineTypes.h"
 
+#include "platform/animation/AnimationTypes.h"
 #include "platform/audio/AudioTypes.h"
 #include "platform/input/InputTypes.h"
 #include "platform/navigation/NavigationTypes.h"
@@ -16,6 +17,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     registry.Register<Behaviour>();
     RegisterPhysicsTypes(registry);
     RegisterNavigationTypes(registry);
+    RegisterAnimationTypes(registry);
     RegisterAudioTypes(registry);
     RegisterInputTypes(registry);
     RegisterRenderTypes(registry);

@@ -33,6 +33,7 @@ public:
         std::vector<float> times;  ///< seconds, increasing
         std::vector<Quaternion> values;
 
+        /// True when the track has no keys.
         bool IsEmpty() const { return times.empty(); }
         /// The rotation at `time` seconds; the first and last keys hold beyond the keyed range.
         Quaternion Sample(float time) const;
@@ -42,6 +43,7 @@ public:
         std::vector<float> times;
         std::vector<Vector3> values;
 
+        /// True when the track has no keys.
         bool IsEmpty() const { return times.empty(); }
         /// The position at `time` seconds; the first and last keys hold beyond the keyed range.
         Vector3 Sample(float time) const;
@@ -58,7 +60,9 @@ public:
     float Length() const { return m_length; }
     /// Whether states playing it repeat it by default.
     bool IsLooping() const { return m_loop; }
+    /// Whether the clip moves the character (a root position or rotation track).
     bool HasRootMotion() const { return !m_rootPosition.IsEmpty() || !m_rootRotation.IsEmpty(); }
+    /// The keys of one bone (empty when the clip does not key it).
     const RotationTrack& Track(HumanBone bone) const { return m_bones[static_cast<size_t>(bone)]; }
 
     /// Adds the pose at `time` seconds (0..Length) with `weight`; unkeyed bones contribute their rest

@@ -44,6 +44,7 @@ public:
     /// The hash by which parameters and states may be named in every call (hash once, use every frame).
     static int StringToHash(std::string_view name) { return HashAnimatorName(name); }
 
+    /// The controller being played (null: the animator does nothing).
     const std::shared_ptr<const AnimatorController>& Controller() const { return m_controller; }
     /// Plays another controller from its default states with its default parameter values.
     void SetController(std::shared_ptr<const AnimatorController> controller);
@@ -97,10 +98,13 @@ public:
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
     /// The state being entered during a transition (an empty info otherwise).
     AnimatorStateInfo GetNextAnimatorStateInfo(int layer) const;
+    /// Whether the layer is fading between two states.
     bool IsInTransition(int layer) const;
+    /// Number of layers of the controller.
     int LayerCount() const { return static_cast<int>(m_layers.size()); }
     /// The layer of this name, or −1.
     int GetLayerIndex(std::string_view name) const;
+    /// The layer's weight (1 for the base layer, 0 for a layer that does not exist).
     float GetLayerWeight(int layer) const;
     /// How much a layer above the base one overrides the layers below it (0..1); the base layer is always 1.
     void SetLayerWeight(int layer, float weight);
@@ -109,8 +113,10 @@ public:
     /// Multiplies the playback rate of every layer (1 is normal; 0 holds the pose).
     float Speed() const { return m_speed; }
     void SetSpeed(float speed) { m_speed = speed; }
+    /// Whether the animator moves its object by root motion no behaviour has taken.
     bool ApplyRootMotion() const { return m_applyRootMotion; }
     void SetApplyRootMotion(bool apply) { m_applyRootMotion = apply; }
+    /// When the animator is updated (per frame or per fixed step).
     AnimatorUpdateMode UpdateMode() const { return m_updateMode; }
     void SetUpdateMode(AnimatorUpdateMode mode);
     /// World-space displacement of the root in the last update.

@@ -102,6 +102,7 @@ public:
         bool loop = false;
         std::vector<Transition> transitions;
 
+        /// True for a state without motion.
         bool IsEmpty() const { return !clip && !blendTree; }
     };
     struct Layer {
@@ -125,7 +126,9 @@ public:
     /// Builds a controller from a file's JSON; null with errors on ctx when something is wrong.
     static std::shared_ptr<const AnimatorController> Parse(const nlohmann::json& json, ReadContext& ctx);
 
+    /// The parameters in file order (animators index their values the same way).
     const std::vector<Parameter>& Parameters() const { return m_parameters; }
+    /// The layers, base layer first.
     const std::vector<Layer>& Layers() const { return m_layers; }
     /// The parameter with this hash, or −1.
     int FindParameter(int hash) const;

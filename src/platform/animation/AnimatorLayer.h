@@ -32,12 +32,17 @@ public:
     /// The root motion of the last update (the root's own frame).
     const RootMotion& LastRootMotion() const { return m_rootMotion; }
 
+    /// The state the layer plays (during a transition: the one being left).
     AnimatorStateInfo CurrentStateInfo() const { return InfoOf(m_current); }
     /// The state being entered during a transition (an empty info otherwise).
     AnimatorStateInfo NextStateInfo() const { return m_inTransition ? InfoOf(m_next) : AnimatorStateInfo{}; }
+    /// Whether a fade between two states is under way.
     bool IsInTransition() const { return m_inTransition; }
+    /// The controller layer being played.
     const AnimatorController::Layer& Definition() const { return *m_layer; }
+    /// How much this layer overrides the ones below (0..1).
     float Weight() const { return m_weight; }
+    /// Sets the weight, clamped to 0..1.
     void SetWeight(float weight) { m_weight = Mathf::Clamp01(weight); }
 
 private:

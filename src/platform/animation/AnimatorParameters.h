@@ -13,7 +13,9 @@ public:
     /// Takes the controller's parameters at their defaults (allocates; done when a controller is set).
     void Reset(const AnimatorController& controller);
 
+    /// A float's value.
     float GetFloat(int index) const { return m_values[static_cast<size_t>(index)].number; }
+    /// An int's value.
     int GetInteger(int index) const { return m_values[static_cast<size_t>(index)].integer; }
     /// A bool's value, or whether a trigger is set.
     bool GetBool(int index) const { return m_values[static_cast<size_t>(index)].flag; }
@@ -24,6 +26,7 @@ public:
     /// `deltaTime` (Mathf::SmoothDamp; docs/animation.md gives the formula). A damp time of 0 or less sets it
     /// at once.
     void SetFloatDamped(int index, float target, float dampTime, float deltaTime);
+    /// Sets an int.
     void SetInteger(int index, int value) { m_values[static_cast<size_t>(index)].integer = value; }
     /// Sets a bool, or sets (true) / resets (false) a trigger.
     void SetBool(int index, bool value) { m_values[static_cast<size_t>(index)].flag = value; }

@@ -43,11 +43,13 @@ public:
     /// Reads a tree from a state's "blendTree" member; false with errors on ctx.
     bool Parse(const nlohmann::json& json, ReadContext& ctx, const ParameterLookup& findFloatParameter);
 
+    /// How the children are placed and weighted.
     BlendTreeType Type() const { return m_type; }
     /// Index of the controller parameter on the first axis (the only one in 1D).
     int ParameterX() const { return m_parameterX; }
     /// Index of the controller parameter on the second axis (−1 in 1D).
     int ParameterY() const { return m_parameterY; }
+    /// The clips of the tree, in file order.
     const std::vector<Child>& Children() const { return m_children; }
 
     /// Writes one weight per child (summing to 1) for the parameter values x (and y).

@@ -45,6 +45,7 @@ public:
 
     /// Every humanoid bone once, parents before children.
     const std::vector<Bone>& Bones() const { return m_bones; }
+    /// The rest pose of one bone.
     const Bone& Get(HumanBone bone) const { return m_bones[m_order[static_cast<size_t>(bone)]]; }
 
     /// Creates, under `root`, the bone objects that are not there yet, in the rest pose.

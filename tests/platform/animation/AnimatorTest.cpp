@@ -271,6 +271,28 @@ TEST_F(AnimatorTest, FadeStartedDuringAFadeContinuesFromThePoseOnScreen) {
     EXPECT_TRUE(animator.GetNextAnimatorStateInfo(0).IsName("Idle"));
 }
 
+TEST_F(AnimatorTest, OnlyTheInterruptionSourceMayCutIntoATransition) {
+    Animator& animator = MakeCharacter();
+    // Idle to Locomotion may not be interrupted: dropping Forward again waits for the fade to end.
+    animator.SetFloat("Forward", 0.5f);
+    m_world.Step();
+    ASSERT_TRUE(animator.GetNextAnimatorStateInfo(0).IsName("Locomotion"));
+    animator.SetFloat("Forward", 0.0f);
+    m_world.Step();
+    EXPECT_TRUE(animator.GetNextAnimatorStateInfo(0).IsName("Locomotion"));
+
+    // Walk to Punch (0.5 s) lets Punch's own exit at 0.9 of its 0.5 s cut in after 0.45 s.
+    animator.Play("Walk");
+    animator.SetInteger("Attack", 2);
+    m_world.Step();
+    ASSERT_TRUE(animator.GetNextAnimatorStateInfo(0).IsName("Punch"));
+    m_world.Step(26);  // 0.433 s into the fade
+    EXPECT_TRUE(animator.GetNextAnimatorStateInfo(0).IsName("Punch"));
+    m_world.Step(2);
+    EXPECT_TRUE(animator.IsInTransition(0));
+    EXPECT_TRUE(animator.GetNextAnimatorStateInfo(0).IsName("Idle"));
+}
+
 TEST_F(AnimatorTest, DisabledAnimatorHoldsItsPose) {
     Animator& animator = MakeCharacter();
     animator.Play("Walk");
