@@ -66,8 +66,10 @@ TEST(SpinningBehavioursTest, TurnAtTheirRates) {
     const float orbitStart = orbiting.GetTransform().EulerAngles().y;
     world.Step(30);
     const float seconds = 30 * TestWorld::kFrameTime;
-    EXPECT_NEAR(Mathf::DeltaAngle(spinStart, spinning.GetTransform().EulerAngles().y), 100.0f * seconds, 0.1f);
-    EXPECT_NEAR(Mathf::DeltaAngle(orbitStart, orbiting.GetTransform().EulerAngles().y), 40.0f * seconds, 0.1f);
+    EXPECT_NEAR(Mathf::DeltaAngle(spinStart, spinning.GetTransform().EulerAngles().y), 100.0f * seconds,
+                0.1f);
+    EXPECT_NEAR(Mathf::DeltaAngle(orbitStart, orbiting.GetTransform().EulerAngles().y), 40.0f * seconds,
+                0.1f);
     EXPECT_NEAR(Vector3::Distance(orbiting.GetTransform().Position(), movement.point), 10.0f, 1e-3f);
 }
 

@@ -21,7 +21,8 @@ protected:
     void Load(const Vector3& euler, const nlohmann::json& fields = {}, bool wallBehind = false) {
         HeroScene scene;
         scene.Floor();
-        if (wallBehind) scene.Block("Wall", {0, 2, -1.5f}, {10, 4, 0.5f});
+        if (wallBehind)
+            scene.Block("Wall", {0, 2, -1.5f}, {10, 4, 0.5f});
         scene.Hero({0, 0, 0}).Camera({0, 2, -4}, euler, fields).Referees("simple");
         world.LoadSceneJson(scene.Document());
     }
@@ -60,7 +61,8 @@ TEST_F(PlayerCameraTest, LineOfSightPullsInOnlyWithAMask) {
         std::destroy_at(&world);  // a fresh world per case
         std::construct_at(&world);
         nlohmann::json fields = {{"cameraDistance", 4.0f}, {"targetOffset", {0, 1.5f, 0}}};
-        if (!c.mask.is_null()) fields["lineOfSightMask"] = c.mask;
+        if (!c.mask.is_null())
+            fields["lineOfSightMask"] = c.mask;
         Load({10, 0, 0}, fields, true);
         world.StepSeconds(2.0);
         const float distance = DistanceToLookAt();

@@ -35,7 +35,8 @@ TEST(GameManagerTest, FailureShowsAfterTheDelayInGameTimeAndPausingPostponesIt) 
         GameManager::instance->OnFailAfter(3.0f);
         world.StepSeconds(1.0);
         world->SetTimeScale(0.0f);
-        for (double paused = 0.0; paused < pause; paused += TestWorld::kFrameTime) world.Step(1);
+        for (double paused = 0.0; paused < pause; paused += TestWorld::kFrameTime)
+            world.Step(1);
         world->SetTimeScale(1.0f);
         world.StepSeconds(1.9);
         EXPECT_FALSE(panel->ActiveSelf());
@@ -78,7 +79,8 @@ TEST(GameControlTest, ModeComesFromTheCommandLineThenTheSettingsThenTheScene) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settingsMode.dump());
         nlohmann::json settings = nlohmann::json::object();
-        if (!c.settingsMode.is_null()) settings["controls"] = {{"mode", c.settingsMode}};
+        if (!c.settingsMode.is_null())
+            settings["controls"] = {{"mode", c.settingsMode}};
         GameControl::SetRequestedMode(c.requested);
         TestWorld world(settings);
         world.LoadSceneJson(RefereeScene(c.sceneMode));

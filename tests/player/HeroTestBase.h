@@ -37,7 +37,9 @@ protected:
     void FrameWithoutStep() { world.Step(1, kStep * 0.25f); }
 
     skyline::ThirdPersonCharacter& Body() { return *hero->GetComponent<skyline::ThirdPersonCharacter>(); }
-    skyline::ThirdPersonUserControl& Input() { return *hero->GetComponent<skyline::ThirdPersonUserControl>(); }
+    skyline::ThirdPersonUserControl& Input() {
+        return *hero->GetComponent<skyline::ThirdPersonUserControl>();
+    }
     Rigidbody& Rigid() { return *hero->GetComponent<Rigidbody>(); }
     InputSystem& Controls() { return world->System<InputSystem>(); }
     Vector3 Position() const { return hero->GetTransform().Position(); }

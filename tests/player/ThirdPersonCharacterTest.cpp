@@ -15,13 +15,20 @@ using skyline::CharacterCameraMode;
 
 class ThirdPersonCharacterTest : public HeroTestBase {
 protected:
-    void LoadHero(const nlohmann::json& character = {}, const Vector3& at = {0, 0, 0}, float cameraYaw = 0.0f) {
+    void LoadHero(const nlohmann::json& character = {}, const Vector3& at = {0, 0, 0},
+                  float cameraYaw = 0.0f) {
         HeroScene scene;
-        scene.Floor().Hero(at, 0.0f, character).Camera({0, 3, -5}, {20, cameraYaw, 0}, {}, false).Controls().Referees();
+        scene.Floor()
+            .Hero(at, 0.0f, character)
+            .Camera({0, 3, -5}, {20, cameraYaw, 0}, {}, false)
+            .Controls()
+            .Referees();
         Load(scene);
         Steps(10);
     }
-    bool InState(const char* state) { return hero->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).IsName(state); }
+    bool InState(const char* state) {
+        return hero->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).IsName(state);
+    }
     /// A static box added after load (a ceiling that appears over the hero).
     GameObject& AddBlock(const Vector3& center, const Vector3& size) {
         GameObject& block = world->CreateObject("Block");
@@ -54,7 +61,8 @@ TEST_F(ThirdPersonCharacterTest, GroundRayLengthThroughAJump) {
     for (int i = 0; i < 100 && !Body().m_IsGrounded; ++i) {
         const float verticalSpeed = Rigid().Velocity().y;  // what the next Move sees
         Steps(1);
-        if (Body().m_IsGrounded) break;
+        if (Body().m_IsGrounded)
+            break;
         const float expected = verticalSpeed < 0.0f ? 0.3f : 0.01f;
         sawFalling = sawFalling || verticalSpeed < 0.0f;
         ASSERT_FLOAT_EQ(Body().m_GroundCheckDistance, expected) << "step " << i;
@@ -78,8 +86,10 @@ TEST_F(ThirdPersonCharacterTest, NoJumpWhileCrouchingOrOutsideGrounded) {
         SCOPED_TRACE(c.name);
         Reset();
         LoadHero();
-        if (c.crouch) Controls().HoldKey(KeyCode::C);
-        if (c.state) hero->GetComponent<Animator>()->CrossFade(c.state, 0.0f);
+        if (c.crouch)
+            Controls().HoldKey(KeyCode::C);
+        if (c.state)
+            hero->GetComponent<Animator>()->CrossFade(c.state, 0.0f);
         Controls().PressButton("Jump");
         FrameWithoutStep();
         Steps(1);
@@ -179,7 +189,8 @@ TEST_F(ThirdPersonCharacterTest, FootstepOnEveryAdvancingGroundedStepAtIntervalZ
     for (int i = 0; i < 40; ++i) {
         const float cycle = Body().m_StepCycle;
         Steps(1);
-        if (Body().m_StepCycle > cycle && Body().m_IsGrounded) ++expected;
+        if (Body().m_StepCycle > cycle && Body().m_IsGrounded)
+            ++expected;
     }
     EXPECT_GT(expected, 30);
     EXPECT_EQ(static_cast<int>(audio.PlayLog().size() - before), expected);

@@ -11,7 +11,8 @@ using skyline::CharacterCameraMode;
 class ThirdPersonUserControlTest : public HeroTestBase {
 protected:
     /// Hero on the floor under a fixed camera (no orbit) at yaw `cameraYaw`, in the given control mode.
-    void LoadStandingHero(const std::string& mode, float cameraYaw = 0.0f, const std::string& heroMode = "Adventure") {
+    void LoadStandingHero(const std::string& mode, float cameraYaw = 0.0f,
+                          const std::string& heroMode = "Adventure") {
         HeroScene scene;
         scene.Floor()
             .Hero({0, 0, 0}, 0.0f, {{"CameraMode", heroMode}})
@@ -90,7 +91,8 @@ TEST_F(ThirdPersonUserControlTest, MoveVectorPerModeAndSprint) {
         LoadStandingHero("simple", cameraYaw, c.heroMode);
         Controls().SetAxis("Horizontal", c.h);
         Controls().SetAxis("Vertical", c.v);
-        if (c.sprint) Controls().HoldOnScreenButton("Sprint");
+        if (c.sprint)
+            Controls().HoldOnScreenButton("Sprint");
         Steps(1);
         const Vector3 move = Input().m_Move;
         EXPECT_NEAR(move.x, c.expected.x, 1e-4f);

@@ -36,7 +36,9 @@ protected:
         return pitch > 180.0f ? pitch - 360.0f : pitch;
     }
     GameObject& Child(const char* path) { return *world->Find(path); }
-    skyline::PlayerCamera& Camera() { return *world->Find("Main Camera")->GetComponent<skyline::PlayerCamera>(); }
+    skyline::PlayerCamera& Camera() {
+        return *world->Find("Main Camera")->GetComponent<skyline::PlayerCamera>();
+    }
 };
 
 TEST_F(WallCrawlTest, GrabAtNineMetresPlacesTheHeroOnTheWall) {
@@ -107,7 +109,8 @@ TEST_F(WallCrawlTest, CrawlingOverTheRoofEdgeEndsInStandardOnTheRoof) {
         Jump();
         ASSERT_EQ(Mode(), CharacterCameraMode::Crawller);
         Controls().SetOnScreenAxis("VCrawlJoystick", 1.0f);
-        for (int i = 0; i < 200 && Mode() == CharacterCameraMode::Crawller; ++i) Steps(1);
+        for (int i = 0; i < 200 && Mode() == CharacterCameraMode::Crawller; ++i)
+            Steps(1);
         Controls().SetOnScreenAxis("VCrawlJoystick", std::nullopt);
         EXPECT_EQ(Mode(), CharacterCameraMode::Standard);
         EXPECT_LT(std::fabs(Pitch()), 4.0f);

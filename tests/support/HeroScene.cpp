@@ -3,7 +3,9 @@
 namespace sky::test {
 
 namespace {
-nlohmann::json ToJson(const Vector3& v) { return nlohmann::json::array({v.x, v.y, v.z}); }
+nlohmann::json ToJson(const Vector3& v) {
+    return nlohmann::json::array({v.x, v.y, v.z});
+}
 }  // namespace
 
 nlohmann::json& HeroScene::Add(nlohmann::json object) {
@@ -13,7 +15,8 @@ nlohmann::json& HeroScene::Add(nlohmann::json object) {
 
 nlohmann::json* HeroScene::FindObject(const std::string& name) {
     for (nlohmann::json& object : m_document["objects"]) {
-        if (object.value("name", "") == name) return &object;
+        if (object.value("name", "") == name)
+            return &object;
     }
     return nullptr;
 }
@@ -42,7 +45,8 @@ HeroScene& HeroScene::Block(const std::string& name, const Vector3& center, cons
 
 HeroScene& HeroScene::Hero(const Vector3& position, float yaw, const nlohmann::json& character) {
     nlohmann::json body = {{"type", "ThirdPersonCharacter"}};
-    if (character.is_object()) body.update(character);
+    if (character.is_object())
+        body.update(character);
     Add({{"name", "Hero"},
          {"template", kHeroTemplate},
          {"position", ToJson(position)},
@@ -56,7 +60,8 @@ HeroScene& HeroScene::Camera(const Vector3& position, const Vector3& euler, cons
     nlohmann::json components = {{{"type", "Camera"}}};
     if (orbit) {
         nlohmann::json camera = {{"type", "PlayerCamera"}, {"target", "@Hero"}};
-        if (fields.is_object()) camera.update(fields);
+        if (fields.is_object())
+            camera.update(fields);
         components.push_back(camera);
     }
     Add({{"name", "Main Camera"},

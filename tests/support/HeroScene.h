@@ -24,8 +24,8 @@ public:
     /// The fixture hero standing at `position` facing `yaw` degrees; `character` overrides fields of its
     /// ThirdPersonCharacter.
     HeroScene& Hero(const Vector3& position, float yaw = 0.0f, const nlohmann::json& character = {});
-    /// A camera tagged "MainCamera" at `position` looking along `euler`, with a PlayerCamera following the hero
-    /// (overrides in `fields`) unless `orbit` is false.
+    /// A camera tagged "MainCamera" at `position` looking along `euler`, with a PlayerCamera following the
+    /// hero (overrides in `fields`) unless `orbit` is false.
     HeroScene& Camera(const Vector3& position, const Vector3& euler, const nlohmann::json& fields = {},
                       bool orbit = true);
     /// The walking stick, the crawling stick (hidden) and the camera touch pad, wired into the hero.
