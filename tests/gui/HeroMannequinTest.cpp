@@ -1,0 +1,123 @@
+// The hero template drawn in a real window (run under Xvfb): one mannequin mid-run, one mid-crawl, in the
+// suit colours of its materials. SKY_KEEP_SCREENSHOT=<file.png> keeps the picture to look at.
+
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "platform/EngineTypes.h"
+#include "platform/animation/AnimationTypes.h"
+#include "platform/animation/Animator.h"
+#include "platform/content/Prefab.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Window.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/TypeBuilder.h"
+#include "platform/scene/World.h"
+#include "support/CityFixture.h"
+#include "support/TestWorld.h"
+
+namespace sky {
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 360;
+
+/// Counts the pixels of a PNG whose colour is mostly red and mostly blue.
+struct SuitPixels {
+    int red = 0;
+    int blue = 0;
+};
+
+SuitPixels CountSuitPixels(const std::string& path) {
+    SuitPixels counts;
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* data = stbi_load(path.c_str(), &width, &height, &channels, 4);
+    if (!data)
+        return counts;
+    for (int i = 0; i < width * height; ++i) {
+        const int r = data[i * 4], g = data[i * 4 + 1], b = data[i * 4 + 2];
+        counts.red += r > 2 * b && r > 2 * g && r > 50;
+        counts.blue += b > 2 * r && b > g + 30 && b > 50;
+    }
+    stbi_image_free(data);
+    return counts;
+}
+
+Animator* AddHero(World& world, const Prefab& hero, const Vector3& position, float yaw) {
+    GameObject* object = hero.Instantiate(world, position, Quaternion::Euler(0.0f, yaw, 0.0f));
+    if (!object)
+        return nullptr;
+    // Held in place for the picture: the pose plays, the root motion is not applied.
+    object->GetComponent<Rigidbody>()->SetIsKinematic(true);
+    object->GetComponent<Animator>()->SetApplyRootMotion(false);
+    return object->GetComponent<Animator>();
+}
+
+TEST(HeroMannequinTest, RunningAndCrawlingHeroesWearTheirSuit) {
+    RegisterEngineTypes(TypeRegistry::Instance());
+    RegisterAnimationTypes(TypeRegistry::Instance());
+    GraphicsSettings graphics;
+    graphics.width = kWidth;
+    graphics.height = kHeight;
+    graphics.vsync = false;
+    std::string error;
+    auto window = Window::Create(graphics, error);
+    ASSERT_NE(window, nullptr) << error;
+    ProjectSettings settings;
+    ASSERT_TRUE(settings.Load(test::SourceDir() + "/content/settings/project.json", error)) << error;
+    settings.SetRoot(test::SourceDir());
+    auto world = std::make_unique<World>(settings, WorldOptions{});
+    world->System<RenderSystem>().AttachWindow(*window);
+
+    GameObject& sun = world->CreateObject("Sun");
+    sun.GetTransform().SetEulerAngles({50.0f, -35.0f, 0.0f});
+    sun.AddComponent<Light>();
+    GameObject& ground = world->CreateObject("Ground");
+    ground.GetTransform().SetLocalScale({3.0f, 1.0f, 3.0f});
+    auto& groundRenderer = ground.AddComponent<MeshRenderer>();
+    groundRenderer.SetMesh(PrimitiveMesh::Plane);
+    groundRenderer.SetTint({0.42f, 0.43f, 0.45f, 1.0f});
+    test::CityFixture::AddMainCamera(*world, {0.0f, 1.6f, -4.2f}, {0.0f, 0.7f, 0.0f});
+
+    const auto hero = Prefab::Load(test::SourceDir(), "content/templates/hero.template.json", error);
+    ASSERT_NE(hero, nullptr) << error;
+    // Seen from the side: the runner faces right, the crawler left.
+    Animator* runnerAnimator = AddHero(*world, *hero, {-1.1f, 0.0f, 0.0f}, 90.0f);
+    Animator* crawlerAnimator = AddHero(*world, *hero, {1.3f, 0.0f, 0.0f}, -90.0f);
+    ASSERT_NE(runnerAnimator, nullptr);
+    ASSERT_NE(crawlerAnimator, nullptr);
+    Animator& runner = *runnerAnimator;
+    Animator& crawler = *crawlerAnimator;
+    runner.SetFloat("Forward", 1.0f);
+    crawler.SetBool("Crawl", true);
+    crawler.SetFloat("Forward", 1.0f);
+    for (int i = 0; i < 40; ++i)
+        world->RunFrame(1.0f / 60.0f);
+    ASSERT_TRUE(runner.GetCurrentAnimatorStateInfo(0).IsName("Grounded"));
+    ASSERT_TRUE(crawler.GetCurrentAnimatorStateInfo(0).IsName("Crawling"));
+    // Mid-stride: a quarter into the run cycle the legs are far apart.
+    runner.Play("Grounded", 0, 0.3f);
+
+    const std::string shot = (std::filesystem::temp_directory_path() / "hero_mannequins.png").string();
+    world->System<RenderSystem>().RequestScreenshot(shot);
+    world->RunFrame(1.0f / 60.0f);
+    const SuitPixels pixels = CountSuitPixels(shot);
+    EXPECT_GT(pixels.red, 400) << "red torso and head";
+    EXPECT_GT(pixels.blue, 300) << "blue arms and legs";
+    if (const char* keep = std::getenv("SKY_KEEP_SCREENSHOT"))
+        std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
+    std::remove(shot.c_str());
+    world.reset();  // GL objects go while the context still exists
+}
+
+}  // namespace
+}  // namespace sky

@@ -1,0 +1,31 @@
+// sky_clipgen <folder>: writes the hero's animation clips as <folder>/<name>.clip.json.
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "HeroClips.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: sky_clipgen <output folder>\n";
+        return 2;
+    }
+    const std::filesystem::path folder = argv[1];
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        std::cerr << "sky_clipgen: cannot create " << folder << ": " << error.message() << "\n";
+        return 1;
+    }
+    for (const clipgen::NamedClip& named : clipgen::HeroClips()) {
+        const std::filesystem::path path = folder / (named.name + ".clip.json");
+        std::ofstream out(path);
+        out << named.clip.ToJson().dump(1) << "\n";
+        if (!out) {
+            std::cerr << "sky_clipgen: cannot write " << path << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
