@@ -5,6 +5,7 @@
 #include "cameras/Rotate.h"
 #include "cameras/SmoothFollow.h"
 #include "flow/GameManager.h"
+#include "missions/CityBuilder.h"
 #include "missions/ObjectiveHandler.h"
 #include "platform/scene/TypeBuilder.h"
 #include "player/ThirdPersonCharacter.h"
@@ -23,6 +24,7 @@ void RegisterGameTypes(sky::TypeRegistry& registry) {
     registry.Register<GameManager>();
     registry.Register<ObjectiveHandler>();
     registry.Register<GameControl>();
+    registry.Register<CityBuilder>();
 }
 
 }  // namespace skyline

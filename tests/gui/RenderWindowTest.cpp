@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -18,29 +16,13 @@
 #include "platform/scene/TypeBuilder.h"
 #include "platform/scene/World.h"
 #include "support/CityFixture.h"
+#include "support/Picture.h"
 
 namespace sky {
 namespace {
 
-/// A decoded PNG, RGBA, top row first.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgba;
-
-    const uint8_t* At(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
-};
-
-Picture ReadPng(const std::string& path) {
-    Picture picture;
-    int channels = 0;
-    stbi_uc* data = stbi_load(path.c_str(), &picture.width, &picture.height, &channels, 4);
-    if (!data)
-        return picture;
-    picture.rgba.assign(data, data + static_cast<size_t>(picture.width) * picture.height * 4);
-    stbi_image_free(data);
-    return picture;
-}
+using test::Picture;
+using test::ReadPng;
 
 class RenderWindowTest : public ::testing::Test {
 protected:

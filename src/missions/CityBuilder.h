@@ -1,0 +1,116 @@
+#pragma once
+// Builds the city map that every level shares, as children of its own object, when the object wakes: a square
+// grid of blocks with raised sidewalks and buildings of varied footprints and heights (some with roof
+// ledges), a plaza in the centre block with a low passage the hero has to crouch through, a terrace west of
+// the plaza reached by a ramp and by stairs, street lamps and parked cars. Everything is boxes (BoxCollider
+// plus MeshRenderer) sharing a handful of materials, so the renderer draws the city in a few instanced
+// batches. The same seed and parameters always give the same city.
+//
+// Walkable surfaces (ground, sidewalks, plaza, ramp, stairs, terrace) and every building are
+// navigation-static: the buildings' walls keep the navigation mesh out of them. Layers: "Ground" for what is
+// walked on, "Buildings" for what blocks the camera's view, "Props" for lamps and vehicles.
+
+#include <memory>
+#include <vector>
+
+#include "platform/content/Prefab.h"
+#include "platform/core/Color.h"
+#include "platform/core/Vector3.h"
+#include "platform/scene/Component.h"
+
+namespace sky {
+class Material;
+class Random;
+template <typename T>
+class TypeBuilder;
+}  // namespace sky
+
+namespace skyline {
+
+class CityBuilder : public sky::Behaviour {
+    SKY_COMPONENT(CityBuilder, sky::Behaviour)
+
+public:
+    static void Describe(sky::TypeBuilder<CityBuilder>& t);
+
+    /// Builds the whole map under this object.
+    void Awake() override;
+
+    /// Half the edge of the square map (the ground's edge), metres; the map is centred on this object.
+    float HalfExtent() const;
+    /// Centre of block (column, row) in this object's space; the plaza is the middle block.
+    sky::Vector3 BlockCentre(int column, int row) const;
+    /// Height of the sidewalks, the plaza and every lot floor above the street.
+    static constexpr float kCurbHeight = 0.15f;
+    /// Clear height under the plaza passage's ceiling, metres: too low to walk, enough to crouch.
+    static constexpr float kPassageClearance = 1.2f;
+    /// Height of the terrace roof above its lot floor, metres.
+    static constexpr float kTerraceHeight = 4.0f;
+
+private:
+    /// An axis-aligned rectangle on the ground plane, in this object's space.
+    struct Lot {
+        float minX, minZ, maxX, maxZ;
+        float Width() const { return maxX - minX; }
+        float Depth() const { return maxZ - minZ; }
+    };
+    /// What a box is and how it takes part in physics, navigation and drawing.
+    struct BoxStyle {
+        int layer;
+        int material;  ///< index into the shared materials
+        bool collides = true;
+        bool navigationStatic = true;
+    };
+
+    void ResolveLayers();
+    void CreateMaterials();
+    sky::Transform& Group(const char* name);
+    sky::GameObject& AddBox(sky::Transform& parent, const char* name, const sky::Vector3& centre,
+                            const sky::Vector3& size, const BoxStyle& style, const sky::Color& tint);
+    sky::GameObject& AddBox(sky::Transform& parent, const char* name, const sky::Vector3& centre,
+                            const sky::Vector3& size, const BoxStyle& style);
+
+    void BuildGround();
+    void BuildBlock(int column, int row);
+    void BuildBuildingsOn(sky::Transform& block, const Lot& lot);
+    void BuildBuilding(sky::Transform& block, const Lot& footprint, float height);
+    void BuildParapet(sky::Transform& building, const Lot& footprint, float roofY);
+    void BuildPlaza(sky::Transform& block, const Lot& lot);
+    void BuildPassage(sky::Transform& block, const Lot& lot);
+    void BuildTerrace(sky::Transform& block, const Lot& lot);
+    void BuildRamp(sky::Transform& block, float x, float lowZ, float highZ, float width);
+    void BuildStairs(sky::Transform& block, float x, float lowZ, float highZ, float width);
+    void BuildLampsAround(const Lot& blockEdge);
+    void BuildLamp(const sky::Vector3& base, float yawDegrees);
+    void BuildParkedCars();
+    bool KeepsClear(const sky::Vector3& localPoint, float radius) const;
+
+    Lot BlockEdge(int column, int row) const;
+    Lot LotOf(const Lot& blockEdge) const;
+    int CentreIndex() const { return m_blocksPerSide / 2; }
+
+    // Content fields.
+    int m_seed = 1971;             ///< everything random in the layout comes from it
+    int m_blocksPerSide = 7;       ///< blocks along each edge (odd, so one block sits in the centre) [3, 15]
+    float m_blockSize = 48.0f;     ///< edge of a block, sidewalks included, metres [24, 120]
+    float m_streetWidth = 12.0f;   ///< kerb to kerb, metres [6, 40]
+    float m_sidewalkWidth = 3.0f;  ///< metres [1, 8]
+    float m_minHeight = 8.0f;      ///< lowest building, metres
+    float m_maxHeight = 80.0f;     ///< tallest building, metres
+    float m_parapetChance = 0.4f;  ///< share of buildings with a roof ledge, 0..1
+    int m_parkedCars = 40;         ///< cars parked along the kerbs [0, 400]
+    sky::PrefabRef m_parkedCar;    ///< the template of a parked car (none: no cars)
+    std::vector<sky::Ref<sky::Transform>>
+        m_keepClear;  ///< points (spawn points) that lamps and cars keep away from
+
+    // Build state (only used while Awake runs).
+    sky::Random* m_random = nullptr;
+    int m_groundLayer = 0;
+    int m_buildingsLayer = 0;
+    int m_propsLayer = 0;
+    std::vector<std::shared_ptr<sky::Material>> m_materials;
+    std::vector<sky::Vector3> m_clearPoints;  ///< m_keepClear in this object's space
+    sky::Transform* m_propsGroup = nullptr;
+};
+
+}  // namespace skyline
