@@ -1,11 +1,29 @@
 #include "GameTypes.h"
 
+#include "cameras/MovementCamera.h"
+#include "cameras/PlayerCamera.h"
+#include "cameras/Rotate.h"
+#include "cameras/SmoothFollow.h"
+#include "flow/GameManager.h"
 #include "missions/CityBuilder.h"
+#include "missions/ObjectiveHandler.h"
 #include "platform/scene/TypeBuilder.h"
+#include "player/ThirdPersonCharacter.h"
+#include "player/ThirdPersonUserControl.h"
+#include "vehicles/GameControl.h"
 
 namespace skyline {
 
 void RegisterGameTypes(sky::TypeRegistry& registry) {
+    registry.Register<ThirdPersonUserControl>();
+    registry.Register<ThirdPersonCharacter>();
+    registry.Register<PlayerCamera>();
+    registry.Register<SmoothFollow>();
+    registry.Register<MovementCamera>();
+    registry.Register<Rotate>();
+    registry.Register<GameManager>();
+    registry.Register<ObjectiveHandler>();
+    registry.Register<GameControl>();
     registry.Register<CityBuilder>();
 }
 

@@ -1,0 +1,483 @@
+#include "player/ThirdPersonCharacter.h"
+
+#include <cmath>
+
+#include "cameras/PlayerCamera.h"
+#include "flow/GameManager.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/OnScreenStick.h"
+#include "platform/input/OnScreenTouchPad.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/scene/TypeBuilder.h"
+#include "platform/scene/World.h"
+#include "player/ThirdPersonUserControl.h"
+
+namespace skyline {
+
+namespace {
+
+// Animator vocabulary, hashed once.
+const int kForward = sky::Animator::StringToHash("Forward");
+const int kTurn = sky::Animator::StringToHash("Turn");
+const int kYaw = sky::Animator::StringToHash("Yaw");
+const int kCrouch = sky::Animator::StringToHash("Crouch");
+const int kOnGround = sky::Animator::StringToHash("OnGround");
+const int kJump = sky::Animator::StringToHash("Jump");
+const int kJumpLeg = sky::Animator::StringToHash("JumpLeg");
+const int kCrawl = sky::Animator::StringToHash("Crawl");
+const int kRoll = sky::Animator::StringToHash("Roll");
+const int kGroundedState = sky::Animator::StringToHash("Grounded");
+const int kSwingState = sky::Animator::StringToHash("Swing");
+const int kRollState = sky::Animator::StringToHash("stand_to_roll");
+const int kDeathState = sky::Animator::StringToHash("KB_MidKO_Back");
+
+constexpr sky::InputId kCrawlTurnAxis = sky::InputId::Of("HCrawlJoystick");
+constexpr sky::InputId kCrawlAdvanceAxis = sky::InputId::Of("VCrawlJoystick");
+
+constexpr float kDampTime = 0.1f;           ///< damping of "Forward" and "Turn", s
+constexpr float kGroundRayLift = 0.1f;      ///< the ground ray starts this far above the feet, m
+constexpr float kTakeOffRay = 0.1f;         ///< ground-ray length right after a jump, m
+constexpr float kRisingRay = 0.01f;         ///< ground-ray length while rising, m
+constexpr float kHeadingFollowRate = 6.0f;  ///< Standard: fraction of the camera heading taken per second
+constexpr float kGrabRayLift = 3.0f;       ///< the wall-grab ray starts this far up the hero's own up axis, m
+constexpr float kGrabClearance = 0.5f;     ///< extra gap between the grabbed surface and the feet, m
+constexpr float kCrawlProbeLength = 1.0f;  ///< reach of the crawl probe, m
+constexpr float kLevelPitch = 4.0f;        ///< a crawl on a surface this close to level ends, degrees
+constexpr float kDeathFailDelay = 3.0f;    ///< seconds from the hero's death to the failed level
+
+/// The pitch as a signed angle in −180..180.
+float SignedAngle(float degrees) {
+    return degrees > 180.0f ? degrees - 360.0f : degrees;
+}
+
+/// Removes the component of the named type from the object, when that type exists and the object has one.
+void RemoveComponentNamed(sky::GameObject& object, std::string_view typeName) {
+    const sky::TypeInfo* type = sky::TypeRegistry::Instance().Find(typeName);
+    if (!type)
+        return;
+    if (sky::Component* component = object.GetComponent(*type))
+        object.GetWorld().Destroy(*component);
+}
+
+}  // namespace
+
+void ThirdPersonCharacter::Describe(sky::TypeBuilder<ThirdPersonCharacter>& t) {
+    using C = ThirdPersonCharacter;
+    t.Field("CameraMode", &C::CameraMode);
+    t.Field("m_MovingTurnSpeed", &C::m_MovingTurnSpeed);
+    t.Field("m_StationaryTurnSpeed", &C::m_StationaryTurnSpeed);
+    t.Field("m_JumpPower", &C::m_JumpPower);
+    t.Field("m_GravityMultiplier", &C::m_GravityMultiplier);
+    t.Field("m_RunCycleLegOffset", &C::m_RunCycleLegOffset);
+    t.Field("m_MoveSpeedMultiplier", &C::m_MoveSpeedMultiplier);
+    t.Field("m_AnimSpeedMultiplier", &C::m_AnimSpeedMultiplier);
+    t.Field(
+        "m_GroundCheckDistance", &C::m_GroundCheckDistance, [](float d) { return d >= 0.0f; },
+        "a ground-ray length of 0 m or more");
+    t.Field("m_IsGrounded", &C::m_IsGrounded);
+    t.Field("m_Crouching", &C::m_Crouching);
+    t.Field("m_OnWall", &C::m_OnWall);
+    t.Field("dead", &C::dead);
+    t.Field("GroundLayer", &C::GroundLayer);
+    t.Field("HeadLayer", &C::HeadLayer);
+    t.Field("m_StepInterval", &C::m_StepInterval);
+    t.Field("footsSoundActive", &C::footsSoundActive);
+    t.Field("m_FootstepSounds", &C::m_FootstepSounds);
+    t.Field("m_Jumping", &C::m_Jumping);
+    t.Field("Swing", &C::Swing);
+    t.Field("OnWall", &C::OnWall);
+    t.Field("Rope", &C::Rope);
+    t.Field("RefRopeOrigin", &C::RefRopeOrigin);
+    t.Field("RefRopeEnd", &C::RefRopeEnd);
+    t.Field("moveSpeed", &C::moveSpeed);
+    t.Field("turnSpeed", &C::turnSpeed);
+    t.Field("lerpSpeed", &C::lerpSpeed);
+    t.Field("gravity", &C::gravity);
+    t.Field("isGrounded", &C::isGrounded);
+    t.Field("deltaGround", &C::deltaGround);
+    t.Field("jumpSpeed", &C::jumpSpeed);
+    t.Field(
+        "jumpRange", &C::jumpRange, [](float r) { return r >= 0.0f; }, "a grab reach of 0 m or more");
+    t.Field("surfaceNormal", &C::surfaceNormal);
+    t.Field("myNormal", &C::myNormal);
+    t.Field("distGround", &C::distGround);
+    t.Field("vertSpeed", &C::vertSpeed);
+    t.Field("boxCollider", &C::boxCollider);
+    t.Field("CrawlerGround", &C::CrawlerGround);
+    t.Field("WalkJoystick", &C::WalkJoystick);
+    t.Field("CrawlJoystick", &C::CrawlJoystick);
+    t.Field("StandardTochPad", &C::StandardTochPad);
+    t.Field("Cam", &C::Cam);
+    t.Field("Ymin_Limit_crawler", &C::Ymin_Limit_crawler);
+    t.Field("Ymax_Limit_crawler", &C::Ymax_Limit_crawler);
+    t.Field("YOffset_crawler", &C::YOffset_crawler);
+    t.Field("Ymin_Limit_Standard", &C::Ymin_Limit_Standard);
+    t.Field("Ymax_Limit_Standard", &C::Ymax_Limit_Standard);
+    t.Field("YOffset_Standard", &C::YOffset_Standard);
+    t.Field("SwingSound", &C::SwingSound);
+    t.Operation("OnDeath", &C::OnDeath);
+}
+
+void ThirdPersonCharacter::Start() {
+    sky::GameObject& object = GetGameObject();
+    myNormal = GetTransform().Up();
+    myTransform = &GetTransform();
+    if (!boxCollider)
+        boxCollider = object.GetComponent<sky::BoxCollider>();
+    m_AudioSource = object.GetComponent<sky::AudioSource>();
+    m_Animator = object.GetComponent<sky::Animator>();
+    m_Rigidbody = object.GetComponent<sky::Rigidbody>();
+    m_Capsule = object.GetComponent<sky::CapsuleCollider>();
+    if (!m_Rigidbody || !m_Animator || !m_Capsule || !boxCollider) {
+        sky::Log::Error(
+            sky::Concat("ThirdPersonCharacter on '", object.Path(),
+                        "': needs a Rigidbody, an Animator, a CapsuleCollider and a BoxCollider on "
+                        "the same object; the hero will not move"));
+        return;
+    }
+    distGround = boxCollider->Size().y - boxCollider->Center().y;
+    m_CapsuleHeight = m_Capsule->Height();
+    m_CapsuleCenter = m_Capsule->Center();
+    m_StepCycle = 0.0f;
+    m_NextStep = 0.0f;
+    m_Rigidbody->SetFreezeRotation(true);
+    m_OrigGroundCheckDistance = m_GroundCheckDistance;
+    m_physics = &GetWorld().System<sky::PhysicsWorld>();
+    m_input = &GetWorld().System<sky::InputSystem>();
+    if (sky::GameObject* camera = GetWorld().FindWithTag("MainCamera"))
+        m_mainCamera = &camera->GetTransform();
+}
+
+void ThirdPersonCharacter::Move(sky::Vector3 move, bool crouch, bool jump) {
+    if (!m_physics || dead)
+        return;
+    const float dt = GetWorld().GetTime().DeltaTime();
+
+    CheckWallClimb(jump);
+    if (CameraMode == CharacterCameraMode::Crawller) {
+        ApplyAdhesion();
+        UpdateCrawlAnimator(dt);
+        return;
+    }
+
+    if (CameraMode == CharacterCameraMode::Standard) {
+        StepStandard(move, dt);
+    } else {
+        StepAdventure(move, dt);
+    }
+    if (m_IsGrounded) {
+        HandleGroundedMovement(crouch, jump);
+    } else {
+        HandleAirborneMovement();
+    }
+    ScaleCapsuleForCrouching(crouch);
+    m_PrevAngleY = Heading();
+    UpdateAnimator(move, dt);
+}
+
+// ---- walking ----
+
+void ThirdPersonCharacter::StepStandard(sky::Vector3& move, float dt) {
+    CheckGroundStatus();
+    m_TurnAmount = move.x;
+    m_ForwardAmount = move.z;
+    if (const sky::Transform* camera = m_mainCamera.Get()) {
+        sky::Transform& body = GetTransform();
+        const sky::Vector3 euler = body.EulerAngles();
+        const float heading =
+            sky::Mathf::LerpAngle(euler.y, camera->EulerAngles().y, kHeadingFollowRate * dt);
+        body.SetEulerAngles({euler.x, heading, euler.z});
+    }
+    m_Yaw = sky::Mathf::DeltaAngle(m_PrevAngleY, Heading());
+}
+
+void ThirdPersonCharacter::StepAdventure(sky::Vector3& move, float dt) {
+    if (move.SqrMagnitude() > 1.0f)
+        move = move.Normalized();
+    sky::Transform& body = GetTransform();
+    sky::Vector3 local = body.InverseTransformDirection(move);
+    CheckGroundStatus();
+    local = sky::Vector3::ProjectOnPlane(local, m_GroundNormal);
+    m_TurnAmount = std::atan2(local.x, local.z);
+    m_ForwardAmount = local.z;
+    const float turnRate = sky::Mathf::Lerp(m_StationaryTurnSpeed, m_MovingTurnSpeed, m_ForwardAmount);
+    body.Rotate(sky::Vector3(0.0f, m_TurnAmount * turnRate * dt, 0.0f), sky::Space::Self);
+    move = local;
+}
+
+void ThirdPersonCharacter::CheckGroundStatus() {
+    sky::RaycastHit hit;
+    const sky::Vector3 origin = GetTransform().Position() + sky::Vector3::Up() * kGroundRayLift;
+    if (m_physics->Raycast(origin, sky::Vector3::Down(), hit, m_GroundCheckDistance, GroundLayer)) {
+        m_GroundNormal = hit.normal;
+        m_IsGrounded = true;
+        m_Animator->SetApplyRootMotion(true);
+    } else {
+        m_IsGrounded = false;
+        m_GroundNormal = sky::Vector3::Up();
+        m_Animator->SetApplyRootMotion(InState(kSwingState) && !InState(kRollState));
+    }
+}
+
+void ThirdPersonCharacter::HandleGroundedMovement(bool crouch, bool jump) {
+    if (!jump || crouch || !InState(kGroundedState))
+        return;
+    const sky::Vector3 velocity = m_Rigidbody->Velocity();
+    m_Rigidbody->SetVelocity({velocity.x, m_JumpPower, velocity.z});
+    m_IsGrounded = false;
+    m_Animator->SetApplyRootMotion(false);
+    m_GroundCheckDistance = kTakeOffRay;
+}
+
+void ThirdPersonCharacter::HandleAirborneMovement() {
+    // Scaled by the mass so that the body falls at m_GravityMultiplier × world gravity whatever it weighs.
+    const sky::Vector3 worldGravity = m_physics->Gravity();
+    const sky::Vector3 extra = worldGravity * m_GravityMultiplier - worldGravity;
+    if (extra != sky::Vector3::Zero())
+        m_Rigidbody->AddForce(extra * m_Rigidbody->Mass());
+    m_GroundCheckDistance = m_Rigidbody->Velocity().y < 0.0f ? m_OrigGroundCheckDistance : kRisingRay;
+}
+
+// The stand-up cast below is also the step's headroom check: a low ceiling keeps the body crouched. The
+// separate headroom cast that would follow could only run after a free stand-up cast with nothing moved in
+// between, so it would always be free as well and is not repeated.
+void ThirdPersonCharacter::ScaleCapsuleForCrouching(bool crouch) {
+    if (m_IsGrounded && crouch) {
+        if (m_Crouching)
+            return;
+        SetCapsuleSize(m_CapsuleHeight * k_Half, m_CapsuleCenter * k_Half);
+        m_Crouching = true;
+        return;
+    }
+    if (HeadroomBlocked()) {
+        m_Crouching = true;
+        return;
+    }
+    SetCapsuleSize(m_CapsuleHeight, m_CapsuleCenter);
+    m_Crouching = false;
+}
+
+bool ThirdPersonCharacter::HeadroomBlocked() const {
+    const float radius = m_Capsule->Radius() * k_Half;
+    const sky::Vector3 origin = m_Rigidbody->Position() + sky::Vector3::Up() * radius;
+    sky::RaycastHit hit;
+    return m_physics->SphereCast(origin, radius, sky::Vector3::Up(), hit, m_CapsuleHeight - radius, HeadLayer,
+                                 sky::QueryTriggers::Ignore);
+}
+
+void ThirdPersonCharacter::SetCapsuleSize(float height, const sky::Vector3& center) {
+    // Only real changes: every resize rebuilds the body's collision shape.
+    if (m_Capsule->Height() != height)
+        m_Capsule->SetHeight(height);
+    if (m_Capsule->Center() != center)
+        m_Capsule->SetCenter(center);
+}
+
+void ThirdPersonCharacter::UpdateAnimator(const sky::Vector3& move, float dt) {
+    sky::Animator& animator = *m_Animator;
+    animator.SetBool(kCrawl, false);
+    animator.SetFloat(kForward, m_ForwardAmount, kDampTime, dt);
+    animator.SetBool(kCrouch, m_Crouching);
+    animator.SetBool(kOnGround, m_IsGrounded);
+    if (!m_IsGrounded)
+        animator.SetFloat(kJump, m_Rigidbody->Velocity().y);
+    if (CameraMode == CharacterCameraMode::Standard) {
+        animator.SetFloat(kYaw, m_Yaw);
+    } else {
+        animator.SetFloat(kTurn, m_TurnAmount, kDampTime, dt);
+    }
+    if (Roll)
+        animator.SetTrigger(kRoll);
+
+    const float runCycle = sky::Mathf::Repeat(
+        animator.GetCurrentAnimatorStateInfo(0).normalizedTime + m_RunCycleLegOffset, 1.0f);
+    const float leadingLeg = runCycle < k_Half ? 1.0f : -1.0f;
+    if (m_IsGrounded)
+        animator.SetFloat(kJumpLeg, leadingLeg * m_ForwardAmount);
+
+    const float speed = move.Magnitude();
+    if (!m_Crouching)
+        ProgressStepCycle(speed);
+    animator.SetSpeed(m_IsGrounded && speed > 0.0f ? m_AnimSpeedMultiplier : 1.0f);
+}
+
+void ThirdPersonCharacter::ProgressStepCycle(float speed) {
+    if (m_Rigidbody->Velocity() != sky::Vector3::Zero())
+        m_StepCycle += sky::Time::kFixedDeltaTime * speed;
+    if (!(m_StepCycle > m_NextStep))
+        return;
+    m_NextStep = m_StepCycle + m_StepInterval;
+    if (!footsSoundActive || !m_IsGrounded)
+        return;
+    if (sky::AudioSource* source = m_AudioSource.Get(); source && source->Clip())
+        source->PlayOneShot(source->Clip());
+}
+
+bool ThirdPersonCharacter::OnAnimatorMove() {
+    if (!m_physics)
+        return false;
+    sky::Animator& animator = *m_Animator;
+    if (InState(kSwingState) || InState(kRollState)) {
+        animator.SetApplyRootMotion(true);
+        animator.ApplyBuiltinRootMotion();
+        return true;
+    }
+    if (sky::LineRenderer* rope = Rope.Get())
+        rope->GetGameObject().SetActive(false);
+    const float dt = GetWorld().GetTime().DeltaTime();
+    if (m_IsGrounded && dt > 0.0f) {
+        const sky::Vector3 velocity = animator.DeltaPosition() * m_MoveSpeedMultiplier / dt;
+        m_Rigidbody->SetVelocity({velocity.x, m_Rigidbody->Velocity().y, velocity.z});
+    }
+    return true;
+}
+
+void ThirdPersonCharacter::OnDeath() {
+    sky::GameObject& object = GetGameObject();
+    if (m_Animator)
+        m_Animator->CrossFade(kDeathState, 0.0f);
+    dead = true;
+    RemoveComponentNamed(object, "EnemyReactionController");
+    RemoveComponentNamed(object, "PlayerFightController");
+    if (ThirdPersonUserControl* input = object.GetComponent<ThirdPersonUserControl>())
+        GetWorld().Destroy(*input);
+    GetWorld().Destroy(*this);
+    if (GameManager* manager = GameManager::instance.Get()) {
+        manager->OnFailAfter(kDeathFailDelay);
+    } else {
+        sky::Log::Warning(sky::Concat("ThirdPersonCharacter on '", object.Path(),
+                                      "': the hero died but the scene has no GameManager to fail the level"));
+    }
+}
+
+bool ThirdPersonCharacter::InState(int stateHash) const {
+    return m_Animator->GetCurrentAnimatorStateInfo(0).IsName(stateHash);
+}
+
+float ThirdPersonCharacter::Heading() const {
+    return GetTransform().EulerAngles().y;
+}
+
+// ---- wall crawl ----
+
+void ThirdPersonCharacter::CheckWallClimb(bool jump) {
+    if (jumping)
+        return;
+    if (jump) {
+        if (CameraMode == CharacterCameraMode::Crawller) {
+            EndCrawl();
+            return;
+        }
+        const sky::Transform& body = GetTransform();
+        sky::RaycastHit hit;
+        if (m_physics->Raycast(body.Position() + body.Up() * kGrabRayLift, body.Forward(), hit, jumpRange)) {
+            StartCrawl(hit);
+        }
+    }
+    if (CameraMode != CharacterCameraMode::Crawller)
+        return;
+    if (IsLevel())
+        EndCrawl();
+    CrawlMovement(GetWorld().GetTime().DeltaTime());
+}
+
+void ThirdPersonCharacter::StartCrawl(const sky::RaycastHit& hit) {
+    if (StandardTochPad)
+        StandardTochPad->GetGameObject().SetActive(false);
+    SetCameraLimits(Ymin_Limit_crawler, Ymax_Limit_crawler, YOffset_crawler);
+    SwapSticks(CrawlJoystick, WalkJoystick);
+    CameraMode = CharacterCameraMode::Crawller;
+    JumpToWall(hit.point, hit.normal);
+    m_Rigidbody->SetUseGravity(false);
+}
+
+void ThirdPersonCharacter::EndCrawl() {
+    CameraMode = CharacterCameraMode::Standard;
+    SwapSticks(WalkJoystick, CrawlJoystick);
+    sky::Transform& body = GetTransform();
+    body.SetEulerAngles({0.0f, body.EulerAngles().y, 0.0f});
+    SetCameraLimits(Ymin_Limit_Standard, Ymax_Limit_Standard, YOffset_Standard);
+    if (StandardTochPad)
+        StandardTochPad->GetGameObject().SetActive(true);
+    m_Rigidbody->SetUseGravity(true);
+}
+
+void ThirdPersonCharacter::JumpToWall(const sky::Vector3& point, const sky::Vector3& normal) {
+    jumping = true;
+    m_Rigidbody->SetIsKinematic(true);
+    const sky::Vector3 destination = point + normal * (distGround + kGrabClearance);
+    const sky::Vector3 forward = sky::Vector3::Cross(GetTransform().Right(), normal);
+    JumpNow(destination, sky::Quaternion::LookRotation(forward, normal), normal);
+}
+
+void ThirdPersonCharacter::JumpNow(const sky::Vector3& position, const sky::Quaternion& rotation,
+                                   const sky::Vector3& normal) {
+    GetTransform().SetPositionAndRotation(position, rotation);
+    myNormal = normal;
+    m_Rigidbody->SetIsKinematic(false);
+    jumping = false;
+}
+
+bool ThirdPersonCharacter::IsLevel() const {
+    const float pitch = SignedAngle(GetTransform().EulerAngles().x);
+    return pitch > -kLevelPitch && pitch < kLevelPitch;
+}
+
+void ThirdPersonCharacter::CrawlMovement(float dt) {
+    const sky::OnScreenControls& controls = m_input->OnScreen();
+    sky::Transform& body = GetTransform();
+    body.Rotate(sky::Vector3(0.0f, controls.GetAxis(kCrawlTurnAxis) * turnSpeed * dt, 0.0f),
+                sky::Space::Self);
+
+    sky::RaycastHit hit;
+    surfaceNormal = m_physics->Raycast(body.Position(), -myNormal, hit, kCrawlProbeLength, CrawlerGround)
+                        ? hit.normal
+                        : sky::Vector3::Up();
+    myNormal = sky::Vector3::Lerp(myNormal, surfaceNormal, lerpSpeed * dt);
+
+    const sky::Vector3 forward = sky::Vector3::Cross(body.Right(), myNormal);
+    const sky::Quaternion target = sky::Quaternion::LookRotation(forward, myNormal);
+    body.SetRotation(sky::Quaternion::Lerp(body.Rotation(), target, lerpSpeed * dt));
+    body.Translate(sky::Vector3(0.0f, 0.0f, controls.GetAxis(kCrawlAdvanceAxis) * moveSpeed * dt),
+                   sky::Space::Self);
+}
+
+void ThirdPersonCharacter::ApplyAdhesion() {
+    m_Rigidbody->AddForce(myNormal * (-gravity * m_Rigidbody->Mass()));
+}
+
+void ThirdPersonCharacter::UpdateCrawlAnimator(float dt) {
+    const sky::OnScreenControls& controls = m_input->OnScreen();
+    sky::Animator& animator = *m_Animator;
+    animator.SetFloat(kForward, controls.GetAxis(kCrawlAdvanceAxis), kDampTime, dt);
+    animator.SetFloat(kTurn, controls.GetAxis(kCrawlTurnAxis), kDampTime, dt);
+    animator.SetBool(kCrawl, true);
+}
+
+void ThirdPersonCharacter::SwapSticks(const sky::Ref<sky::OnScreenStick>& shown,
+                                      const sky::Ref<sky::OnScreenStick>& hidden) {
+    if (shown)
+        shown->GetGameObject().SetActive(true);
+    if (sky::OnScreenStick* stick = hidden.Get()) {
+        stick->GetGameObject().SetActive(false);
+        stick->Release();
+    }
+}
+
+void ThirdPersonCharacter::SetCameraLimits(float minimum, float maximum, float offsetY) {
+    PlayerCamera* camera = Cam.Get();
+    if (!camera)
+        return;
+    camera->yMinLimit = minimum;
+    camera->yMaxLimit = maximum;
+    camera->targetOffset.y = offsetY;
+}
+
+}  // namespace skyline

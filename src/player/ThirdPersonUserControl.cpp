@@ -1,0 +1,117 @@
+#include "player/ThirdPersonUserControl.h"
+
+#include "platform/core/Log.h"
+#include "platform/input/InputSystem.h"
+#include "platform/scene/TypeBuilder.h"
+#include "platform/scene/World.h"
+#include "player/ThirdPersonCharacter.h"
+#include "vehicles/GameControl.h"
+
+namespace skyline {
+
+namespace {
+constexpr sky::InputId kJump = sky::InputId::Of("Jump");
+constexpr sky::InputId kRoll = sky::InputId::Of("Roll");
+constexpr sky::InputId kSprint = sky::InputId::Of("Sprint");
+constexpr sky::InputId kStickX = sky::InputId::Of("HorizontalJoystick");
+constexpr sky::InputId kStickY = sky::InputId::Of("VerticalJoystick");
+constexpr sky::InputId kHorizontal = sky::InputId::Of("Horizontal");
+constexpr sky::InputId kVertical = sky::InputId::Of("Vertical");
+constexpr float kWalkFraction = 0.75f;  ///< the stick alone asks for this fraction of full speed
+}  // namespace
+
+void ThirdPersonUserControl::Describe(sky::TypeBuilder<ThirdPersonUserControl>& t) {
+    t.Field("m_Jump", &ThirdPersonUserControl::m_Jump);
+    t.Field("jumped", &ThirdPersonUserControl::jumped);
+    t.Field("h", &ThirdPersonUserControl::h);
+    t.Field("v", &ThirdPersonUserControl::v);
+}
+
+void ThirdPersonUserControl::Start() {
+    m_input = &GetWorld().System<sky::InputSystem>();
+    if (sky::GameObject* camera = GetWorld().FindWithTag("MainCamera")) {
+        m_Cam = &camera->GetTransform();
+    } else {
+        sky::Log::Warning(
+            "Warning: no main camera found. Third person character needs a Camera tagged \"MainCamera\", for "
+            "camera-relative controls.");
+    }
+    m_Character = GetGameObject().GetComponent<ThirdPersonCharacter>();
+}
+
+void ThirdPersonUserControl::Update() {
+    ThirdPersonCharacter* character = m_Character.Get();
+    if (!character)
+        return;
+    if (!m_Jump)
+        SampleJump(*character);
+    character->Roll = m_input->OnScreen().GetButtonDown(kRoll);
+}
+
+void ThirdPersonUserControl::SampleJump(const ThirdPersonCharacter& character) {
+    switch (GameControl::CurrentMode()) {
+        case ControlMode::touch:
+            // An airborne press is ignored: with touch controls a jump (or a wall grab) starts from the
+            // ground.
+            if (character.m_IsGrounded && m_input->OnScreen().GetButtonDown(kJump))
+                m_Jump = true;
+            break;
+        case ControlMode::simple:
+            m_Jump = m_input->GetButtonDown(kJump);
+            break;
+    }
+}
+
+void ThirdPersonUserControl::FixedUpdate() {
+    ThirdPersonCharacter* character = m_Character.Get();
+    if (!character)
+        return;
+    ReadStick();
+    const bool crouch = m_input->GetKey(sky::KeyCode::C);
+    BuildMove(*character);
+    character->Move(m_Move, crouch, m_Jump);
+    m_Jump = false;
+}
+
+void ThirdPersonUserControl::ReadStick() {
+    switch (GameControl::CurrentMode()) {
+        case ControlMode::touch:
+            h = m_input->OnScreen().GetAxis(kStickX);
+            v = m_input->OnScreen().GetAxis(kStickY);
+            break;
+        case ControlMode::simple:
+            h = m_input->GetAxis(kHorizontal);
+            v = m_input->GetAxis(kVertical);
+            break;
+    }
+}
+
+void ThirdPersonUserControl::BuildMove(const ThirdPersonCharacter& character) {
+    const bool sprint = m_input->OnScreen().GetButton(kSprint);
+    switch (character.CameraMode) {
+        case CharacterCameraMode::Standard:
+            // Hero-relative: x is the turn, z the forward amount; the body follows the camera's heading
+            // itself.
+            m_Move = sprint ? sky::Vector3::Forward() : sky::Vector3(h, 0.0f, kWalkFraction * v);
+            break;
+        case CharacterCameraMode::Adventure:
+            BuildCameraRelativeMove(sprint);
+            break;
+        case CharacterCameraMode::Crawller:
+            // The crawl reads its own sticks; the last walking vector is kept.
+            break;
+    }
+}
+
+void ThirdPersonUserControl::BuildCameraRelativeMove(bool sprint) {
+    if (const sky::Transform* camera = m_Cam.Get()) {
+        const sky::Vector3 forward = camera->Forward();
+        m_CamForward = sky::Vector3(forward.x, 0.0f, forward.z).Normalized();
+        m_Move = m_CamForward * v + camera->Right() * h;
+    } else {
+        m_Move = sky::Vector3::Forward() * v + sky::Vector3::Right() * h;
+    }
+    m_Move = sprint ? m_CamForward : m_Move * kWalkFraction;
+}
+
+}  // namespace skyline

@@ -1,0 +1,53 @@
+#pragma once
+// The hero's input: turns the controls into one Move call per physics step on the hero body.
+//
+// Every frame it samples the jump button into a latch (raised in a frame, handed to Move and cleared by the
+// next physics step) and writes the roll button's press into the body's Roll flag. Every physics step it
+// reads the stick (on-screen in touch mode, plain axes in simple mode), the sprint button and the crouch key
+// and builds the move vector for the body's mode: camera-relative in Adventure, hero-relative in Standard,
+// unchanged while crawling.
+
+#include "platform/core/Vector3.h"
+#include "platform/scene/Component.h"
+
+namespace sky {
+class InputSystem;
+template <typename T>
+class TypeBuilder;
+}  // namespace sky
+
+namespace skyline {
+
+class ThirdPersonCharacter;
+
+class ThirdPersonUserControl : public sky::Behaviour {
+    SKY_COMPONENT(ThirdPersonUserControl, sky::Behaviour)
+
+public:
+    /// Content fields: "m_Jump", "jumped", "h", "v" (state, for the dump).
+    static void Describe(sky::TypeBuilder<ThirdPersonUserControl>& t);
+
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+
+    sky::Ref<ThirdPersonCharacter> m_Character;  ///< the hero body on this object
+    sky::Ref<sky::Transform> m_Cam;  ///< the main camera's transform; empty when the scene has none
+    sky::Vector3
+        m_CamForward;  ///< the camera's forward flattened onto the ground, from the last step with a camera
+    sky::Vector3 m_Move;  ///< the move vector of the last physics step
+    bool m_Jump = false;  ///< the jump latch
+    bool jumped = false;  ///< kept for scenes that set it; unused
+    float h = 0.0f;       ///< last horizontal stick value, −1..1
+    float v = 0.0f;       ///< last vertical stick value, −1..1
+
+private:
+    void SampleJump(const ThirdPersonCharacter& character);
+    void ReadStick();
+    void BuildMove(const ThirdPersonCharacter& character);
+    void BuildCameraRelativeMove(bool sprint);
+
+    sky::InputSystem* m_input = nullptr;
+};
+
+}  // namespace skyline

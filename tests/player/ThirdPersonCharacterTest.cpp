@@ -1,0 +1,226 @@
+#include "player/ThirdPersonCharacter.h"
+
+#include <cmath>
+
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "player/HeroTestBase.h"
+
+namespace sky::test {
+namespace {
+
+using skyline::CharacterCameraMode;
+
+class ThirdPersonCharacterTest : public HeroTestBase {
+protected:
+    void LoadHero(const nlohmann::json& character = {}, const Vector3& at = {0, 0, 0},
+                  float cameraYaw = 0.0f) {
+        HeroScene scene;
+        scene.Floor()
+            .Hero(at, 0.0f, character)
+            .Camera({0, 3, -5}, {20, cameraYaw, 0}, {}, false)
+            .Controls()
+            .Referees();
+        Load(scene);
+        Steps(10);
+    }
+    bool InState(const char* state) {
+        return hero->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).IsName(state);
+    }
+    /// A static box added after load (a ceiling that appears over the hero).
+    GameObject& AddBlock(const Vector3& center, const Vector3& size) {
+        GameObject& block = world->CreateObject("Block");
+        block.SetLayer(9);
+        block.GetTransform().SetPosition(center);
+        block.AddComponent<BoxCollider>().SetSize(size);
+        return block;
+    }
+    float CapsuleHeight() { return hero->GetComponent<CapsuleCollider>()->Height(); }
+};
+
+TEST_F(ThirdPersonCharacterTest, RunsOnRootMotionAtTheClipSpeed) {
+    LoadHero();
+    Controls().HoldOnScreenButton("Sprint");
+    world.StepSeconds(1.5);
+    EXPECT_TRUE(Body().m_IsGrounded);
+    EXPECT_NEAR(Rigid().Velocity().z, 5.5f, 0.3f) << "the run clip carries 5.5 m/s at Forward 1";
+    EXPECT_NEAR(Position().y, 0.0f, 0.02f);
+}
+
+TEST_F(ThirdPersonCharacterTest, GroundRayLengthThroughAJump) {
+    LoadHero();
+    ASSERT_FLOAT_EQ(Body().m_OrigGroundCheckDistance, 0.3f);
+    Controls().PressButton("Jump");
+    FrameWithoutStep();  // the frame samples the press; the next step takes off
+    Steps(1);
+    EXPECT_FALSE(Body().m_IsGrounded);
+    EXPECT_FLOAT_EQ(Body().m_GroundCheckDistance, 0.1f) << "right after take-off";
+    bool sawFalling = false;
+    for (int i = 0; i < 100 && !Body().m_IsGrounded; ++i) {
+        const float verticalSpeed = Rigid().Velocity().y;  // what the next Move sees
+        Steps(1);
+        if (Body().m_IsGrounded)
+            break;
+        const float expected = verticalSpeed < 0.0f ? 0.3f : 0.01f;
+        sawFalling = sawFalling || verticalSpeed < 0.0f;
+        ASSERT_FLOAT_EQ(Body().m_GroundCheckDistance, expected) << "step " << i;
+    }
+    EXPECT_TRUE(sawFalling);
+    EXPECT_TRUE(Body().m_IsGrounded) << "lands again";
+}
+
+TEST_F(ThirdPersonCharacterTest, NoJumpWhileCrouchingOrOutsideGrounded) {
+    struct Case {
+        const char* name;
+        bool crouch;
+        const char* state;  // state entered before the jump, or null
+        bool jumps;
+    };
+    const Case cases[] = {{"standing", false, nullptr, true},
+                          {"crouch held", true, nullptr, false},
+                          {"in Swing", false, "Swing", false},
+                          {"in a roll", false, "stand_to_roll", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        LoadHero();
+        if (c.crouch)
+            Controls().HoldKey(KeyCode::C);
+        if (c.state)
+            hero->GetComponent<Animator>()->CrossFade(c.state, 0.0f);
+        Controls().PressButton("Jump");
+        FrameWithoutStep();
+        Steps(1);
+        EXPECT_EQ(Rigid().Velocity().y > 10.0f, c.jumps) << "vertical speed " << Rigid().Velocity().y;
+    }
+}
+
+TEST_F(ThirdPersonCharacterTest, AirborneGravityIsTheMultipleOfWorldGravity) {
+    for (float multiplier : {1.0f, 2.0f, 3.0f}) {
+        SCOPED_TRACE(multiplier);
+        Reset();
+        HeroScene scene;
+        scene.Floor().Hero({0, 30, 0}, 0.0f, {{"m_GravityMultiplier", multiplier}}).Referees();
+        Load(scene);
+        Steps(5);
+        const float before = Rigid().Velocity().y;
+        Steps(10);
+        const float acceleration = (Rigid().Velocity().y - before) / (10 * kStep);
+        EXPECT_NEAR(acceleration, -9.81f * multiplier, 0.05f) << "the hero weighs 70 kg";
+    }
+}
+
+TEST_F(ThirdPersonCharacterTest, LowCeilingKeepsTheCrouchUntilTheHeadIsFree) {
+    LoadHero();
+    Controls().HoldKey(KeyCode::C);
+    Steps(2);
+    ASSERT_TRUE(Body().m_Crouching);
+    ASSERT_FLOAT_EQ(CapsuleHeight(), 0.9f);
+    GameObject& ceiling = AddBlock({0, 1.5f, 0}, {4, 0.4f, 4});  // underside at 1.3 m
+
+    Controls().ReleaseKey(KeyCode::C);
+    Steps(5);
+    EXPECT_TRUE(Body().m_Crouching) << "the stand-up cast hits the ceiling";
+    EXPECT_FLOAT_EQ(CapsuleHeight(), 0.9f);
+
+    world->Destroy(ceiling);
+    Steps(2);
+    EXPECT_FALSE(Body().m_Crouching);
+    EXPECT_FLOAT_EQ(CapsuleHeight(), 1.8f);
+}
+
+TEST_F(ThirdPersonCharacterTest, WalkingUnderALowCeilingCrouchesWithAFullCapsule) {
+    LoadHero();
+    AddBlock({0, 2.1f, 6}, {4, 0.4f, 4});  // underside at 1.9 m: above the capsule, within the stand-up cast
+    Controls().SetAxis("Vertical", 1.0f);
+    bool crouchedUnder = false;
+    for (int i = 0; i < 150 && !crouchedUnder; ++i) {
+        Steps(1);
+        crouchedUnder = Body().m_Crouching;
+        if (crouchedUnder) {
+            EXPECT_FLOAT_EQ(CapsuleHeight(), 1.8f);
+            EXPECT_TRUE(hero->GetComponent<Animator>()->GetBool("Crouch"));
+            EXPECT_GT(Position().z, 3.5f);
+        }
+    }
+    EXPECT_TRUE(crouchedUnder);
+}
+
+TEST_F(ThirdPersonCharacterTest, StandardHeadingFollowsTheCameraAtSixTimesTheStep) {
+    LoadHero({{"CameraMode", "Standard"}}, {0, 0, 0}, 90.0f);
+    // The settling steps already turned the hero; measure one more step from where it is.
+    const float before = hero->GetTransform().EulerAngles().y;
+    Controls().SetAxis("Horizontal", 1.0f);  // the stick's x does not turn the hero in Standard
+    Steps(1);
+    const float after = hero->GetTransform().EulerAngles().y;
+    EXPECT_NEAR(after, Mathf::LerpAngle(before, 90.0f, 6.0f * kStep), 0.01f);
+    EXPECT_NEAR(Body().m_Yaw, after - before, 0.01f);
+    EXPECT_FLOAT_EQ(Body().m_TurnAmount, 1.0f);
+}
+
+TEST_F(ThirdPersonCharacterTest, AdventureTurnIsRadiansTimesDegreesPerSecond) {
+    struct Case {
+        float h, v;
+        float turnRadians;
+    };
+    const Case cases[] = {{0.0f, -1.0f, Mathf::kPi}, {1.0f, 0.0f, Mathf::kPi / 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.turnRadians);
+        Reset();
+        LoadHero();
+        Controls().SetAxis("Horizontal", c.h);
+        Controls().SetAxis("Vertical", c.v);
+        const float before = hero->GetTransform().EulerAngles().y;
+        Steps(1);
+        const float turned = std::fabs(Mathf::DeltaAngle(before, hero->GetTransform().EulerAngles().y));
+        EXPECT_NEAR(std::fabs(Body().m_TurnAmount), c.turnRadians, 5e-3f);
+        EXPECT_NEAR(turned, c.turnRadians * 180.0f * kStep, 0.1f) << "stationary rate 180 degrees/s";
+    }
+}
+
+TEST_F(ThirdPersonCharacterTest, FootstepOnEveryAdvancingGroundedStepAtIntervalZero) {
+    LoadHero({{"footsSoundActive", true}, {"m_StepInterval", 0.0f}});
+    AudioSystem& audio = world->System<AudioSystem>();
+    Controls().SetAxis("Vertical", 1.0f);
+    int expected = 0;
+    const size_t before = audio.PlayLog().size();
+    for (int i = 0; i < 40; ++i) {
+        const float cycle = Body().m_StepCycle;
+        Steps(1);
+        if (Body().m_StepCycle > cycle && Body().m_IsGrounded)
+            ++expected;
+    }
+    EXPECT_GT(expected, 30);
+    EXPECT_EQ(static_cast<int>(audio.PlayLog().size() - before), expected);
+}
+
+TEST_F(ThirdPersonCharacterTest, RollTriggerPlaysTheRollWithItsOwnMotion) {
+    LoadHero();
+    Controls().PressOnScreenButton("Roll");
+    Steps(2);
+    EXPECT_TRUE(InState("stand_to_roll"));
+    const float start = Position().z;
+    world.StepSeconds(0.4);
+    EXPECT_GT(Position().z - start, 1.0f) << "the roll clip moves the hero 3 m over 0.8 s";
+}
+
+TEST_F(ThirdPersonCharacterTest, DeathRemovesInputAndBodyAndFailsTheLevelThreeSecondsLater) {
+    LoadHero();
+    GameObject* panel = world->Find("FailurePanel");
+    const double diedAt = world->GetTime().time;
+    hero->SendMessage("OnDeath");
+    Steps(1);
+    EXPECT_EQ(hero->GetComponent<skyline::ThirdPersonCharacter>(), nullptr);
+    EXPECT_EQ(hero->GetComponent<skyline::ThirdPersonUserControl>(), nullptr);
+    EXPECT_TRUE(InState("KB_MidKO_Back"));
+    world.StepSeconds(2.9);
+    EXPECT_FALSE(panel->ActiveSelf());
+    Steps(10);  // the failure pauses the game, so step frames rather than game time
+    EXPECT_TRUE(panel->ActiveSelf());
+    EXPECT_NEAR(world->GetTime().time - diedAt, 3.0, 0.05);
+}
+
+}  // namespace
+}  // namespace sky::test
