@@ -6,6 +6,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MaterialLibrary.h"
 #include "platform/scene/ProjectSettings.h"
+#include "support/ScratchFolder.h"
 
 namespace sky {
 namespace {
@@ -38,15 +39,11 @@ TEST(MaterialTest, CopyPropertiesFromReplacesEveryPropertyButKeepsTheName) {
 class MaterialContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_folder = std::filesystem::temp_directory_path() / "sky_material_test";
         std::filesystem::create_directories(m_folder / "content/materials");
         m_settings.SetRoot(m_folder.string());
         MaterialLibrary::Instance().Clear();
     }
-    void TearDown() override {
-        MaterialLibrary::Instance().Clear();
-        std::filesystem::remove_all(m_folder);
-    }
+    void TearDown() override { MaterialLibrary::Instance().Clear(); }
     void WriteFile(const std::string& relative, const std::string& text) {
         std::ofstream(m_folder / relative) << text;
     }
@@ -59,7 +56,9 @@ protected:
         FieldCodec<std::shared_ptr<Material>>::Read(value, material, ctx);
         return material;
     }
-    std::filesystem::path m_folder;
+    // A folder of its own: ctest runs these tests in parallel processes.
+    test::ScratchFolder m_scratch{"material-test"};
+    const std::filesystem::path& m_folder = m_scratch.Path();
     ProjectSettings m_settings;
 };
 
