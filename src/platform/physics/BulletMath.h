@@ -5,8 +5,13 @@
 #include <LinearMath/btTransform.h>
 
 #include "platform/core/Quaternion.h"
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 namespace sky {
+
+/// Ray-test flags for every query: Bullet's default convex ray test drifts by centimetres on large boxes (a
+/// street-sized ground), which makes a short ground ray flicker; the GJK cast is exact.
+inline constexpr unsigned int kPreciseRayFlags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
 
 inline btVector3 ToBullet(const Vector3& v) {
     return {v.x, v.y, v.z};

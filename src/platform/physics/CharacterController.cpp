@@ -52,6 +52,7 @@ class SolidRay final : public btCollisionWorld::ClosestRayResultCallback {
 public:
     SolidRay(const btVector3& from, const btVector3& to, const btCollisionObject* self, int group, int mask)
         : ClosestRayResultCallback(from, to), m_self(self) {
+        m_flags |= kPreciseRayFlags;
         m_collisionFilterGroup = group;
         m_collisionFilterMask = mask;
     }

@@ -71,7 +71,9 @@ int ChildIndexOf(const btCollisionWorld::LocalShapeInfo* info) {
 class NearestRay final : public btCollisionWorld::ClosestRayResultCallback {
 public:
     NearestRay(const btVector3& from, const btVector3& to, QueryFilter filter)
-        : ClosestRayResultCallback(from, to), m_filter(filter) {}
+        : ClosestRayResultCallback(from, to), m_filter(filter) {
+        m_flags |= kPreciseRayFlags;
+    }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
         Collider* collider =

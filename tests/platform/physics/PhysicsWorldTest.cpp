@@ -181,3 +181,24 @@ TEST(PhysicsWorldTest, ForEachColliderVisitsEnabledColliders) {
 
 }  // namespace
 }  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+// Ground rays of a character standing anywhere on one street-sized box must measure the same short distance.
+TEST(PhysicsLargeShapeTest, ShortRaysOnALargeBoxMeasureExactly) {
+    PhysicsScene scene;
+    scene.Box("Ground", {0, -0.5f, 0}, {400, 1, 400});
+    scene.StepPhysics();
+    const Vector3 feet[] = {{0, 0, 0}, {13.7f, 0, -151.2f}, {-190, 0, 187.5f}, {99.9f, 0, 3.3f}};
+    for (const Vector3& f : feet) {
+        SCOPED_TRACE(testing::Message() << f.x << ", " << f.z);
+        RaycastHit hit;
+        ASSERT_TRUE(scene.Physics().Raycast(f + Vector3{0, 0.1f, 0}, Vector3::Down(), hit, 0.3f));
+        EXPECT_NEAR(0.1f, hit.distance, 1e-3f);
+        EXPECT_NEAR(1.0f, hit.normal.y, 1e-4f);
+    }
+}
+
+}  // namespace
+}  // namespace sky::test
