@@ -20,6 +20,7 @@
 #include "platform/services/AnalyticsLogger.h"
 #include "platform/services/PageOpener.h"
 #include "platform/ui/UiSystem.h"
+#include "vehicles/GameControl.h"
 
 namespace skyline {
 
@@ -65,8 +66,6 @@ sky::WorldOptions MakeWorldOptions(const AppOptions& options) {
     sky::WorldOptions world;
     world.seed = options.seed;
     world.headless = options.headless;
-    if (!options.controls.empty())
-        world.launchOptions["controls"] = options.controls;
     return world;
 }
 
@@ -179,6 +178,8 @@ int Run(const AppOptions& options) {
     }
 
     RegisterGameTypes(sky::TypeRegistry::Instance());
+    ControlMode requestedMode;
+    if (GameControl::ParseControlMode(options.controls, requestedMode)) GameControl::SetRequestedMode(requestedMode);
     sky::EngineOptions engineOptions;
     engineOptions.projectRoot = FindProjectRoot(options.projectRoot);
     engineOptions.world = MakeWorldOptions(options);

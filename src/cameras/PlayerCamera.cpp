@@ -38,6 +38,8 @@ void PlayerCamera::Describe(sky::TypeBuilder<PlayerCamera>& t) {
     t.Field("y", &PlayerCamera::y);
     t.Field("z", &PlayerCamera::z);
     t.Field("distance", &PlayerCamera::distance);
+    t.Field("xSmooth", &PlayerCamera::xSmooth);
+    t.Field("ySmooth", &PlayerCamera::ySmooth);
 }
 
 void PlayerCamera::Start() {

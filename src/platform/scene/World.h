@@ -24,8 +24,6 @@ struct WorldOptions {
     uint64_t seed = 1;      ///< seeds the world's random engine
     bool headless = false;  ///< no window, GL context or audio device
     std::string dataDir;    ///< where the preference store, caches and logs live
-    /// Launch choices the game reads by name (for example "controls" = "touch" from --controls).
-    std::unordered_map<std::string, std::string> launchOptions;
 };
 
 class World {
