@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
 #include "player/ThirdPersonCharacter.h"
 #include "support/HeroScene.h"
@@ -62,8 +63,39 @@ void BM_PlayFrameCrawling(benchmark::State& state) {
     RunFrames(state, true);
 }
 
+// The real play scene: the whole city (about 2,500 objects, every collider), the hero, his camera, the controls
+// canvas and the referees. Running: keyboard forward on the street; crawling: up the tower's face.
+void RunPlaySceneFrames(benchmark::State& state, bool crawling) {
+    sky::Log::SetConsoleLevel(sky::LogLevel::Warning);
+    sky::test::TestWorld world;
+    world.LoadScene("content/scenes/MainPlayScene.scene.json");
+    sky::InputSystem& input = world->System<sky::InputSystem>();
+    world.StepSeconds(0.5);
+    if (crawling) input.PressButton("Jump");
+    world.Step(3);
+    input.SetAxis("Vertical", crawling ? 0.05f : -0.6f);  // crawl slowly up; run back along the street
+    const auto* body = world->Find("Hero")->GetComponent<skyline::ThirdPersonCharacter>();
+    const bool crawls = body->CameraMode == skyline::CharacterCameraMode::Crawller;
+    if (crawls != crawling) {
+        state.SkipWithError("the hero is not in the mode this benchmark measures");
+        return;
+    }
+    for (auto _ : state) world.Step(1);
+    state.counters["crawling"] = body->CameraMode == skyline::CharacterCameraMode::Crawller ? 1 : 0;
+    state.counters["objects"] = static_cast<double>(world->ObjectCount());
+}
+
+void BM_MainPlaySceneFrameRunning(benchmark::State& state) {
+    RunPlaySceneFrames(state, false);
+}
+void BM_MainPlaySceneFrameCrawling(benchmark::State& state) {
+    RunPlaySceneFrames(state, true);
+}
+
 }  // namespace
 
 BENCHMARK(BM_PlayFrameRunning)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayFrameCrawling)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MainPlaySceneFrameRunning)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+BENCHMARK(BM_MainPlaySceneFrameCrawling)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 BENCHMARK_MAIN();
