@@ -1,10 +1,14 @@
 #include "platform/render/GraphicsSettings.h"
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 
 namespace sky {
 
 namespace {
+
+constexpr int kSoftwareShadowMapSize = 1024;
 
 /// The range checks the reader cannot express: [name, value, lowest, highest].
 bool CheckRange(ReadContext& ctx, const char* key, float value, float lowest, float highest) {
@@ -36,8 +40,26 @@ bool GraphicsSettings::FromSection(const nlohmann::json& section, const std::str
             ctx.Errors().empty() ? "render: bad graphics settings" : Concat("render: ", ctx.Errors().front());
         return false;
     }
+    read.msaaGiven = section.contains("msaa");
+    read.shadowMapSizeGiven = section.contains("shadowMapSize");
     out = read;
     return true;
+}
+
+bool GraphicsSettings::IsSoftwareRenderer(std::string_view rendererName) {
+    return rendererName.find("llvmpipe") != std::string_view::npos ||
+           rendererName.find("softpipe") != std::string_view::npos;
+}
+
+bool GraphicsSettings::AdaptTo(std::string_view rendererName) {
+    if (!IsSoftwareRenderer(rendererName))
+        return false;
+    const GraphicsSettings before = *this;
+    if (!msaaGiven)
+        msaa = 0;
+    if (!shadowMapSizeGiven)
+        shadowMapSize = std::min(shadowMapSize, kSoftwareShadowMapSize);
+    return msaa != before.msaa || shadowMapSize != before.shadowMapSize;
 }
 
 }  // namespace sky

@@ -4,6 +4,7 @@
 // what an absent key means. docs/render.md lists them.
 
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -26,6 +27,8 @@ struct GraphicsSettings {
     Color sunColor{1.0f, 0.96f, 0.88f, 1.0f};  ///< default sun colour
     float sunIntensity = 1.1f;                 ///< default sun intensity [0, 8]
     EnvironmentSettings environment;
+    bool msaaGiven = false;           ///< msaa was set explicitly (not the default), so it stays as set
+    bool shadowMapSizeGiven = false;  ///< shadowMapSize was set explicitly, so it stays as set
 
     static void Describe(RecordBuilder<GraphicsSettings>& b) {
         b.Field("width", &GraphicsSettings::width)
@@ -42,6 +45,12 @@ struct GraphicsSettings {
             .Field("sunIntensity", &GraphicsSettings::sunIntensity)
             .Field("environment", &GraphicsSettings::environment);
     }
+
+    /// Whether an OpenGL renderer name (GL_RENDERER) is one of Mesa's CPU rasterisers.
+    static bool IsSoftwareRenderer(std::string_view rendererName);
+    /// On a CPU rasteriser, the defaults that keep it fast: no multisampling and a 1024 texel shadow map,
+    /// for whichever of the two the settings did not give explicitly. Returns whether anything changed.
+    bool AdaptTo(std::string_view rendererName);
 
     /// Reads the section (an empty object gives the defaults). On a bad key, type or range returns false
     /// with `error` naming the JSON path under "graphics" and what was expected.

@@ -57,6 +57,8 @@ constexpr float kHeadLift = 0.1f;     ///< the head ball's centre above the head
 constexpr float kHandRadius = 0.055f;
 constexpr float kFootLength = 0.18f;  ///< from the ankle forward along the character
 constexpr float kFootRadius = 0.05f;
+/// How far the drawn body reaches past its bones at thickness 1: the foot past the ankle, the longest reach.
+constexpr float kReachPastBones = kFootLength + kFootRadius;
 
 }  // namespace
 
@@ -117,6 +119,15 @@ void MannequinRenderer::AppendTo(DrawList& list) const {
                                           kFootRadius * m_thickness));
         }
     }
+}
+
+Bounds MannequinRenderer::WorldBounds() const {
+    Bounds bounds{GetTransform().Position(), Vector3::Zero()};
+    for (const Ref<Transform>& bone : m_bones) {
+        if (const Transform* transform = bone.Get())
+            bounds = bounds.Encapsulating(transform->Position());
+    }
+    return bounds.Expanded(kReachPastBones * std::max(m_thickness, 1.0f));
 }
 
 void MannequinRenderer::OnEnable() {

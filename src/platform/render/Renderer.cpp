@@ -29,13 +29,6 @@ void SetVector(GLint location, const Vector3& v) {
     glUniform3f(location, v.x, v.y, v.z);
 }
 
-/// Mirrors z of a matrix's output: the world's +z forward against OpenGL's −z.
-Matrix4x4 MirrorZ(Matrix4x4 m) {
-    for (int column = 0; column < 4; ++column)
-        m.m[column][2] = -m.m[column][2];
-    return m;
-}
-
 }  // namespace
 
 std::unique_ptr<Renderer> Renderer::Create(const GraphicsSettings& settings, std::string& error) {
@@ -124,34 +117,33 @@ void Renderer::BeginFrame(int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void Renderer::DrawView(const View& view, const DrawList& list, const Sun& sun,
+void Renderer::DrawView(const View& view, const DrawList& list, const DrawList& shadowCasters, const Sun& sun,
                         const EnvironmentSettings& environment) {
-    UploadInstances(list);
+    UploadInstances(list, shadowCasters);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
 
     // Shadow pass: depth of every shadow caster as the sun sees it.
     const bool shadows = m_shadowMap && sun.shadows;
-    const Matrix4x4 lightViewProjection = LightViewProjection(view, sun);
     if (shadows)
-        DrawShadowPass(list, lightViewProjection);
+        DrawShadowPass(shadowCasters, sun.viewProjection);
 
     // The camera's picture: clear or sky, then opaque surfaces, then blended ones without depth writes.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, m_width, m_height);
     Clear(view, sun, environment);
     m_surface->Use();
-    SetSurfaceUniforms(view, sun, environment, lightViewProjection, shadows);
+    SetSurfaceUniforms(view, sun, environment, sun.viewProjection, shadows);
     // The view mirrors z, which turns the meshes' outward winding clockwise on screen.
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
-    DrawBatches(list, false, m_surfaceUniforms.unlit, false);
+    DrawBatches(list, m_viewOffsets, false, m_surfaceUniforms.unlit, false);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    DrawBatches(list, true, m_surfaceUniforms.unlit, false);
+    DrawBatches(list, m_viewOffsets, true, m_surfaceUniforms.unlit, false);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
@@ -163,50 +155,32 @@ void Renderer::ReadPixels(std::vector<uint8_t>& rgba) const {
     glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
 }
 
-void Renderer::UploadInstances(const DrawList& list) {
-    const size_t count = list.InstanceCount();
+void Renderer::UploadInstances(const DrawList& list, const DrawList& shadowCasters) {
+    const size_t count = list.InstanceCount() + shadowCasters.InstanceCount();
     glBindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
     m_instanceCapacity =
         std::max(count, count > m_instanceCapacity ? m_instanceCapacity * 2 : m_instanceCapacity);
     // Fresh storage every frame (orphaning) so the driver need not wait for draws still reading the last one.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instanceCapacity * sizeof(InstanceData)), nullptr,
                  GL_STREAM_DRAW);
-    m_batchFirstInstance.resize(list.Batches().size());
-    size_t first = 0;
+    UploadBatches(shadowCasters, UploadBatches(list, 0, m_viewOffsets), m_casterOffsets);
+}
+
+size_t Renderer::UploadBatches(const DrawList& list, size_t first, BatchOffsets& offsets) {
+    offsets.resize(list.Batches().size());
     for (size_t i = 0; i < list.Batches().size(); ++i) {
         const std::vector<InstanceData>& instances = list.Batches()[i].instances;
-        m_batchFirstInstance[i] = first;
+        offsets[i] = first;
         if (instances.empty())
             continue;
         glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(InstanceData)),
                         static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)), instances.data());
         first += instances.size();
     }
+    return first;
 }
 
-Matrix4x4 Renderer::LightViewProjection(const View& view, const Sun& sun) const {
-    // A box around the part of the view frustum that gets shadows: centred halfway along it, wide enough
-    // to hold its far corners.
-    const float reach = m_settings.shadowDistance;
-    const float halfWidth = reach * view.tanHalfFieldOfView * view.aspect;
-    const float halfHeight = reach * view.tanHalfFieldOfView;
-    const float radius = std::sqrt(reach * reach * 0.25f + halfWidth * halfWidth + halfHeight * halfHeight);
-    const Vector3 centre = view.position + view.forward * (reach * 0.5f);
-
-    const Vector3 direction = sun.direction.Normalized();
-    const Vector3 up = std::fabs(direction.y) > 0.99f ? Vector3::Forward() : Vector3::Up();
-    const Quaternion rotation = Quaternion::LookRotation(direction, up);
-    // Move the light's eye in whole texels across its view so shadow edges do not crawl as the camera moves.
-    const float texel = 2.0f * radius / static_cast<float>(m_settings.shadowMapSize);
-    Vector3 eye = rotation.Inverse() * (centre - direction * (radius * 2.0f));
-    eye.x = std::floor(eye.x / texel) * texel;
-    eye.y = std::floor(eye.y / texel) * texel;
-    const Matrix4x4 lightView =
-        MirrorZ(Matrix4x4::TRS(rotation * eye, rotation, Vector3::One()).AffineInverse());
-    return Matrix4x4::Orthographic(-radius, radius, -radius, radius, 0.0f, radius * 4.0f) * lightView;
-}
-
-void Renderer::DrawShadowPass(const DrawList& list, const Matrix4x4& lightViewProjection) {
+void Renderer::DrawShadowPass(const DrawList& casters, const Matrix4x4& lightViewProjection) {
     m_shadowMap->BeginPass();
     m_shadow->Use();
     glUniformMatrix4fv(m_shadowLightViewProjection, 1, GL_FALSE, lightViewProjection.Data());
@@ -215,7 +189,7 @@ void Renderer::DrawShadowPass(const DrawList& list, const Matrix4x4& lightViewPr
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
-    DrawBatches(list, false, -1, true);
+    DrawBatches(casters, m_casterOffsets, false, -1, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -275,7 +249,8 @@ void Renderer::SetSurfaceUniforms(const View& view, const Sun& sun, const Enviro
         m_shadowMap->BindTexture(kShadowTextureUnit);
 }
 
-void Renderer::DrawBatches(const DrawList& list, bool blended, GLint unlitUniform, bool shadowPass) {
+void Renderer::DrawBatches(const DrawList& list, const BatchOffsets& offsets, bool blended,
+                           GLint unlitUniform, bool shadowPass) {
     const std::vector<InstanceBatch>& batches = list.Batches();
     for (size_t i = 0; i < batches.size(); ++i) {
         const InstanceBatch& batch = batches[i];
@@ -285,8 +260,7 @@ void Renderer::DrawBatches(const DrawList& list, bool blended, GLint unlitUnifor
             continue;
         if (!shadowPass)
             glUniform1i(unlitUniform, batch.key.shading == Shading::Unlit ? 1 : 0);
-        m_meshes[static_cast<size_t>(batch.key.mesh)]->DrawInstanced(m_batchFirstInstance[i],
-                                                                     batch.instances.size());
+        m_meshes[static_cast<size_t>(batch.key.mesh)]->DrawInstanced(offsets[i], batch.instances.size());
         ++m_drawCalls;
     }
 }

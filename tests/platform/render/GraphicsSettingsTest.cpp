@@ -40,5 +40,30 @@ TEST(GraphicsSettingsTest, BadValuesAreRefusedWithTheirPath) {
     }
 }
 
+TEST(GraphicsSettingsTest, CpuRasterisersGetCheapDefaultsUnlessTheSectionSaysOtherwise) {
+    struct Case {
+        const char* renderer;
+        nlohmann::json section;
+        int msaa;
+        int shadowMapSize;
+    };
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", nlohmann::json::object(), 0, 1024},
+        {"softpipe", nlohmann::json::object(), 0, 1024},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", {{"msaa", 4}}, 4, 1024},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", {{"shadowMapSize", 4096}}, 0, 4096},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", {{"msaa", 2}, {"shadowMapSize", 2048}}, 2, 2048},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", nlohmann::json::object(), 4, 2048},
+    };
+    for (const Case& c : cases) {
+        GraphicsSettings settings;
+        std::string error;
+        ASSERT_TRUE(GraphicsSettings::FromSection(c.section, "project.json", settings, error)) << error;
+        settings.AdaptTo(c.renderer);
+        EXPECT_EQ(settings.msaa, c.msaa) << c.renderer << " " << c.section;
+        EXPECT_EQ(settings.shadowMapSize, c.shadowMapSize) << c.renderer << " " << c.section;
+    }
+}
+
 }  // namespace
 }  // namespace sky
