@@ -129,16 +129,20 @@ void Renderer::DrawView(const View& view, const DrawList& list, const DrawList& 
     if (shadows)
         DrawShadowPass(shadowCasters, sun.viewProjection);
 
-    // The camera's picture: clear or sky, then opaque surfaces, then blended ones without depth writes.
+    // The camera's picture: clear, opaque surfaces, the sky behind them, then blended surfaces without
+    // depth writes.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, m_width, m_height);
-    Clear(view, sun, environment);
+    Clear(view);
     m_surface->Use();
     SetSurfaceUniforms(view, sun, environment, sun.viewProjection, shadows);
     // The view mirrors z, which turns the meshes' outward winding clockwise on screen.
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     DrawBatches(list, m_viewOffsets, false, m_surfaceUniforms.unlit, false);
+    if (view.clearFlags == CameraClearFlags::Skybox)
+        DrawSky(view, sun, environment);
+    m_surface->Use();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -193,22 +197,26 @@ void Renderer::DrawShadowPass(const DrawList& casters, const Matrix4x4& lightVie
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void Renderer::Clear(const View& view, const Sun& sun, const EnvironmentSettings& environment) {
+void Renderer::Clear(const View& view) {
     switch (view.clearFlags) {
         case CameraClearFlags::Nothing:
             return;
         case CameraClearFlags::Depth:
+        case CameraClearFlags::Skybox:  // the sky fills what the opaque surfaces leave, after them
             glClear(GL_DEPTH_BUFFER_BIT);
             return;
         case CameraClearFlags::SolidColor:
             glClearColor(view.background.r, view.background.g, view.background.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             return;
-        case CameraClearFlags::Skybox:
-            break;
     }
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_DEPTH_TEST);
+}
+
+void Renderer::DrawSky(const View& view, const Sun& sun, const EnvironmentSettings& environment) {
+    // The sky's triangle lies on the far plane: drawn after the opaque surfaces with a depth test that
+    // passes only on the cleared depth, it shades just the pixels nothing covers.
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     m_sky->Use();
     SetVector(m_skyUniforms.forward, view.forward);
@@ -222,7 +230,8 @@ void Renderer::Clear(const View& view, const Sun& sun, const EnvironmentSettings
     glBindVertexArray(m_emptyVertexArray);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++m_drawCalls;
-    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
 }
 
 void Renderer::SetSurfaceUniforms(const View& view, const Sun& sun, const EnvironmentSettings& environment,

@@ -50,8 +50,8 @@ public:
 
     /// Starts a frame of the given drawable size: resets the draw-call count and clears to black.
     void BeginFrame(int width, int height);
-    /// Draws one camera's view: the shadow pass of `shadowCasters`, clear and sky, then the opaque and the
-    /// blended batches of `list`.
+    /// Draws one camera's view: the shadow pass of `shadowCasters`, the clear, the opaque batches of `list`,
+    /// the sky where they left the background, then the blended batches.
     void DrawView(const View& view, const DrawList& list, const DrawList& shadowCasters, const Sun& sun,
                   const EnvironmentSettings& environment);
     /// Whether a shadow map exists (it may be unsupported, or shadows off in the settings).
@@ -79,7 +79,8 @@ private:
     void UploadInstances(const DrawList& list, const DrawList& shadowCasters);
     size_t UploadBatches(const DrawList& list, size_t first, BatchOffsets& offsets);
     void DrawShadowPass(const DrawList& casters, const Matrix4x4& lightViewProjection);
-    void Clear(const View& view, const Sun& sun, const EnvironmentSettings& environment);
+    void Clear(const View& view);
+    void DrawSky(const View& view, const Sun& sun, const EnvironmentSettings& environment);
     void SetSurfaceUniforms(const View& view, const Sun& sun, const EnvironmentSettings& environment,
                             const Matrix4x4& lightViewProjection, bool shadows);
     void DrawBatches(const DrawList& list, const BatchOffsets& offsets, bool blended, GLint unlitUniform,
