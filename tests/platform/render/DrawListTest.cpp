@@ -115,7 +115,12 @@ TEST_F(DrawListTest, MannequinsLinesAndParticlesBecomeInstances) {
     // The head ball and the neck wear the skin; every other limb the outfit.
     const InstanceBatch* skinSpheres = Find(list, PrimitiveMesh::Sphere, skin.get());
     ASSERT_NE(skinSpheres, nullptr);
-    EXPECT_EQ(skinSpheres->instances.size(), 3u);  // neck's two joints and the head
+    // The head joint and the head ball: the neck's joint lies inside the chest's thicker ball, the only one
+    // drawn there.
+    EXPECT_EQ(skinSpheres->instances.size(), 2u);
+    const InstanceBatch* outfitSpheres = Find(list, PrimitiveMesh::Sphere, outfit.get());
+    ASSERT_NE(outfitSpheres, nullptr);
+    EXPECT_EQ(outfitSpheres->instances.size(), 16u);  // one ball for each of the other bones
     const InstanceBatch* outfitCylinders = Find(list, PrimitiveMesh::Cylinder, outfit.get());
     ASSERT_NE(outfitCylinders, nullptr);
     EXPECT_EQ(outfitCylinders->instances.size(), 13u + 2u);  // 13 limbs and 2 feet
