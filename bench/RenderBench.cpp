@@ -1,11 +1,12 @@
 // Frame rate of the renderer on a city scene at 1280 × 720: 2,000 instanced buildings, 20 mannequins, about
 // 200 particles and the play scene's on-screen controls (its "Controls" canvas), drawn into a real window.
-// Needs a display: run it under xvfb-run. SKY_MSAA=<samples>, SKY_SHADOW_MAP=<texels> and SKY_NO_SHADOWS=1
-// override the graphics settings, as the project settings file would.
+// Needs a display: run it under xvfb-run. SKY_MSAA=<samples>, SKY_SHADOW_MAP=<texels>, SKY_SHADOW_TAPS=<2|3>
+// and SKY_NO_SHADOWS=1 override the graphics settings, as the project settings file would.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <memory>
 
@@ -35,6 +36,8 @@ json GraphicsSection() {
         graphics["msaa"] = std::atoi(msaa);
     if (const char* size = std::getenv("SKY_SHADOW_MAP"))
         graphics["shadowMapSize"] = std::atoi(size);
+    if (const char* taps = std::getenv("SKY_SHADOW_TAPS"))
+        graphics["shadowFilterTaps"] = std::atoi(taps);
     return graphics;
 }
 
@@ -84,11 +87,16 @@ void BM_CityFrame(benchmark::State& state) {
     for (int i = 0; i < 120; ++i)
         world->RunFrame(1.0f / 60.0f);  // particles reach their steady count
 
+    // The CPU time of every thread (llvmpipe rasterises on many): the work a frame costs, which the machine's
+    // load disturbs less than the frame rate.
+    const std::clock_t start = std::clock();
     for (auto _ : state)
         world->RunFrame(1.0f / 60.0f);
+    const double processSeconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
 
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["all_threads_cpu_ms"] = processSeconds * 1000.0 / static_cast<double>(state.iterations());
     state.counters["draw_calls"] = render.DrawCallsLastFrame();
     DrawList list;
     render.BuildDrawList(*world->FindObjectOfType<Camera>(), list);

@@ -33,6 +33,7 @@ bool GraphicsSettings::FromSection(const nlohmann::json& section, const std::str
              CheckRange(ctx, "shadowMapSize", static_cast<float>(read.shadowMapSize), 256, 8192) &&
              CheckRange(ctx, "shadowDistance", read.shadowDistance, 1, 2000) &&
              CheckRange(ctx, "shadowSoftness", read.shadowSoftness, 0, 4) &&
+             CheckRange(ctx, "shadowFilterTaps", static_cast<float>(read.shadowFilterTaps), 2, 3) &&
              CheckRange(ctx, "sunIntensity", read.sunIntensity, 0, 8);
     }
     if (!ok) {
@@ -42,6 +43,7 @@ bool GraphicsSettings::FromSection(const nlohmann::json& section, const std::str
     }
     read.msaaGiven = section.contains("msaa");
     read.shadowMapSizeGiven = section.contains("shadowMapSize");
+    read.shadowFilterTapsGiven = section.contains("shadowFilterTaps");
     out = read;
     return true;
 }
@@ -59,7 +61,10 @@ bool GraphicsSettings::AdaptTo(std::string_view rendererName) {
         msaa = 0;
     if (!shadowMapSizeGiven)
         shadowMapSize = std::min(shadowMapSize, kSoftwareShadowMapSize);
-    return msaa != before.msaa || shadowMapSize != before.shadowMapSize;
+    if (!shadowFilterTapsGiven)
+        shadowFilterTaps = 2;
+    return msaa != before.msaa || shadowMapSize != before.shadowMapSize ||
+           shadowFilterTaps != before.shadowFilterTaps;
 }
 
 }  // namespace sky

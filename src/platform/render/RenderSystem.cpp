@@ -50,11 +50,10 @@ void RenderSystem::AttachWindow(Window& window) {
         Log::Warning("render: a window was attached to a headless world; it stays unused");
         return;
     }
-    const int configuredShadowMapSize = m_settings.shadowMapSize;
-    if (m_settings.AdaptTo(window.RendererName()) && m_settings.shadowMapSize != configuredShadowMapSize) {
+    if (m_settings.AdaptTo(window.RendererName())) {
         Log::Info(Concat("render: ", window.RendererName(),
-                         " rasterises on the CPU: ", m_settings.shadowMapSize,
-                         " texel shadow map (set graphics/shadowMapSize to choose)"));
+                         " rasterises on the CPU: ", m_settings.shadowMapSize, " texel shadow map, ",
+                         m_settings.shadowFilterTaps, " x ", m_settings.shadowFilterTaps, " shadow filter"));
     }
     std::string error;
     m_renderer = Renderer::Create(m_settings, error);

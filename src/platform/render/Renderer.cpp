@@ -47,8 +47,11 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Build(std::string& error) {
+    // The filter size is a constant of the program so its loops unroll.
+    const std::string surfaceFragment = Concat(shaders::kSurfaceFragmentHeader, "#define SHADOW_TAPS ",
+                                               m_settings.shadowFilterTaps, "\n", shaders::kSurfaceFragment);
     m_surface =
-        std::make_unique<ShaderProgram>("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, error);
+        std::make_unique<ShaderProgram>("surface", shaders::kSurfaceVertex, surfaceFragment.c_str(), error);
     if (!m_surface->IsValid())
         return false;
     m_shadow =
