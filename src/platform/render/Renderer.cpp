@@ -42,6 +42,7 @@ Renderer::Renderer(const GraphicsSettings& settings) : m_settings(settings) {}
 
 Renderer::~Renderer() {
     m_meshes = {};
+    m_shadowMeshes = {};
     glDeleteBuffers(1, &m_instanceBuffer);
     glDeleteVertexArrays(1, &m_emptyVertexArray);
 }
@@ -88,8 +89,11 @@ bool Renderer::Build(std::string& error) {
 
     glGenBuffers(1, &m_instanceBuffer);
     for (int mesh = 0; mesh < kPrimitiveMeshCount; ++mesh) {
+        const auto shape = static_cast<PrimitiveMesh>(mesh);
         m_meshes[static_cast<size_t>(mesh)] =
-            std::make_unique<GpuMesh>(MeshData::Build(static_cast<PrimitiveMesh>(mesh)), m_instanceBuffer);
+            std::make_unique<GpuMesh>(MeshData::Build(shape), m_instanceBuffer);
+        m_shadowMeshes[static_cast<size_t>(mesh)] =
+            std::make_unique<GpuMesh>(MeshData::Build(shape, MeshDetail::Coarse), m_instanceBuffer);
     }
     glGenVertexArrays(1, &m_emptyVertexArray);
 
@@ -272,7 +276,9 @@ void Renderer::DrawBatches(const DrawList& list, const BatchOffsets& offsets, bo
             continue;
         if (!shadowPass)
             glUniform1i(unlitUniform, batch.key.shading == Shading::Unlit ? 1 : 0);
-        m_meshes[static_cast<size_t>(batch.key.mesh)]->DrawInstanced(offsets[i], batch.instances.size());
+        // Shadows of round shapes use their coarse cut: a limb spans a few shadow-map texels.
+        const auto& meshes = shadowPass ? m_shadowMeshes : m_meshes;
+        meshes[static_cast<size_t>(batch.key.mesh)]->DrawInstanced(offsets[i], batch.instances.size());
         ++m_drawCalls;
     }
 }
