@@ -169,11 +169,13 @@ void Renderer::ReadPixels(std::vector<uint8_t>& rgba) const {
 void Renderer::UploadInstances(const DrawList& list, const DrawList& shadowCasters) {
     const size_t count = list.InstanceCount() + shadowCasters.InstanceCount();
     glBindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
-    m_instanceCapacity =
-        std::max(count, count > m_instanceCapacity ? m_instanceCapacity * 2 : m_instanceCapacity);
-    // Fresh storage every frame (orphaning) so the driver need not wait for draws still reading the last one.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instanceCapacity * sizeof(InstanceData)), nullptr,
-                 GL_STREAM_DRAW);
+    // Storage is only allocated when the instances outgrow it; in steady state the frame rewrites it in place
+    // (the last frame's draws are done by the time it is presented).
+    if (count > m_instanceCapacity) {
+        m_instanceCapacity = std::max(count, m_instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instanceCapacity * sizeof(InstanceData)),
+                     nullptr, GL_DYNAMIC_DRAW);
+    }
     UploadBatches(shadowCasters, UploadBatches(list, 0, m_viewOffsets), m_casterOffsets);
 }
 
