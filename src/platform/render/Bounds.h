@@ -8,7 +8,7 @@
 namespace sky {
 
 struct Bounds {
-    Vector3 centre;
+    Vector3 centre;   ///< the middle of the box
     Vector3 extents;  ///< half the size along each axis, never negative
 
     /// The smallest box holding this one after `transform` (rotation, scale, translation).
