@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "GameTypes.h"
+#include "player/ThirdPersonCharacter.h"
+#include "player/ThirdPersonUserControl.h"
+
 #include <stb_image.h>
 
 #include <cstdio>
@@ -56,15 +60,19 @@ Animator* AddHero(World& world, const Prefab& hero, const Vector3& position, flo
     GameObject* object = hero.Instantiate(world, position, Quaternion::Euler(0.0f, yaw, 0.0f));
     if (!object)
         return nullptr;
-    // Held in place for the picture: the pose plays, the root motion is not applied.
+    // Held in place for the picture: the pose plays, the root motion is not applied, the body code is off.
     object->GetComponent<Rigidbody>()->SetIsKinematic(true);
+    object->GetComponent<skyline::ThirdPersonCharacter>()->SetEnabled(false);
+    object->GetComponent<skyline::ThirdPersonUserControl>()->SetEnabled(false);
     object->GetComponent<Animator>()->SetApplyRootMotion(false);
+    object->GetComponent<Animator>()->SetUpdateMode(AnimatorUpdateMode::Normal);
     return object->GetComponent<Animator>();
 }
 
 TEST(HeroMannequinTest, RunningAndCrawlingHeroesWearTheirSuit) {
     RegisterEngineTypes(TypeRegistry::Instance());
     RegisterAnimationTypes(TypeRegistry::Instance());
+    skyline::RegisterGameTypes(TypeRegistry::Instance());
     GraphicsSettings graphics;
     graphics.width = kWidth;
     graphics.height = kHeight;

@@ -1,6 +1,8 @@
 // The play scene drawn in a real window (run under Xvfb): the hero's view down the street and a view over the
-// city. The pictures are kept beside the test program (MainPlayScene_*.png) for a look by eye.
+// city. The pictures are kept in the temporary folder (MainPlayScene_*.png) for a look by eye.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <memory>
 #include <set>
@@ -13,6 +15,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/scene/World.h"
+#include "cameras/PlayerCamera.h"
 #include "support/Picture.h"
 
 namespace sky {
@@ -61,7 +64,7 @@ protected:
     sky::World& World() { return m_engine->GetWorld(); }
 
     Picture Capture(const std::string& name) {
-        const std::string path = "MainPlayScene_" + name + ".png";
+        const std::string path = (std::filesystem::temp_directory_path() / ("MainPlayScene_" + name + ".png")).string();
         World().System<RenderSystem>().RequestScreenshot(path);
         World().RunFrame(1.0f / 60.0f);
         return Picture::Read(path);
@@ -86,6 +89,7 @@ TEST_F(MainPlaySceneTest, TheStartViewShowsTheHeroBeforeTheWallHeFaces) {
 
 TEST_F(MainPlaySceneTest, FromAboveTheCityShowsVariedBuildingsAndSky) {
     Transform& camera = Camera::Main(World())->GetTransform();
+    camera.GetGameObject().GetComponent<skyline::PlayerCamera>()->SetEnabled(false);  // it follows the hero
     camera.SetPosition({-150.0f, 120.0f, -190.0f});
     camera.LookAt({20.0f, 0.0f, 20.0f});
     const Picture picture = Capture("overview");

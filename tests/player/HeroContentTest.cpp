@@ -19,6 +19,8 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/TypeBuilder.h"
 #include "platform/scene/World.h"
+#include "player/ThirdPersonCharacter.h"
+#include "player/ThirdPersonUserControl.h"
 #include "support/TestWorld.h"
 
 namespace sky {
@@ -39,8 +41,13 @@ protected:
         m_animator = m_hero->GetComponent<Animator>();
         ASSERT_NE(m_animator, nullptr);
         ASSERT_NE(m_animator->Controller(), nullptr);
-        // Only the clips move the hero here: no gravity, no ground to push back.
+        // Only the clips move the hero here: no gravity, no ground to push back, and the body code (tested on
+        // its own) switched off so that the animator applies the clips' root motion itself.
         m_hero->GetComponent<Rigidbody>()->SetIsKinematic(true);
+        m_hero->GetComponent<skyline::ThirdPersonCharacter>()->SetEnabled(false);
+        m_hero->GetComponent<skyline::ThirdPersonUserControl>()->SetEnabled(false);
+        // In play the animator steps with physics; here every frame evaluates the pose, however short.
+        m_animator->SetUpdateMode(AnimatorUpdateMode::Normal);
         m_world.Step();
     }
 
@@ -96,10 +103,16 @@ TEST_F(HeroContentTest, TemplateCarriesTheHeroBodyAndLook) {
     EXPECT_FLOAT_EQ(capsule->Height(), 1.8f);
     EXPECT_FLOAT_EQ(capsule->Radius(), 0.3f);
     EXPECT_EQ(capsule->Center(), Vector3(0.0f, 0.9f, 0.0f));
-    // The wall crawl reads size y − centre y as the distance from the origin down to the feet.
+    // The wall crawl reads size y − centre y as the distance from the origin down to the feet; placed that far
+    // plus half a metre out from a wall, the crawl's 1 m probe must still reach it. The box never touches.
     const auto* box = m_hero->GetComponent<BoxCollider>();
     ASSERT_NE(box, nullptr);
-    EXPECT_FLOAT_EQ(box->Size().y - box->Center().y, 0.0f);
+    const float distGround = box->Size().y - box->Center().y;
+    EXPECT_GE(distGround, 0.0f);
+    EXPECT_LT(distGround + 0.5f, 1.0f);
+    EXPECT_TRUE(box->IsTrigger());
+    EXPECT_NE(m_hero->GetComponent<skyline::ThirdPersonCharacter>(), nullptr);
+    EXPECT_NE(m_hero->GetComponent<skyline::ThirdPersonUserControl>(), nullptr);
     EXPECT_TRUE(m_animator->ApplyRootMotion());
     const auto* audio = m_hero->GetComponent<AudioSource>();
     ASSERT_NE(audio, nullptr);

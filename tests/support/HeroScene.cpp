@@ -22,12 +22,13 @@ nlohmann::json* HeroScene::FindObject(const std::string& name) {
 }
 
 HeroScene& HeroScene::Floor() {
-    // Tiles rather than one slab: ray casts against a very large box lose precision.
+    // Tiles centred on the round coordinates the tests stand the hero on: a ray exactly down the seam where
+    // boxes meet can miss them (see docs/physics.md).
     constexpr int kTiles = 10;
     constexpr float kTile = 20.0f;
     for (int i = 0; i < kTiles; ++i) {
         for (int j = 0; j < kTiles; ++j) {
-            const Vector3 center{(i - kTiles / 2 + 0.5f) * kTile, -0.5f, (j - kTiles / 2 + 0.5f) * kTile};
+            const Vector3 center{(i - kTiles / 2) * kTile, -0.5f, (j - kTiles / 2) * kTile};
             Block("Floor" + std::to_string(i * kTiles + j), center, {kTile, 1.0f, kTile}, "Ground");
         }
     }

@@ -4,6 +4,7 @@
 // what an absent key means. docs/render.md lists them.
 
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -22,10 +23,14 @@ struct GraphicsSettings {
     int shadowMapSize = 2048;      ///< shadow map width and height in texels [256, 8192]
     float shadowDistance = 70.0f;  ///< metres in front of the camera that get shadows
     float shadowSoftness = 1.5f;   ///< radius of the shadow filter in texels [0, 4]
+    int shadowFilterTaps = 3;      ///< shadow filter taps per side: 3 (3 × 3) or 2 (2 × 2, cheaper)
     Vector3 sunRotation{50.0f, -30.0f, 0.0f};  ///< default sun: Euler degrees of the light's forward
     Color sunColor{1.0f, 0.96f, 0.88f, 1.0f};  ///< default sun colour
     float sunIntensity = 1.1f;                 ///< default sun intensity [0, 8]
     EnvironmentSettings environment;
+    bool msaaGiven = false;              ///< msaa was set explicitly (not the default), so it stays as set
+    bool shadowMapSizeGiven = false;     ///< shadowMapSize was set explicitly, so it stays as set
+    bool shadowFilterTapsGiven = false;  ///< shadowFilterTaps was set explicitly, so it stays as set
 
     static void Describe(RecordBuilder<GraphicsSettings>& b) {
         b.Field("width", &GraphicsSettings::width)
@@ -37,11 +42,19 @@ struct GraphicsSettings {
             .Field("shadowMapSize", &GraphicsSettings::shadowMapSize)
             .Field("shadowDistance", &GraphicsSettings::shadowDistance)
             .Field("shadowSoftness", &GraphicsSettings::shadowSoftness)
+            .Field("shadowFilterTaps", &GraphicsSettings::shadowFilterTaps)
             .Field("sunRotation", &GraphicsSettings::sunRotation)
             .Field("sunColor", &GraphicsSettings::sunColor)
             .Field("sunIntensity", &GraphicsSettings::sunIntensity)
             .Field("environment", &GraphicsSettings::environment);
     }
+
+    /// Whether an OpenGL renderer name (GL_RENDERER) is one of Mesa's CPU rasterisers.
+    static bool IsSoftwareRenderer(std::string_view rendererName);
+    /// On a CPU rasteriser, the defaults that keep it fast: no multisampling, a 1024 texel shadow map and
+    /// the 2 × 2 shadow filter, for whichever the settings did not give explicitly. Returns whether anything
+    /// changed.
+    bool AdaptTo(std::string_view rendererName);
 
     /// Reads the section (an empty object gives the defaults). On a bad key, type or range returns false
     /// with `error` naming the JSON path under "graphics" and what was expected.

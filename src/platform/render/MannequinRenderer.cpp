@@ -1,6 +1,7 @@
 #include "platform/render/MannequinRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "platform/render/DrawList.h"
@@ -52,11 +53,19 @@ constexpr Limb kLimbs[] = {
     {Bone::RightLowerLeg, Bone::RightFoot, 0.06f, Part::Legs},
 };
 
+/// The ball drawn at a bone: the thickest part that meets there (radius 0: none).
+struct Joint {
+    float radius = 0.0f;
+    Part part = Part::Torso;
+};
+
 constexpr float kHeadRadius = 0.12f;  ///< metres at thickness 1
 constexpr float kHeadLift = 0.1f;     ///< the head ball's centre above the head bone, metres
 constexpr float kHandRadius = 0.055f;
 constexpr float kFootLength = 0.18f;  ///< from the ankle forward along the character
 constexpr float kFootRadius = 0.05f;
+/// How far the drawn body reaches past its bones at thickness 1: the foot past the ankle, the longest reach.
+constexpr float kReachPastBones = kFootLength + kFootRadius;
 
 }  // namespace
 
@@ -87,6 +96,14 @@ void MannequinRenderer::AppendTo(DrawList& list) const {
     const auto add = [&](PrimitiveMesh mesh, Part part, const Matrix4x4& model) {
         list.AddInstance(mesh, PartMaterial(part), Color::White(), model, m_castShadows, true);
     };
+    // One ball per joint, as big as the thickest part meeting there: a smaller ball at the same centre
+    // would lie wholly inside it and only cost vertices.
+    std::array<Joint, static_cast<size_t>(Bone::Count)> joints{};
+    const auto grow = [&joints](Bone bone, float radius, Part part) {
+        Joint& joint = joints[static_cast<size_t>(bone)];
+        if (radius > joint.radius)
+            joint = {radius, part};
+    };
     for (const Limb& limb : kLimbs) {
         const Transform* from = BoneTransform(limb.from);
         const Transform* to = BoneTransform(limb.to);
@@ -95,19 +112,23 @@ void MannequinRenderer::AppendTo(DrawList& list) const {
         const float radius = limb.radius * m_thickness;
         add(PrimitiveMesh::Cylinder, limb.part,
             DrawList::CylinderBetween(from->Position(), to->Position(), radius));
-        add(PrimitiveMesh::Sphere, limb.part, DrawList::SphereAt(from->Position(), radius));
-        add(PrimitiveMesh::Sphere, limb.part, DrawList::SphereAt(to->Position(), radius));
+        grow(limb.from, radius, limb.part);
+        grow(limb.to, radius, limb.part);
+    }
+    for (const Bone hand : {Bone::LeftHand, Bone::RightHand}) {
+        if (BoneTransform(hand))
+            grow(hand, kHandRadius * m_thickness, Part::Arms);
+    }
+    for (size_t bone = 0; bone < joints.size(); ++bone) {
+        if (joints[bone].radius > 0.0f) {
+            add(PrimitiveMesh::Sphere, joints[bone].part,
+                DrawList::SphereAt(m_bones[bone]->Position(), joints[bone].radius));
+        }
     }
     if (const Transform* head = BoneTransform(Bone::Head)) {
         add(PrimitiveMesh::Sphere, Part::Head,
             DrawList::SphereAt(head->Position() + head->Up() * (kHeadLift * m_thickness),
                                kHeadRadius * m_thickness));
-    }
-    for (const Bone hand : {Bone::LeftHand, Bone::RightHand}) {
-        if (const Transform* t = BoneTransform(hand)) {
-            add(PrimitiveMesh::Sphere, Part::Arms,
-                DrawList::SphereAt(t->Position(), kHandRadius * m_thickness));
-        }
     }
     const Vector3 forward = GetTransform().Forward();
     for (const Bone foot : {Bone::LeftFoot, Bone::RightFoot}) {
@@ -117,6 +138,15 @@ void MannequinRenderer::AppendTo(DrawList& list) const {
                                           kFootRadius * m_thickness));
         }
     }
+}
+
+Bounds MannequinRenderer::WorldBounds() const {
+    Bounds bounds{GetTransform().Position(), Vector3::Zero()};
+    for (const Ref<Transform>& bone : m_bones) {
+        if (const Transform* transform = bone.Get())
+            bounds = bounds.Encapsulating(transform->Position());
+    }
+    return bounds.Expanded(kReachPastBones * std::max(m_thickness, 1.0f));
 }
 
 void MannequinRenderer::OnEnable() {

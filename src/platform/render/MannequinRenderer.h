@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/render/Bounds.h"
 #include "platform/render/Material.h"
 #include "platform/scene/Component.h"
 
@@ -72,6 +73,8 @@ public:
 
     /// Adds the limbs, joints and head of the current pose to the frame's batches.
     void AppendTo(DrawList& list) const;
+    /// The world box around the current pose (every bone, grown by the thickest part around a bone).
+    Bounds WorldBounds() const;
 
     void OnEnable() override;
     void OnDisable() override;

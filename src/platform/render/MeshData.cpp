@@ -6,22 +6,31 @@ namespace sky {
 
 namespace {
 
-constexpr int kRoundSegments = 16;  ///< segments around the round shapes: low-poly, cheap for many characters
-constexpr int kSphereRings = 8;     ///< rings from pole to pole
-constexpr int kCapRings = 4;        ///< rings on each capsule hemisphere
+/// How finely the round shapes are cut.
+struct Roundness {
+    int segments;     ///< around the shape
+    int sphereRings;  ///< from pole to pole
+    int capRings;     ///< on each capsule hemisphere
+};
+
+/// Low-poly, cheap for many characters.
+constexpr Roundness kFull{16, 8, 4};
+/// A quarter of the triangles: in the shadow map a character's limbs span a few texels.
+constexpr Roundness kCoarse{8, 4, 2};
 
 }  // namespace
 
-MeshData MeshData::Build(PrimitiveMesh shape) {
+MeshData MeshData::Build(PrimitiveMesh shape, MeshDetail detail) {
+    const Roundness& round = detail == MeshDetail::Coarse ? kCoarse : kFull;
     switch (shape) {
         case PrimitiveMesh::Box:
             return Box();
         case PrimitiveMesh::Sphere:
-            return Sphere();
+            return Sphere(round.segments, round.sphereRings);
         case PrimitiveMesh::Capsule:
-            return Capsule();
+            return Capsule(round.segments, round.capRings);
         case PrimitiveMesh::Cylinder:
-            return Cylinder();
+            return Cylinder(round.segments);
         case PrimitiveMesh::Plane:
             return Plane();
         case PrimitiveMesh::Quad:
@@ -41,39 +50,40 @@ MeshData MeshData::Box() {
     return mesh;
 }
 
-MeshData MeshData::Sphere() {
+MeshData MeshData::Sphere(int segments, int ringCount) {
     std::vector<LatheRing> rings;
-    for (int i = 0; i <= kSphereRings; ++i) {
-        const float polar = Mathf::kPi * (static_cast<float>(i) / kSphereRings - 0.5f);  // −π/2 .. π/2
+    for (int i = 0; i <= ringCount; ++i) {
+        const float polar =
+            Mathf::kPi * (static_cast<float>(i) / static_cast<float>(ringCount) - 0.5f);  // −π/2 .. π/2
         rings.push_back({0.5f * std::cos(polar), 0.5f * std::sin(polar), std::cos(polar), std::sin(polar)});
     }
     MeshData mesh;
-    mesh.AddLathe(rings, kRoundSegments);
+    mesh.AddLathe(rings, segments);
     return mesh;
 }
 
-MeshData MeshData::Capsule() {
+MeshData MeshData::Capsule(int segments, int capRings) {
     // Two hemispheres of radius 0.5 whose centres sit 0.5 m above and below the middle.
     std::vector<LatheRing> rings;
     for (int half = 0; half < 2; ++half) {
         const float centreY = half == 0 ? -0.5f : 0.5f;
-        for (int i = 0; i <= kCapRings; ++i) {
-            const float t = static_cast<float>(i) / kCapRings;
+        for (int i = 0; i <= capRings; ++i) {
+            const float t = static_cast<float>(i) / static_cast<float>(capRings);
             const float polar = (half == 0 ? -0.5f : 0.0f) * Mathf::kPi + t * 0.5f * Mathf::kPi;
             rings.push_back(
                 {0.5f * std::cos(polar), centreY + 0.5f * std::sin(polar), std::cos(polar), std::sin(polar)});
         }
     }
     MeshData mesh;
-    mesh.AddLathe(rings, kRoundSegments);
+    mesh.AddLathe(rings, segments);
     return mesh;
 }
 
-MeshData MeshData::Cylinder() {
+MeshData MeshData::Cylinder(int segments) {
     MeshData mesh;
-    mesh.AddLathe({{0.5f, -1.0f, 1.0f, 0.0f}, {0.5f, 1.0f, 1.0f, 0.0f}}, kRoundSegments);
-    mesh.AddDisc(1.0f, 0.5f, kRoundSegments, 1.0f);
-    mesh.AddDisc(-1.0f, 0.5f, kRoundSegments, -1.0f);
+    mesh.AddLathe({{0.5f, -1.0f, 1.0f, 0.0f}, {0.5f, 1.0f, 1.0f, 0.0f}}, segments);
+    mesh.AddDisc(1.0f, 0.5f, segments, 1.0f);
+    mesh.AddDisc(-1.0f, 0.5f, segments, -1.0f);
     return mesh;
 }
 

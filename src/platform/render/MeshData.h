@@ -25,6 +25,9 @@ struct EnumNames<PrimitiveMesh> {
 };
 
 /// One vertex: position and normal in the mesh's space, texture coordinate 0..1.
+/// How finely the round shapes (sphere, capsule, cylinder) are cut; the others are the same at either.
+enum class MeshDetail { Full, Coarse };
+
 struct MeshVertex {
     Vector3 position;
     Vector3 normal;
@@ -35,7 +38,7 @@ struct MeshVertex {
 class MeshData {
 public:
     /// The geometry of a built-in shape.
-    static MeshData Build(PrimitiveMesh shape);
+    static MeshData Build(PrimitiveMesh shape, MeshDetail detail = MeshDetail::Full);
 
     const std::vector<MeshVertex>& Vertices() const { return m_vertices; }
     /// Three indices per triangle (a, b, c) with Cross(b − a, c − a) pointing out of the shape.
@@ -43,9 +46,9 @@ public:
 
 private:
     static MeshData Box();
-    static MeshData Sphere();
-    static MeshData Capsule();
-    static MeshData Cylinder();
+    static MeshData Sphere(int segments, int rings);
+    static MeshData Capsule(int segments, int capRings);
+    static MeshData Cylinder(int segments);
     static MeshData Plane();
     static MeshData Quad();
 

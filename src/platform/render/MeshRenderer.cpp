@@ -20,6 +20,15 @@ void MeshRenderer::AppendTo(DrawList& list) const {
                      m_receiveShadows);
 }
 
+const Bounds& MeshRenderer::WorldBounds() const {
+    const Transform& transform = GetTransform();
+    if (transform.Version() != m_boundsVersion) {
+        m_worldBounds = Bounds::OfMesh(m_mesh).Transformed(transform.LocalToWorld());
+        m_boundsVersion = transform.Version();
+    }
+    return m_worldBounds;
+}
+
 void MeshRenderer::OnEnable() {
     GetWorld().System<RenderSystem>().Track(*this);
 }

@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MannequinRenderer.h"
@@ -12,6 +13,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/ScreenshotWriter.h"
+#include "platform/render/ShadowBox.h"
 #include "platform/render/Window.h"
 #include "platform/scene/World.h"
 
@@ -20,6 +22,16 @@ namespace sky {
 namespace {
 
 constexpr const char* kSettingsFile = "content/settings/project.json";
+
+/// The sun of this frame: the first enabled Light, else the graphics settings' default sun.
+Renderer::Sun FrameSun(const Light* light, const GraphicsSettings& settings) {
+    if (light) {
+        return {light->GetTransform().Forward(), light->GetColor(), light->Intensity(),
+                light->Shadows() && settings.shadows, light->ShadowStrength()};
+    }
+    return {Quaternion::Euler(settings.sunRotation) * Vector3::Forward(), settings.sunColor,
+            settings.sunIntensity, settings.shadows, 0.85f};
+}
 
 }  // namespace
 
@@ -37,6 +49,11 @@ void RenderSystem::AttachWindow(Window& window) {
     if (GetWorld().Options().headless) {
         Log::Warning("render: a window was attached to a headless world; it stays unused");
         return;
+    }
+    if (m_settings.AdaptTo(window.RendererName())) {
+        Log::Info(Concat("render: ", window.RendererName(),
+                         " rasterises on the CPU: ", m_settings.shadowMapSize, " texel shadow map, ",
+                         m_settings.shadowFilterTaps, " x ", m_settings.shadowFilterTaps, " shadow filter"));
     }
     std::string error;
     m_renderer = Renderer::Create(m_settings, error);
@@ -84,13 +101,18 @@ int RenderSystem::ScreenHeight() const {
 }
 
 void RenderSystem::BuildDrawList(const Camera& camera, DrawList& out) const {
+    const Frustum view(camera.ProjectionMatrix(Aspect()) * camera.ViewMatrix());
+    BuildDrawList(camera, view, out);
+}
+
+void RenderSystem::BuildDrawList(const Camera& camera, const Frustum& view, DrawList& out) const {
     out.Clear();
-    m_meshRenderers.ForEach([&out](const MeshRenderer& renderer) {
-        if (renderer.IsActiveAndEnabled())
+    m_meshRenderers.ForEach([&out, &view](const MeshRenderer& renderer) {
+        if (renderer.IsActiveAndEnabled() && view.Intersects(renderer.WorldBounds()))
             renderer.AppendTo(out);
     });
-    m_mannequins.ForEach([&out](const MannequinRenderer& renderer) {
-        if (renderer.IsActiveAndEnabled())
+    m_mannequins.ForEach([&out, &view](const MannequinRenderer& renderer) {
+        if (renderer.IsActiveAndEnabled() && view.Intersects(renderer.WorldBounds()))
             renderer.AppendTo(out);
     });
     m_lines.ForEach([&out](const LineRenderer& renderer) {
@@ -102,6 +124,28 @@ void RenderSystem::BuildDrawList(const Camera& camera, DrawList& out) const {
         if (system.IsActiveAndEnabled())
             system.AppendTo(out, facing);
     });
+}
+
+void RenderSystem::BuildShadowCasterList(const Frustum& sunBox, DrawList& out) const {
+    out.Clear();
+    m_meshRenderers.ForEach([&out, &sunBox](const MeshRenderer& renderer) {
+        if (renderer.IsActiveAndEnabled() && renderer.CastShadows() &&
+            sunBox.Intersects(renderer.WorldBounds()))
+            renderer.AppendTo(out);
+    });
+    m_mannequins.ForEach([&out, &sunBox](const MannequinRenderer& renderer) {
+        if (renderer.IsActiveAndEnabled() && renderer.CastShadows() &&
+            sunBox.Intersects(renderer.WorldBounds()))
+            renderer.AppendTo(out);
+    });
+    m_lines.ForEach([&out](const LineRenderer& renderer) {
+        if (renderer.IsActiveAndEnabled())
+            renderer.AppendTo(out);
+    });
+}
+
+float RenderSystem::Aspect() const {
+    return static_cast<float>(ScreenWidth()) / static_cast<float>(std::max(ScreenHeight(), 1));
 }
 
 const EnvironmentSettings& RenderSystem::Environment() const {
@@ -187,20 +231,11 @@ void RenderSystem::DrawCameras() {
     std::stable_sort(m_sortedCameras.begin(), m_sortedCameras.end(),
                      [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
 
-    Renderer::Sun sun;
-    const Light* light = m_lights.First();
-    if (light) {
-        sun = {light->GetTransform().Forward(), light->GetColor(), light->Intensity(),
-               light->Shadows() && m_settings.shadows, light->ShadowStrength()};
-    } else {
-        sun = {Quaternion::Euler(m_settings.sunRotation) * Vector3::Forward(), m_settings.sunColor,
-               m_settings.sunIntensity, m_settings.shadows, 0.85f};
-    }
+    Renderer::Sun sun = FrameSun(m_lights.First(), m_settings);
     const EnvironmentSettings& environment = Environment();
-    const float aspect = static_cast<float>(ScreenWidth()) / static_cast<float>(std::max(ScreenHeight(), 1));
+    const float aspect = Aspect();
 
     for (const Camera* camera : m_sortedCameras) {
-        BuildDrawList(*camera, m_drawList);
         const Transform& transform = camera->GetTransform();
         Renderer::View view;
         view.view = camera->ViewMatrix();
@@ -213,7 +248,16 @@ void RenderSystem::DrawCameras() {
         view.aspect = aspect;
         view.clearFlags = camera->ClearFlags();
         view.background = camera->BackgroundColor();
-        m_renderer->DrawView(view, m_drawList, sun, environment);
+        BuildDrawList(*camera, Frustum(view.projection * view.view), m_drawList);
+        if (sun.shadows && m_renderer->HasShadowMap()) {
+            sun.viewProjection =
+                ShadowBox::ViewProjection({view.position, view.forward, view.tanHalfFieldOfView, aspect},
+                                          sun.direction, m_settings.shadowDistance, m_settings.shadowMapSize);
+            BuildShadowCasterList(Frustum(sun.viewProjection), m_shadowCasters);
+        } else {
+            m_shadowCasters.Clear();
+        }
+        m_renderer->DrawView(view, m_drawList, m_shadowCasters, sun, environment);
     }
 }
 

@@ -22,6 +22,7 @@
 namespace sky {
 
 class Camera;
+class Frustum;
 class Light;
 class LineRenderer;
 class MannequinRenderer;
@@ -59,8 +60,12 @@ public:
     /// The graphics section of the project settings, with defaults for absent keys.
     const GraphicsSettings& Settings() const { return m_settings; }
 
-    /// Fills `out` with what `camera` sees this frame (every enabled renderer, mannequin, line and particle).
+    /// Fills `out` with what `camera` sees this frame: the enabled renderers and mannequins whose bounds
+    /// touch its view, every line and particle.
     void BuildDrawList(const Camera& camera, DrawList& out) const;
+    /// Fills `out` with the enabled shadow-casting renderers, mannequins and lines inside the sun's view box
+    /// `sunBox` (from its view-projection).
+    void BuildShadowCasterList(const Frustum& sunBox, DrawList& out) const;
     /// The environment in force: the first enabled RenderSettings, else the graphics settings'.
     const EnvironmentSettings& Environment() const;
 
@@ -90,6 +95,8 @@ private:
     };
 
     void DrawCameras();
+    void BuildDrawList(const Camera& camera, const Frustum& view, DrawList& out) const;
+    float Aspect() const;
     void WriteScreenshot();
 
     GraphicsSettings m_settings;
@@ -111,6 +118,7 @@ private:
     // Reused every frame so drawing does not allocate.
     std::vector<Camera*> m_sortedCameras;
     DrawList m_drawList;
+    DrawList m_shadowCasters;
     std::vector<uint8_t> m_screenshotPixels;
 };
 

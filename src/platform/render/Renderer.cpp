@@ -29,13 +29,6 @@ void SetVector(GLint location, const Vector3& v) {
     glUniform3f(location, v.x, v.y, v.z);
 }
 
-/// Mirrors z of a matrix's output: the world's +z forward against OpenGL's −z.
-Matrix4x4 MirrorZ(Matrix4x4 m) {
-    for (int column = 0; column < 4; ++column)
-        m.m[column][2] = -m.m[column][2];
-    return m;
-}
-
 }  // namespace
 
 std::unique_ptr<Renderer> Renderer::Create(const GraphicsSettings& settings, std::string& error) {
@@ -49,13 +42,17 @@ Renderer::Renderer(const GraphicsSettings& settings) : m_settings(settings) {}
 
 Renderer::~Renderer() {
     m_meshes = {};
+    m_shadowMeshes = {};
     glDeleteBuffers(1, &m_instanceBuffer);
     glDeleteVertexArrays(1, &m_emptyVertexArray);
 }
 
 bool Renderer::Build(std::string& error) {
+    // The filter size is a constant of the program so its loops unroll.
+    const std::string surfaceFragment = Concat(shaders::kSurfaceFragmentHeader, "#define SHADOW_TAPS ",
+                                               m_settings.shadowFilterTaps, "\n", shaders::kSurfaceFragment);
     m_surface =
-        std::make_unique<ShaderProgram>("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, error);
+        std::make_unique<ShaderProgram>("surface", shaders::kSurfaceVertex, surfaceFragment.c_str(), error);
     if (!m_surface->IsValid())
         return false;
     m_shadow =
@@ -92,8 +89,11 @@ bool Renderer::Build(std::string& error) {
 
     glGenBuffers(1, &m_instanceBuffer);
     for (int mesh = 0; mesh < kPrimitiveMeshCount; ++mesh) {
+        const auto shape = static_cast<PrimitiveMesh>(mesh);
         m_meshes[static_cast<size_t>(mesh)] =
-            std::make_unique<GpuMesh>(MeshData::Build(static_cast<PrimitiveMesh>(mesh)), m_instanceBuffer);
+            std::make_unique<GpuMesh>(MeshData::Build(shape), m_instanceBuffer);
+        m_shadowMeshes[static_cast<size_t>(mesh)] =
+            std::make_unique<GpuMesh>(MeshData::Build(shape, MeshDetail::Coarse), m_instanceBuffer);
     }
     glGenVertexArrays(1, &m_emptyVertexArray);
 
@@ -124,34 +124,37 @@ void Renderer::BeginFrame(int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void Renderer::DrawView(const View& view, const DrawList& list, const Sun& sun,
+void Renderer::DrawView(const View& view, const DrawList& list, const DrawList& shadowCasters, const Sun& sun,
                         const EnvironmentSettings& environment) {
-    UploadInstances(list);
+    UploadInstances(list, shadowCasters);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
 
     // Shadow pass: depth of every shadow caster as the sun sees it.
     const bool shadows = m_shadowMap && sun.shadows;
-    const Matrix4x4 lightViewProjection = LightViewProjection(view, sun);
     if (shadows)
-        DrawShadowPass(list, lightViewProjection);
+        DrawShadowPass(shadowCasters, sun.viewProjection);
 
-    // The camera's picture: clear or sky, then opaque surfaces, then blended ones without depth writes.
+    // The camera's picture: clear, opaque surfaces, the sky behind them, then blended surfaces without
+    // depth writes.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, m_width, m_height);
-    Clear(view, sun, environment);
+    Clear(view);
     m_surface->Use();
-    SetSurfaceUniforms(view, sun, environment, lightViewProjection, shadows);
+    SetSurfaceUniforms(view, sun, environment, sun.viewProjection, shadows);
     // The view mirrors z, which turns the meshes' outward winding clockwise on screen.
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
-    DrawBatches(list, false, m_surfaceUniforms.unlit, false);
+    DrawBatches(list, m_viewOffsets, false, m_surfaceUniforms.unlit, false);
+    if (view.clearFlags == CameraClearFlags::Skybox)
+        DrawSky(view, sun, environment);
+    m_surface->Use();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    DrawBatches(list, true, m_surfaceUniforms.unlit, false);
+    DrawBatches(list, m_viewOffsets, true, m_surfaceUniforms.unlit, false);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
@@ -163,50 +166,34 @@ void Renderer::ReadPixels(std::vector<uint8_t>& rgba) const {
     glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
 }
 
-void Renderer::UploadInstances(const DrawList& list) {
-    const size_t count = list.InstanceCount();
+void Renderer::UploadInstances(const DrawList& list, const DrawList& shadowCasters) {
+    const size_t count = list.InstanceCount() + shadowCasters.InstanceCount();
     glBindBuffer(GL_ARRAY_BUFFER, m_instanceBuffer);
-    m_instanceCapacity =
-        std::max(count, count > m_instanceCapacity ? m_instanceCapacity * 2 : m_instanceCapacity);
-    // Fresh storage every frame (orphaning) so the driver need not wait for draws still reading the last one.
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instanceCapacity * sizeof(InstanceData)), nullptr,
-                 GL_STREAM_DRAW);
-    m_batchFirstInstance.resize(list.Batches().size());
-    size_t first = 0;
+    // Storage is only allocated when the instances outgrow it; in steady state the frame rewrites it in place
+    // (the last frame's draws are done by the time it is presented).
+    if (count > m_instanceCapacity) {
+        m_instanceCapacity = std::max(count, m_instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instanceCapacity * sizeof(InstanceData)),
+                     nullptr, GL_DYNAMIC_DRAW);
+    }
+    UploadBatches(shadowCasters, UploadBatches(list, 0, m_viewOffsets), m_casterOffsets);
+}
+
+size_t Renderer::UploadBatches(const DrawList& list, size_t first, BatchOffsets& offsets) {
+    offsets.resize(list.Batches().size());
     for (size_t i = 0; i < list.Batches().size(); ++i) {
         const std::vector<InstanceData>& instances = list.Batches()[i].instances;
-        m_batchFirstInstance[i] = first;
+        offsets[i] = first;
         if (instances.empty())
             continue;
         glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(first * sizeof(InstanceData)),
                         static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)), instances.data());
         first += instances.size();
     }
+    return first;
 }
 
-Matrix4x4 Renderer::LightViewProjection(const View& view, const Sun& sun) const {
-    // A box around the part of the view frustum that gets shadows: centred halfway along it, wide enough
-    // to hold its far corners.
-    const float reach = m_settings.shadowDistance;
-    const float halfWidth = reach * view.tanHalfFieldOfView * view.aspect;
-    const float halfHeight = reach * view.tanHalfFieldOfView;
-    const float radius = std::sqrt(reach * reach * 0.25f + halfWidth * halfWidth + halfHeight * halfHeight);
-    const Vector3 centre = view.position + view.forward * (reach * 0.5f);
-
-    const Vector3 direction = sun.direction.Normalized();
-    const Vector3 up = std::fabs(direction.y) > 0.99f ? Vector3::Forward() : Vector3::Up();
-    const Quaternion rotation = Quaternion::LookRotation(direction, up);
-    // Move the light's eye in whole texels across its view so shadow edges do not crawl as the camera moves.
-    const float texel = 2.0f * radius / static_cast<float>(m_settings.shadowMapSize);
-    Vector3 eye = rotation.Inverse() * (centre - direction * (radius * 2.0f));
-    eye.x = std::floor(eye.x / texel) * texel;
-    eye.y = std::floor(eye.y / texel) * texel;
-    const Matrix4x4 lightView =
-        MirrorZ(Matrix4x4::TRS(rotation * eye, rotation, Vector3::One()).AffineInverse());
-    return Matrix4x4::Orthographic(-radius, radius, -radius, radius, 0.0f, radius * 4.0f) * lightView;
-}
-
-void Renderer::DrawShadowPass(const DrawList& list, const Matrix4x4& lightViewProjection) {
+void Renderer::DrawShadowPass(const DrawList& casters, const Matrix4x4& lightViewProjection) {
     m_shadowMap->BeginPass();
     m_shadow->Use();
     glUniformMatrix4fv(m_shadowLightViewProjection, 1, GL_FALSE, lightViewProjection.Data());
@@ -215,26 +202,30 @@ void Renderer::DrawShadowPass(const DrawList& list, const Matrix4x4& lightViewPr
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
-    DrawBatches(list, false, -1, true);
+    DrawBatches(casters, m_casterOffsets, false, -1, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void Renderer::Clear(const View& view, const Sun& sun, const EnvironmentSettings& environment) {
+void Renderer::Clear(const View& view) {
     switch (view.clearFlags) {
         case CameraClearFlags::Nothing:
             return;
         case CameraClearFlags::Depth:
+        case CameraClearFlags::Skybox:  // the sky fills what the opaque surfaces leave, after them
             glClear(GL_DEPTH_BUFFER_BIT);
             return;
         case CameraClearFlags::SolidColor:
             glClearColor(view.background.r, view.background.g, view.background.b, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             return;
-        case CameraClearFlags::Skybox:
-            break;
     }
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_DEPTH_TEST);
+}
+
+void Renderer::DrawSky(const View& view, const Sun& sun, const EnvironmentSettings& environment) {
+    // The sky's triangle lies on the far plane: drawn after the opaque surfaces with a depth test that
+    // passes only on the cleared depth, it shades just the pixels nothing covers.
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     m_sky->Use();
     SetVector(m_skyUniforms.forward, view.forward);
@@ -248,7 +239,8 @@ void Renderer::Clear(const View& view, const Sun& sun, const EnvironmentSettings
     glBindVertexArray(m_emptyVertexArray);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++m_drawCalls;
-    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
 }
 
 void Renderer::SetSurfaceUniforms(const View& view, const Sun& sun, const EnvironmentSettings& environment,
@@ -275,7 +267,8 @@ void Renderer::SetSurfaceUniforms(const View& view, const Sun& sun, const Enviro
         m_shadowMap->BindTexture(kShadowTextureUnit);
 }
 
-void Renderer::DrawBatches(const DrawList& list, bool blended, GLint unlitUniform, bool shadowPass) {
+void Renderer::DrawBatches(const DrawList& list, const BatchOffsets& offsets, bool blended,
+                           GLint unlitUniform, bool shadowPass) {
     const std::vector<InstanceBatch>& batches = list.Batches();
     for (size_t i = 0; i < batches.size(); ++i) {
         const InstanceBatch& batch = batches[i];
@@ -285,8 +278,9 @@ void Renderer::DrawBatches(const DrawList& list, bool blended, GLint unlitUnifor
             continue;
         if (!shadowPass)
             glUniform1i(unlitUniform, batch.key.shading == Shading::Unlit ? 1 : 0);
-        m_meshes[static_cast<size_t>(batch.key.mesh)]->DrawInstanced(m_batchFirstInstance[i],
-                                                                     batch.instances.size());
+        // Shadows of round shapes use their coarse cut: a limb spans a few shadow-map texels.
+        const auto& meshes = shadowPass ? m_shadowMeshes : m_meshes;
+        meshes[static_cast<size_t>(batch.key.mesh)]->DrawInstanced(offsets[i], batch.instances.size());
         ++m_drawCalls;
     }
 }

@@ -41,6 +41,7 @@ public:
         float intensity = 1.0f;
         bool shadows = true;
         float shadowStrength = 0.85f;
+        Matrix4x4 viewProjection;  ///< the shadow map's view (ShadowBox) when `shadows`
     };
 
     /// Builds every GL object; null with `error` naming what failed.
@@ -49,9 +50,12 @@ public:
 
     /// Starts a frame of the given drawable size: resets the draw-call count and clears to black.
     void BeginFrame(int width, int height);
-    /// Draws one camera's view: shadow pass, clear and sky, opaque batches, then blended batches.
-    void DrawView(const View& view, const DrawList& list, const Sun& sun,
+    /// Draws one camera's view: the shadow pass of `shadowCasters`, the clear, the opaque batches of `list`,
+    /// the sky where they left the background, then the blended batches.
+    void DrawView(const View& view, const DrawList& list, const DrawList& shadowCasters, const Sun& sun,
                   const EnvironmentSettings& environment);
+    /// Whether a shadow map exists (it may be unsupported, or shadows off in the settings).
+    bool HasShadowMap() const { return m_shadowMap != nullptr; }
     /// GL draw calls since BeginFrame.
     int DrawCalls() const { return m_drawCalls; }
     /// The frame's pixels, RGBA, bottom row first.
@@ -69,13 +73,18 @@ private:
 
     explicit Renderer(const GraphicsSettings& settings);
     bool Build(std::string& error);
-    void UploadInstances(const DrawList& list);
-    Matrix4x4 LightViewProjection(const View& view, const Sun& sun) const;
-    void DrawShadowPass(const DrawList& list, const Matrix4x4& lightViewProjection);
-    void Clear(const View& view, const Sun& sun, const EnvironmentSettings& environment);
+    /// Where each batch's records start in the instance buffer.
+    using BatchOffsets = std::vector<size_t>;
+
+    void UploadInstances(const DrawList& list, const DrawList& shadowCasters);
+    size_t UploadBatches(const DrawList& list, size_t first, BatchOffsets& offsets);
+    void DrawShadowPass(const DrawList& casters, const Matrix4x4& lightViewProjection);
+    void Clear(const View& view);
+    void DrawSky(const View& view, const Sun& sun, const EnvironmentSettings& environment);
     void SetSurfaceUniforms(const View& view, const Sun& sun, const EnvironmentSettings& environment,
                             const Matrix4x4& lightViewProjection, bool shadows);
-    void DrawBatches(const DrawList& list, bool blended, GLint unlitUniform, bool shadowPass);
+    void DrawBatches(const DrawList& list, const BatchOffsets& offsets, bool blended, GLint unlitUniform,
+                     bool shadowPass);
 
     GraphicsSettings m_settings;
     int m_width = 1;
@@ -85,7 +94,9 @@ private:
     size_t m_instanceCapacity = 0;
     GLuint m_emptyVertexArray = 0;  ///< the sky's triangle needs a bound vertex array and no attributes
     std::array<std::unique_ptr<GpuMesh>, kPrimitiveMeshCount> m_meshes;
-    std::vector<size_t> m_batchFirstInstance;  ///< where each batch's records start in the instance buffer
+    std::array<std::unique_ptr<GpuMesh>, kPrimitiveMeshCount> m_shadowMeshes;  ///< coarse round shapes
+    BatchOffsets m_viewOffsets;
+    BatchOffsets m_casterOffsets;
     std::unique_ptr<ShadowMap> m_shadowMap;
     std::unique_ptr<ShaderProgram> m_surface;
     std::unique_ptr<ShaderProgram> m_shadow;

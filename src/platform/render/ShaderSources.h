@@ -38,7 +38,9 @@ void main() {
 }
 )";
 
-inline constexpr const char* kSurfaceFragment = R"(#version 330 core
+/// Follows kSurfaceFragmentHeader and a line `#define SHADOW_TAPS n` (the filter's taps per side: 2 or 3).
+inline constexpr const char* kSurfaceFragmentHeader = "#version 330 core\n";
+inline constexpr const char* kSurfaceFragment = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec4 vColor;
@@ -69,14 +71,17 @@ float SunVisibility(float sunFacing) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // Surfaces at grazing angles to the sun need a larger bias against self-shadowing.
     float bias = mix(0.0015, 0.0004, sunFacing);
+    // A grid of hardware-compared (bilinear) taps; the 2 × 2 grid spreads wider to cover about the same area.
+    float spacing = uShadowTexel * uShadowSoftness * (SHADOW_TAPS == 2 ? 1.5 : 1.0);
+    float centre = float(SHADOW_TAPS - 1) * 0.5;
     float lit = 0.0;
-    for (int y = -1; y <= 1; ++y) {
-        for (int x = -1; x <= 1; ++x) {
-            vec2 offset = vec2(x, y) * uShadowTexel * uShadowSoftness;
+    for (int y = 0; y < SHADOW_TAPS; ++y) {
+        for (int x = 0; x < SHADOW_TAPS; ++x) {
+            vec2 offset = (vec2(x, y) - centre) * spacing;
             lit += texture(uShadowMap, vec3(p.xy + offset, p.z - bias));
         }
     }
-    return mix(1.0, lit / 9.0, uShadowStrength);
+    return mix(1.0, lit / float(SHADOW_TAPS * SHADOW_TAPS), uShadowStrength);
 }
 
 void main() {

@@ -28,32 +28,25 @@ std::unique_ptr<Window> Window::Create(const GraphicsSettings& settings, std::st
         error = Concat("render: cannot start SDL video: ", SDL_GetError());
         return nullptr;
     }
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (settings.fullscreen)
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    // Try the configured multisampling first, then none: some drivers offer no multisampled visual.
-    for (const int msaa : {settings.msaa, 0}) {
-        SetContextAttributes(msaa);
-        window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
-                                  settings.height, flags);
-        if (window)
-            context = SDL_GL_CreateContext(window);
-        if (context)
-            break;
-        error =
-            Concat("render: cannot open a ", settings.width, "x", settings.height,
-                   " window with an OpenGL 3.3 core context (multisampling ", msaa, "): ", SDL_GetError());
-        if (window)
-            SDL_DestroyWindow(window);
-        window = nullptr;
-        if (msaa == 0)
-            break;
-    }
-    if (!context) {
+    if (!Open(settings, settings.msaa, window, context, error)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
+    }
+    std::string rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    // The renderer is only known once a context exists: reopen without multisampling on a CPU rasteriser,
+    // where it multiplies the cost of every pixel.
+    GraphicsSettings adapted = settings;
+    if (adapted.AdaptTo(rendererName) && adapted.msaa != settings.msaa) {
+        Log::Info(Concat("render: ", rendererName,
+                         " rasterises on the CPU: multisampling off (set graphics/msaa to keep it)"));
+        SDL_GL_DeleteContext(context);
+        SDL_DestroyWindow(window);
+        if (!Open(adapted, adapted.msaa, window, context, error)) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return nullptr;
+        }
     }
     error.clear();
     if (SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0) != 0 && settings.vsync) {
@@ -61,10 +54,37 @@ std::unique_ptr<Window> Window::Create(const GraphicsSettings& settings, std::st
     }
     std::unique_ptr<Window> result(new Window(window, context));
     result->m_fullscreen = settings.fullscreen;
-    Log::Info(Concat("render: ", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), ", OpenGL ",
+    result->m_rendererName = std::move(rendererName);
+    Log::Info(Concat("render: ", result->m_rendererName, ", OpenGL ",
                      reinterpret_cast<const char*>(glGetString(GL_VERSION)), ", ", result->m_drawableWidth,
                      "x", result->m_drawableHeight));
     return result;
+}
+
+bool Window::Open(const GraphicsSettings& settings, int msaa, SDL_Window*& window, SDL_GLContext& context,
+                  std::string& error) {
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (settings.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Try the requested multisampling first, then none: some drivers offer no multisampled visual.
+    for (const int samples : {msaa, 0}) {
+        SetContextAttributes(samples);
+        window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                                  settings.height, flags);
+        if (window)
+            context = SDL_GL_CreateContext(window);
+        if (context)
+            return true;
+        error =
+            Concat("render: cannot open a ", settings.width, "x", settings.height,
+                   " window with an OpenGL 3.3 core context (multisampling ", samples, "): ", SDL_GetError());
+        if (window)
+            SDL_DestroyWindow(window);
+        window = nullptr;
+        if (samples == 0)
+            break;
+    }
+    return false;
 }
 
 Window::Window(SDL_Window* window, SDL_GLContext context) : m_window(window), m_context(context) {

@@ -14,8 +14,9 @@ struct GraphicsSettings;
 
 class Window {
 public:
-    /// Opens the window ("Skyline Vigilante") with the settings' size, fullscreen, vsync and multisampling;
-    /// null with `error` set when SDL or the GL context cannot be had.
+    /// Opens the window ("Skyline Vigilante") with the settings' size, fullscreen, vsync and multisampling
+    /// (none on a CPU rasteriser unless the settings ask for it: see GraphicsSettings::AdaptTo); null with
+    /// `error` set when SDL or the GL context cannot be had.
     static std::unique_ptr<Window> Create(const GraphicsSettings& settings, std::string& error);
     ~Window();
     Window(const Window&) = delete;
@@ -32,11 +33,16 @@ public:
     /// Size of the GL drawable in pixels (may differ from the window size on high-density displays).
     int DrawableWidth() const { return m_drawableWidth; }
     int DrawableHeight() const { return m_drawableHeight; }
+    /// The OpenGL renderer's name (GL_RENDERER).
+    const std::string& RendererName() const { return m_rendererName; }
     /// Shows the frame just drawn.
     void SwapBuffers();
 
 private:
     Window(SDL_Window* window, SDL_GLContext context);
+    /// Opens the SDL window and its context with `msaa` samples, then the configured fallback without.
+    static bool Open(const GraphicsSettings& settings, int msaa, SDL_Window*& window, SDL_GLContext& context,
+                     std::string& error);
     void UpdateDrawableSize();
 
     SDL_Window* m_window;
@@ -44,6 +50,7 @@ private:
     int m_drawableWidth = 0;
     int m_drawableHeight = 0;
     bool m_fullscreen = false;
+    std::string m_rendererName;
 };
 
 }  // namespace sky

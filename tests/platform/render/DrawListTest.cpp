@@ -54,7 +54,7 @@ TEST_F(DrawListTest, InstancesGroupByMeshMaterialAndShadowCasting) {
     for (int i = 0; i < 100; ++i) {
         MeshRenderer& box = AddBox(concrete);
         box.SetTint({0.5f + i * 0.005f, 1, 1, 1});  // tints vary per instance without splitting the batch
-        box.GetTransform().SetPosition({static_cast<float>(i), 0, 0});
+        box.GetTransform().SetPosition({0, 0, static_cast<float>(i)});  // a row down the view
     }
     for (int i = 0; i < 7; ++i)
         AddBox(concrete, PrimitiveMesh::Cylinder);
@@ -73,7 +73,7 @@ TEST_F(DrawListTest, InstancesGroupByMeshMaterialAndShadowCasting) {
         if (batch.key.mesh == PrimitiveMesh::Box && batch.key.material == concrete.get() &&
             batch.key.castShadows) {
             castingBoxes = batch.instances.size();
-            EXPECT_FLOAT_EQ(batch.instances[42].model.GetPosition().x, 42.0f);
+            EXPECT_FLOAT_EQ(batch.instances[42].model.GetPosition().z, 42.0f);
             EXPECT_FLOAT_EQ(batch.instances[42].color.r, 0.5f + 42 * 0.005f);
         }
     }
@@ -115,7 +115,12 @@ TEST_F(DrawListTest, MannequinsLinesAndParticlesBecomeInstances) {
     // The head ball and the neck wear the skin; every other limb the outfit.
     const InstanceBatch* skinSpheres = Find(list, PrimitiveMesh::Sphere, skin.get());
     ASSERT_NE(skinSpheres, nullptr);
-    EXPECT_EQ(skinSpheres->instances.size(), 3u);  // neck's two joints and the head
+    // The head joint and the head ball: the neck's joint lies inside the chest's thicker ball, the only one
+    // drawn there.
+    EXPECT_EQ(skinSpheres->instances.size(), 2u);
+    const InstanceBatch* outfitSpheres = Find(list, PrimitiveMesh::Sphere, outfit.get());
+    ASSERT_NE(outfitSpheres, nullptr);
+    EXPECT_EQ(outfitSpheres->instances.size(), 16u);  // one ball for each of the other bones
     const InstanceBatch* outfitCylinders = Find(list, PrimitiveMesh::Cylinder, outfit.get());
     ASSERT_NE(outfitCylinders, nullptr);
     EXPECT_EQ(outfitCylinders->instances.size(), 13u + 2u);  // 13 limbs and 2 feet

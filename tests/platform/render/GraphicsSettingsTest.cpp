@@ -28,6 +28,7 @@ TEST(GraphicsSettingsTest, BadValuesAreRefusedWithTheirPath) {
         {{{"shadowMapSize", 100000}}, "/graphics/shadowMapSize"},
         {{{"environment", {{"fogColour", {1, 1, 1}}}}}, "/graphics/environment/fogColour"},
         {{{"width", 10}}, "/graphics/width"},
+        {{{"shadowFilterTaps", 4}}, "/graphics/shadowFilterTaps"},
     };
     for (const auto& [section, path] : cases) {
         GraphicsSettings settings;
@@ -37,6 +38,38 @@ TEST(GraphicsSettingsTest, BadValuesAreRefusedWithTheirPath) {
         EXPECT_NE(error.find(path), std::string::npos) << error;
         EXPECT_NE(error.find("project.json"), std::string::npos) << error;
         EXPECT_EQ(settings.width, 999);  // left as it was
+    }
+}
+
+TEST(GraphicsSettingsTest, CpuRasterisersGetCheapDefaultsUnlessTheSectionSaysOtherwise) {
+    struct Case {
+        const char* renderer;
+        nlohmann::json section;
+        int msaa;
+        int shadowMapSize;
+        int shadowFilterTaps;
+    };
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", nlohmann::json::object(), 0, 1024, 2},
+        {"softpipe", nlohmann::json::object(), 0, 1024, 2},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", {{"msaa", 4}}, 4, 1024, 2},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", {{"shadowMapSize", 4096}}, 0, 4096, 2},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)",
+         {{"msaa", 2}, {"shadowMapSize", 2048}, {"shadowFilterTaps", 3}},
+         2,
+         2048,
+         3},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", nlohmann::json::object(), 4, 2048,
+         3},
+    };
+    for (const Case& c : cases) {
+        GraphicsSettings settings;
+        std::string error;
+        ASSERT_TRUE(GraphicsSettings::FromSection(c.section, "project.json", settings, error)) << error;
+        settings.AdaptTo(c.renderer);
+        EXPECT_EQ(settings.msaa, c.msaa) << c.renderer << " " << c.section;
+        EXPECT_EQ(settings.shadowMapSize, c.shadowMapSize) << c.renderer << " " << c.section;
+        EXPECT_EQ(settings.shadowFilterTaps, c.shadowFilterTaps) << c.renderer << " " << c.section;
     }
 }
 
