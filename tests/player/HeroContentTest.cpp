@@ -103,8 +103,9 @@ TEST_F(HeroContentTest, TemplateCarriesTheHeroBodyAndLook) {
     EXPECT_FLOAT_EQ(capsule->Height(), 1.8f);
     EXPECT_FLOAT_EQ(capsule->Radius(), 0.3f);
     EXPECT_EQ(capsule->Center(), Vector3(0.0f, 0.9f, 0.0f));
-    // The wall crawl reads size y − centre y as the distance from the origin down to the feet; placed that far
-    // plus half a metre out from a wall, the crawl's 1 m probe must still reach it. The box never touches.
+    // The wall crawl reads size y − centre y as the distance from the origin down to the feet; placed that
+    // far plus half a metre out from a wall, the crawl's 1 m probe must still reach it. The box never
+    // touches.
     const auto* box = m_hero->GetComponent<BoxCollider>();
     ASSERT_NE(box, nullptr);
     const float distGround = box->Size().y - box->Center().y;
@@ -122,9 +123,8 @@ TEST_F(HeroContentTest, TemplateCarriesTheHeroBodyAndLook) {
 
     auto* mannequin = m_hero->GetComponent<MannequinRenderer>();
     ASSERT_NE(mannequin, nullptr);
-    for (size_t i = 0; i < static_cast<size_t>(MannequinRenderer::Bone::Count); ++i) {
-        EXPECT_NE(mannequin->BoneTransform(static_cast<MannequinRenderer::Bone>(i)), nullptr)
-            << MannequinRenderer::kBoneNames[i];
+    for (const auto& [bone, name] : EnumNames<HumanBone>::kValues) {
+        EXPECT_NE(mannequin->BoneTransform(bone), nullptr) << name;
     }
     const auto red = [&](MannequinRenderer::Part part) {
         const Color c = mannequin->PartMaterial(part)->GetColor();

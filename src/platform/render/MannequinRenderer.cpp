@@ -78,7 +78,7 @@ void MannequinRenderer::Describe(TypeBuilder<MannequinRenderer>& t) {
 
 void MannequinRenderer::RefreshBones() {
     for (size_t i = 0; i < m_bones.size(); ++i)
-        m_bones[i] = FindDescendant(GetTransform(), kBoneNames[i]);
+        m_bones[i] = FindDescendant(GetTransform(), HumanBoneName(static_cast<HumanBone>(i)));
 }
 
 Transform* MannequinRenderer::BoneTransform(Bone bone) const {
@@ -98,7 +98,7 @@ void MannequinRenderer::AppendTo(DrawList& list) const {
     };
     // One ball per joint, as big as the thickest part meeting there: a smaller ball at the same centre
     // would lie wholly inside it and only cost vertices.
-    std::array<Joint, static_cast<size_t>(Bone::Count)> joints{};
+    std::array<Joint, kHumanBoneCount> joints{};
     const auto grow = [&joints](Bone bone, float radius, Part part) {
         Joint& joint = joints[static_cast<size_t>(bone)];
         if (radius > joint.radius)

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/animation/HumanBone.h"
 #include "platform/render/Bounds.h"
 #include "platform/render/Material.h"
 #include "platform/scene/Component.h"
@@ -27,34 +28,10 @@ class MannequinRenderer : public Behaviour {
     SKY_COMPONENT(MannequinRenderer, Behaviour)
 
 public:
-    /// The humanoid bones a mannequin looks for, in the order of kBoneNames.
-    enum class Bone {
-        Hips,
-        Spine,
-        Chest,
-        Neck,
-        Head,
-        LeftUpperArm,
-        LeftLowerArm,
-        LeftHand,
-        RightUpperArm,
-        RightLowerArm,
-        RightHand,
-        LeftUpperLeg,
-        LeftLowerLeg,
-        LeftFoot,
-        RightUpperLeg,
-        RightLowerLeg,
-        RightFoot,
-        Count
-    };
+    /// The humanoid bones a mannequin looks for (the skeleton's own names).
+    using Bone = HumanBone;
     /// The body parts that can wear different materials (an index into `materials`).
     enum class Part { Torso = 0, Head = 1, Arms = 2, Legs = 3 };
-
-    static constexpr std::array<const char*, static_cast<size_t>(Bone::Count)> kBoneNames = {
-        "Hips",         "Spine",    "Chest",         "Neck",          "Head",      "LeftUpperArm",
-        "LeftLowerArm", "LeftHand", "RightUpperArm", "RightLowerArm", "RightHand", "LeftUpperLeg",
-        "LeftLowerLeg", "LeftFoot", "RightUpperLeg", "RightLowerLeg", "RightFoot"};
 
     static void Describe(TypeBuilder<MannequinRenderer>& t);
 
@@ -83,7 +60,7 @@ private:
     std::vector<std::shared_ptr<Material>> m_materials;
     float m_thickness = 1.0f;
     bool m_castShadows = true;
-    std::array<Ref<Transform>, static_cast<size_t>(Bone::Count)> m_bones;
+    std::array<Ref<Transform>, kHumanBoneCount> m_bones;
 };
 
 }  // namespace sky
