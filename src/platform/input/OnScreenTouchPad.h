@@ -15,6 +15,9 @@ class OnScreenTouchPad : public OnScreenControl {
 public:
     static void Describe(TypeBuilder<OnScreenTouchPad>& t);
 
+    /// The pointer dragging on the pad, or −1.
+    int HeldBy() const { return m_pointer; }
+
     void Release() override;
     void Contribute(OnScreenControls& controls) override;
     void ResolveSlots(OnScreenControls& controls) override;

@@ -182,8 +182,12 @@ void WidgetPainter::PaintStick(ImDrawList& list, const OnScreenStick& stick, con
     list.AddCircleFilled(knob, knobRadius, Pack(stick.HeldBy() >= 0 ? kKnobHeld : kKnob, fade));
 }
 
+// The pad is an invisible drag area (it usually covers half the screen); it lights up only while a finger or
+// the mouse drags on it, so the player sees where the camera is being turned from.
 void WidgetPainter::PaintTouchPad(ImDrawList& list, const OnScreenTouchPad& pad, const ScreenRect& rect,
                                   float scale) {
+    if (pad.HeldBy() < 0)
+        return;
     const float fade = pad.IsLive() ? 1.0f : kDimmed;
     const float rounding = kCornerRadius * 2.0f * scale;
     list.AddRectFilled(TopLeft(rect), BottomRight(rect), Pack(kPadFill, fade), rounding);
