@@ -7,6 +7,7 @@
 
 #include "GameTypes.h"
 #include "app/AppOptions.h"
+#include "app/StopSignals.h"
 #include "platform/Engine.h"
 #include "platform/content/StateDump.h"
 #include "platform/core/Log.h"
@@ -147,6 +148,10 @@ void RunLoop(const AppOptions& options, sky::World& world, bool windowed) {
         world.RunFrame(frameTime);
         if (last || input.QuitRequested())
             return;
+        if (const int signal = StopSignals::Received()) {
+            sky::Log::Info(sky::Concat("skyline: stopping on ", signal == SIGINT ? "SIGINT" : "SIGTERM"));
+            return;
+        }
     }
 }
 
@@ -219,6 +224,10 @@ int Run(const AppOptions& options) {
         sky::Log::Error(sky::Concat("skyline: cannot start scene ", scene, ":\n", error));
         return 1;
     }
+    // With a window SDL turns the signals into a quit event; without one they would kill the run unwritten.
+    std::optional<StopSignals> stopSignals;
+    if (!window)
+        stopSignals.emplace();
     RunLoop(options, world, window != nullptr);
     return WriteExitFiles(options, world) ? 0 : 1;
 }
