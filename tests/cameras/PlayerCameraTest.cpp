@@ -11,6 +11,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/MannequinRenderer.h"
 #include "support/HeroScene.h"
+#include "support/InputDriver.h"
 #include "support/TestWorld.h"
 
 namespace sky::test {
@@ -62,7 +63,7 @@ TEST_F(PlayerCameraTest, FirstFrameIsSettledBehindTheHero) {
 TEST_F(PlayerCameraTest, YawStaysWithinOneTurnAndTurnsSmoothlyAcrossTheWrap) {
     Load({10, 0, 0});
     world.Step(1);
-    InputSystem& input = world->System<InputSystem>();
+    InputDriver input(world->System<InputSystem>());
     input.SetAxis("Mouse X", 1.0f);  // 3 degrees a frame: 900 degrees in 300 frames
     Quaternion previous = world->Find("Main Camera")->GetTransform().Rotation();
     for (int frame = 0; frame < 300; ++frame) {
