@@ -159,6 +159,8 @@ PhysicsWorld::PhysicsWorld(World& world)
       m_querySphere(std::make_unique<btSphereShape>(1.0f)),
       m_queryObject(std::make_unique<btCollisionObject>()) {
     m_dynamicsWorld->getPairCache()->setOverlapFilterCallback(m_filter.get());
+    // Bounds are refreshed for awake objects only; whatever we move ourselves is refreshed where we move it.
+    m_dynamicsWorld->setForceUpdateAllAabbs(false);
     m_queryObject->setCollisionShape(m_querySphere.get());
     ReadSettings();
     m_dynamicsWorld->setGravity(ToBullet(m_gravity));
@@ -313,6 +315,10 @@ void PhysicsWorld::AddToBullet(btCollisionObject& object, int layer) {
         m_dynamicsWorld->addRigidBody(body, group, mask);
     } else {
         m_dynamicsWorld->addCollisionObject(&object, group, mask);
+        // A static collider sleeps, as Bullet's own static bodies do: sleeping bodies resting on it are then
+        // left alone instead of colliding with it again every step.
+        if (object.isStaticObject())
+            object.setActivationState(ISLAND_SLEEPING);
     }
 }
 
@@ -476,7 +482,10 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject& object, int childInd
         return static_cast<Collider*>(object.getUserPointer());
     if (object.getUserIndex() != kBodyObject)
         return nullptr;
-    const auto& colliders = static_cast<const Rigidbody*>(object.getUserPointer())->m_colliders;
+    const auto* body = static_cast<const Rigidbody*>(object.getUserPointer());
+    const auto& colliders = body->m_colliders;
+    if (body->HasDirectShape())
+        return colliders.front();
     if (childIndex < 0 || static_cast<size_t>(childIndex) >= colliders.size())
         return nullptr;
     return colliders[static_cast<size_t>(childIndex)];
