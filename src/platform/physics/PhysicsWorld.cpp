@@ -438,6 +438,9 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
     }
     for (Collider* collider : attached)
         RemoveCollider(*collider);
+    // Joints (ragdolls) never outlive either of their bodies in the world.
+    while (body.m_body->getNumConstraintRefs() > 0)
+        m_dynamicsWorld->removeConstraint(body.m_body->getConstraintRef(0));
     m_dynamicsWorld->removeRigidBody(body.m_body.get());
     body.m_body.reset();
     body.m_compound.reset();
