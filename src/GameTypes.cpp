@@ -1,5 +1,6 @@
 #include "GameTypes.h"
 
+#include "cameras/LevelIntro.h"
 #include "cameras/MovementCamera.h"
 #include "cameras/PlayerCamera.h"
 #include "cameras/Rotate.h"
@@ -8,8 +9,14 @@
 #include "combat/HealthManager.h"
 #include "combat/HitBox.h"
 #include "combat/damageGiver.h"
+#include "flow/GameDialogs.h"
 #include "flow/GameManager.h"
+#include "missions/CheckPoint.h"
 #include "missions/CityBuilder.h"
+#include "missions/EnemySpawnPoint.h"
+#include "missions/MissionController.h"
+#include "missions/MissionHandler.h"
+#include "missions/Missions.h"
 #include "missions/ObjectiveHandler.h"
 #include "platform/scene/TypeBuilder.h"
 #include "player/ThirdPersonCharacter.h"
@@ -33,6 +40,13 @@ void RegisterGameTypes(sky::TypeRegistry& registry) {
     registry.Register<HitBox>();
     registry.Register<EnemyReactionController>();
     registry.Register<damageGiver>();
+    registry.Register<GameDialogs>();
+    registry.Register<CheckPoint>();
+    registry.Register<Missions>();
+    registry.Register<LevelIntro>();
+    registry.Register<MissionController>();
+    registry.Register<MissionHandler>();
+    registry.Register<EnemySpawnPoint>();
 }
 
 }  // namespace skyline
