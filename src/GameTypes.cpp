@@ -8,6 +8,11 @@
 #include "combat/EnemyReactionController.h"
 #include "combat/HealthManager.h"
 #include "combat/HitBox.h"
+#include "combat/PlayerFightController.h"
+#include "combat/TrainingDummy.h"
+#include "combat/WebActivation.h"
+#include "combat/WebHitBox.h"
+#include "combat/WebLine.h"
 #include "combat/damageGiver.h"
 #include "flow/GameDialogs.h"
 #include "flow/GameManager.h"
@@ -40,6 +45,11 @@ void RegisterGameTypes(sky::TypeRegistry& registry) {
     registry.Register<HitBox>();
     registry.Register<EnemyReactionController>();
     registry.Register<damageGiver>();
+    registry.Register<PlayerFightController>();
+    registry.Register<WebHitBox>();
+    registry.Register<WebActivation>();
+    registry.Register<WebLine>();
+    registry.Register<TrainingDummy>();
     registry.Register<GameDialogs>();
     registry.Register<CheckPoint>();
     registry.Register<Missions>();
