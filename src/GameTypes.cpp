@@ -10,6 +10,7 @@
 #include "combat/damageGiver.h"
 #include "flow/GameManager.h"
 #include "missions/CityBuilder.h"
+#include "missions/FallDeathZone.h"
 #include "missions/ObjectiveHandler.h"
 #include "platform/scene/TypeBuilder.h"
 #include "player/ThirdPersonCharacter.h"
@@ -29,6 +30,7 @@ void RegisterGameTypes(sky::TypeRegistry& registry) {
     registry.Register<ObjectiveHandler>();
     registry.Register<GameControl>();
     registry.Register<CityBuilder>();
+    registry.Register<FallDeathZone>();
     registry.Register<HealthManager>();
     registry.Register<HitBox>();
     registry.Register<EnemyReactionController>();
