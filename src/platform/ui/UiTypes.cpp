@@ -5,6 +5,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenFollower.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -17,6 +18,7 @@ void RegisterUiTypes(TypeRegistry& registry) {
     registry.Register<Text>();
     registry.Register<Image>();
     registry.Register<Slider>();
+    registry.Register<ScreenFollower>();
 }
 
 }  // namespace sky
