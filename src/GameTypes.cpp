@@ -1,6 +1,5 @@
 #include "GameTypes.h"
 
-#include "cameras/LevelIntro.h"
 #include "cameras/MovementCamera.h"
 #include "cameras/PlayerCamera.h"
 #include "cameras/Rotate.h"
@@ -8,21 +7,18 @@
 #include "combat/EnemyReactionController.h"
 #include "combat/HealthManager.h"
 #include "combat/HitBox.h"
-#include "combat/PlayerFightController.h"
-#include "combat/TrainingDummy.h"
-#include "combat/WebActivation.h"
-#include "combat/WebHitBox.h"
-#include "combat/WebLine.h"
 #include "combat/damageGiver.h"
-#include "flow/GameDialogs.h"
+#include "enemies/CharacterAI.h"
+#include "enemies/EnemyFightController.h"
+#include "enemies/EnemyShoot.h"
+#include "enemies/ExplosionKey.h"
+#include "enemies/FightingPed.h"
+#include "enemies/OnDeathCharacterAi.h"
+#include "enemies/ShooterGun.h"
+#include "enemies/ShooterHealth.h"
 #include "flow/GameManager.h"
-#include "missions/CheckPoint.h"
 #include "missions/CityBuilder.h"
-#include "missions/EnemySpawnPoint.h"
 #include "missions/FallDeathZone.h"
-#include "missions/MissionController.h"
-#include "missions/MissionHandler.h"
-#include "missions/Missions.h"
 #include "missions/ObjectiveHandler.h"
 #include "platform/scene/TypeBuilder.h"
 #include "player/ThirdPersonCharacter.h"
@@ -47,18 +43,14 @@ void RegisterGameTypes(sky::TypeRegistry& registry) {
     registry.Register<HitBox>();
     registry.Register<EnemyReactionController>();
     registry.Register<damageGiver>();
-    registry.Register<PlayerFightController>();
-    registry.Register<WebHitBox>();
-    registry.Register<WebActivation>();
-    registry.Register<WebLine>();
-    registry.Register<TrainingDummy>();
-    registry.Register<GameDialogs>();
-    registry.Register<CheckPoint>();
-    registry.Register<Missions>();
-    registry.Register<LevelIntro>();
-    registry.Register<MissionController>();
-    registry.Register<MissionHandler>();
-    registry.Register<EnemySpawnPoint>();
+    registry.Register<EnemyFightController>();
+    registry.Register<FightingPed>();
+    registry.Register<CharacterAI>();
+    registry.Register<OnDeathCharacterAi>();
+    registry.Register<EnemyShoot>();
+    registry.Register<ShooterHealth>();
+    registry.Register<ShooterGun>();
+    registry.Register<ExplosionKey>();
 }
 
 }  // namespace skyline

@@ -103,8 +103,7 @@ HeroScene& HeroScene::Referees(const std::string& controlMode) {
     Add({{"name", "FailurePanel"}, {"active", false}});
     Add({{"name", "Referees"},
          {"components",
-          {{{"type", "GameManager"}},
-           {{"type", "GameDialogs"}, {"failedPanel", "@FailurePanel"}},
+          {{{"type", "GameManager"}, {"failurePanel", "@FailurePanel"}},
            {{"type", "ObjectiveHandler"}},
            {{"type", "GameControl"}, {"controlMode", controlMode}}}}});
     return *this;

@@ -1,10 +1,10 @@
-// sky_clipgen <folder>: writes the hero's and the fighters' animation clips as <folder>/<name>.clip.json.
+// sky_clipgen <folder>: writes the hero's and the enemies' animation clips as <folder>/<name>.clip.json.
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 
-#include "FightClips.h"
+#include "EnemyClips.h"
 #include "HeroClips.h"
 
 int main(int argc, char** argv) {
@@ -20,8 +20,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<clipgen::NamedClip> clips = clipgen::HeroClips();
-    for (clipgen::NamedClip& fight : clipgen::FightClips())
-        clips.push_back(std::move(fight));
+    for (clipgen::NamedClip& named : clipgen::EnemyClips())
+        clips.push_back(std::move(named));
     for (const clipgen::NamedClip& named : clips) {
         const std::filesystem::path path = folder / (named.name + ".clip.json");
         std::ofstream out(path);

@@ -23,12 +23,7 @@ public:
     /// The asset at `path` (relative to the requester's asset root), read and parsed the first time it is
     /// asked for. A failure is reported on `requester` (with the asset file's own errors) and is not cached.
     std::shared_ptr<const Asset> Load(const std::string& path, ReadContext& requester, const Parser& parse) {
-        std::string fullPath, pathError;
-        if (!ContentFile::ResolveInside(requester.AssetRoot(), path, fullPath, pathError)) {
-            requester.Fail(
-                Concat("a ", Asset::kAssetKind, " path inside the project folder (", pathError, ")"));
-            return nullptr;
-        }
+        const std::string fullPath = ContentFile::Resolve(requester.AssetRoot(), path);
         {
             std::lock_guard lock(m_mutex);
             const auto it = m_entries.find(fullPath);
@@ -68,7 +63,7 @@ private:
     static std::shared_ptr<const Asset> Parse(const std::string& fullPath, ReadContext& ctx,
                                               const Parser& parse) {
         std::string error;
-        const std::shared_ptr<const nlohmann::json> json = ContentFile::Read(fullPath, error, ctx.Limits());
+        const std::shared_ptr<const nlohmann::json> json = ContentFile::Read(fullPath, error);
         if (!json) {
             ctx.Fail(Concat("a readable JSON file (", error, ")"));
             return nullptr;

@@ -1,6 +1,7 @@
 #include "platform/content/StateDump.h"
 
-#include "platform/core/Files.h"
+#include <fstream>
+
 #include "platform/core/Log.h"
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/World.h"
@@ -66,11 +67,13 @@ nlohmann::json StateDump::Capture(const World& world) {
 }
 
 bool StateDump::Write(const World& world, const std::string& path, std::string& error) {
-    if (!WriteWholeFile(path, Capture(world).dump(1) + '\n', error)) {
-        error = Concat("content: state dump ", error);
+    std::ofstream out(path);
+    if (!out) {
+        error = Concat(path, ": cannot write the state dump");
         return false;
     }
-    return true;
+    out << Capture(world).dump(1) << '\n';
+    return static_cast<bool>(out);
 }
 
 }  // namespace sky

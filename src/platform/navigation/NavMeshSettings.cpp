@@ -1,6 +1,5 @@
 #include "platform/navigation/NavMeshSettings.h"
 
-#include "platform/core/JsonRead.h"
 #include "platform/core/Log.h"
 
 namespace sky {
@@ -32,7 +31,7 @@ constexpr int kMaxAgentsLimit = 1024;
 
 std::string KeyError(const std::string& file, std::string_view key, std::string_view expected,
                      const nlohmann::json& found) {
-    return Concat(file, ": /navigation/", key, ": expected ", expected, ", found ", JsonPreview(found));
+    return Concat(file, ": /navigation/", key, ": expected ", expected, ", found ", found.dump());
 }
 
 }  // namespace
