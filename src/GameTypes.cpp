@@ -1,15 +1,28 @@
 #include "GameTypes.h"
 
 #include "cameras/MovementCamera.h"
+#include "combat/MeleeWeapon.h"
+#include "combat/MeleeWeaponHandler.h"
 #include "cameras/PlayerCamera.h"
 #include "cameras/Rotate.h"
 #include "cameras/SmoothFollow.h"
 #include "flow/GameManager.h"
 #include "missions/CityBuilder.h"
 #include "missions/ObjectiveHandler.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/TypeBuilder.h"
+#include "player/JumpParticles.h"
+#include "player/MyThirdPersonCharacter.h"
+#include "player/MyThirdPersonUserControl.h"
+#include "player/QM_CharController.h"
+#include "player/SimplePlayerMovement.h"
 #include "player/ThirdPersonCharacter.h"
 #include "player/ThirdPersonUserControl.h"
+#include "player/jumping.h"
+#include "throwables/Ontriggerenter.h"
+#include "throwables/PICKTHROW_SCRIPT.h"
+#include "throwables/PickThrow.h"
+#include "throwables/PickableItem.h"
 #include "vehicles/GameControl.h"
 
 namespace skyline {
@@ -25,6 +38,18 @@ void RegisterGameTypes(sky::TypeRegistry& registry) {
     registry.Register<ObjectiveHandler>();
     registry.Register<GameControl>();
     registry.Register<CityBuilder>();
+    registry.Register<MyThirdPersonUserControl>();
+    registry.Register<MyThirdPersonCharacter>();
+    registry.Register<QM_CharController>();
+    registry.Register<SimplePlayerMovement>();
+    registry.Register<jumping>();
+    registry.Register<JumpParticles>();
+    registry.Register<MeleeWeaponHandler>();
+    registry.Register<MeleeWeapon>();
+    registry.Register<PICKTHROW_SCRIPT>();
+    registry.Register<PickThrow>();
+    registry.Register<PickableItem>();
+    registry.Register<Ontriggerenter>();
 }
 
 }  // namespace skyline

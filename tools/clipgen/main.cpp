@@ -1,10 +1,12 @@
-// sky_clipgen <folder>: writes the hero's animation clips as <folder>/<name>.clip.json.
+// sky_clipgen <folder>: writes the hero's animation clips (locomotion, weapons, lifting) as
+// <folder>/<name>.clip.json.
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 
 #include "HeroClips.h"
+#include "WeaponClips.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -18,7 +20,10 @@ int main(int argc, char** argv) {
         std::cerr << "sky_clipgen: cannot create " << folder << ": " << error.message() << "\n";
         return 1;
     }
-    for (const clipgen::NamedClip& named : clipgen::HeroClips()) {
+    std::vector<clipgen::NamedClip> clips = clipgen::HeroClips();
+    for (clipgen::NamedClip& weapon : clipgen::WeaponClips())
+        clips.push_back(std::move(weapon));
+    for (const clipgen::NamedClip& named : clips) {
         const std::filesystem::path path = folder / (named.name + ".clip.json");
         std::ofstream out(path);
         out << named.clip.ToJson().dump(1) << "\n";
