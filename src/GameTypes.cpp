@@ -1,11 +1,15 @@
 #include "GameTypes.h"
 
 #include "cameras/MovementCamera.h"
-#include "combat/MeleeWeapon.h"
-#include "combat/MeleeWeaponHandler.h"
 #include "cameras/PlayerCamera.h"
 #include "cameras/Rotate.h"
 #include "cameras/SmoothFollow.h"
+#include "combat/EnemyReactionController.h"
+#include "combat/HealthManager.h"
+#include "combat/HitBox.h"
+#include "combat/MeleeWeapon.h"
+#include "combat/MeleeWeaponHandler.h"
+#include "combat/damageGiver.h"
 #include "flow/GameManager.h"
 #include "missions/CityBuilder.h"
 #include "missions/ObjectiveHandler.h"
@@ -38,6 +42,10 @@ void RegisterGameTypes(sky::TypeRegistry& registry) {
     registry.Register<ObjectiveHandler>();
     registry.Register<GameControl>();
     registry.Register<CityBuilder>();
+    registry.Register<HealthManager>();
+    registry.Register<HitBox>();
+    registry.Register<EnemyReactionController>();
+    registry.Register<damageGiver>();
     registry.Register<MyThirdPersonUserControl>();
     registry.Register<MyThirdPersonCharacter>();
     registry.Register<QM_CharController>();

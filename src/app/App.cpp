@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "GameTypes.h"
 #include "app/AppOptions.h"
@@ -77,7 +78,9 @@ bool ReachesEnd(const AppOptions& options, const sky::World& world, float nextFr
     return options.seconds && time.time + nextFrameTime * time.timeScale >= *options.seconds - 1e-9;
 }
 
-bool SetUpInput(const AppOptions& options, sky::World& world, sky::Window* window, std::string& error) {
+// Plays the input script (its recorded frame durations go to `replayFrameTimes`) and starts the recording.
+bool SetUpInput(const AppOptions& options, sky::World& world, sky::Window* window,
+                std::vector<float>& replayFrameTimes, std::string& error) {
     if (!sky::InputSystem::ValidateSettings(world.Settings(), error))
         return false;
     sky::InputSystem& input = world.System<sky::InputSystem>();
@@ -87,6 +90,7 @@ bool SetUpInput(const AppOptions& options, sky::World& world, sky::Window* windo
         sky::InputScript script;
         if (!sky::InputScript::Load(options.inputScript, script, error))
             return false;
+        replayFrameTimes = script.FrameTimes();
         input.PlayScript(std::move(script));
     }
     if (!options.recordInput.empty())
@@ -116,8 +120,20 @@ private:
     sky::World& m_world;
 };
 
+// The duration of each frame: a replayed recording's own frame times while they last, then real time since
+// the last frame in a window, or the fixed headless frame time.
 class FrameClock {
 public:
+    FrameClock(bool windowed, std::vector<float> replayed)
+        : m_windowed(windowed), m_replayed(std::move(replayed)) {}
+
+    float Next() {
+        const float measured = m_windowed ? Tick() : kHeadlessFrameTime;
+        const size_t frame = m_frame++;
+        return frame < m_replayed.size() ? m_replayed[frame] : measured;
+    }
+
+private:
     /// Real time since the last call (the first call gives one headless frame).
     float Tick() {
         const auto now = std::chrono::steady_clock::now();
@@ -128,18 +144,19 @@ public:
         return elapsed;
     }
 
-private:
+    bool m_windowed;
+    std::vector<float> m_replayed;
+    size_t m_frame = 0;
     std::chrono::steady_clock::time_point m_last;
     bool m_started = false;
 };
 
 // Runs frames until the player quits or the requested length is reached; asks for the screenshot on the last.
-void RunLoop(const AppOptions& options, sky::World& world, bool windowed) {
+void RunLoop(const AppOptions& options, sky::World& world, FrameClock& clock) {
+    const bool windowed = !options.headless;
     sky::InputSystem& input = world.System<sky::InputSystem>();
-    FrameClock clock;
     for (;;) {
-        const float measured = windowed ? clock.Tick() : kHeadlessFrameTime;
-        const float frameTime = input.ScriptedFrameTime(measured);
+        const float frameTime = clock.Next();
         const bool last = ReachesEnd(options, world, frameTime);
         if (last && windowed && !options.screenshot.empty()) {
             world.System<sky::RenderSystem>().RequestScreenshot(options.screenshot);
@@ -209,7 +226,8 @@ int Run(const AppOptions& options) {
         }
         attachment.emplace(world, *window);
     }
-    if (!SetUpInput(options, world, window.get(), error)) {
+    std::vector<float> replayFrameTimes;
+    if (!SetUpInput(options, world, window.get(), replayFrameTimes, error)) {
         sky::Log::Error(error);
         return 1;
     }
@@ -219,7 +237,8 @@ int Run(const AppOptions& options) {
         sky::Log::Error(sky::Concat("skyline: cannot start scene ", scene, ":\n", error));
         return 1;
     }
-    RunLoop(options, world, window != nullptr);
+    FrameClock clock(window != nullptr, std::move(replayFrameTimes));
+    RunLoop(options, world, clock);
     return WriteExitFiles(options, world) ? 0 : 1;
 }
 
