@@ -101,26 +101,37 @@ void MeleeWeaponHandler::FixedUpdate() {
 }
 
 bool MeleeWeaponHandler::InAnyState(const std::vector<int>& hashes) const {
+    return CurrentOf(hashes) != 0;
+}
+
+int MeleeWeaponHandler::CurrentOf(const std::vector<int>& hashes) const {
     const sky::AnimatorStateInfo state = m_Animator->GetCurrentAnimatorStateInfo(0);
     for (int hash : hashes) {
         if (state.IsName(hash))
-            return true;
+            return hash;
     }
-    return false;
+    return 0;
 }
 
+// The collider is live while a melee or throw state plays. It is armed once as each such state begins and
+// not again while it plays: the hammer's hit box spends itself on its first contact, and re-arming it every
+// step would land a blow on every other step of one swing.
 void MeleeWeaponHandler::HammerCollisionHandler() {
     sky::Collider* collider = m_hammerCollider.Get();
     if (!collider)
         return;
-    const bool live = InAnyState(kStrikingStates);
-    if (collider->IsEnabled() != live)
-        collider->SetEnabled(live);
+    const int striking = CurrentOf(kStrikingStates);
+    if (striking == m_strikingState)
+        return;
+    m_strikingState = striking;
+    collider->SetEnabled(striking != 0);
 }
 
 void MeleeWeaponHandler::MeleeFighting() {
-    if (InAnyState(m_hitStateHashes))
+    if (InAnyState(m_hitStateHashes)) {
+        m_pressedHit1 = m_pressedHit2 = m_pressedHit3 = false;
         return;
+    }
     const sky::AnimatorStateInfo state = m_Animator->GetCurrentAnimatorStateInfo(0);
     if (!HammerThrown && state.IsName(kHammerThrow) && state.normalizedTime > kThrowPoint)
         ThrowHammer();
@@ -140,18 +151,26 @@ void MeleeWeaponHandler::SpawnPunchEffect() {
     GetWorld().Destroy(*effect, kPunchFxLifetime);
 }
 
-void MeleeWeaponHandler::ReadBlowButtons() {
+void MeleeWeaponHandler::Update() {
+    // Presses are per-frame events and a frame may run no physics step: keep them for the next step.
     const sky::OnScreenControls& controls = m_input->OnScreen();
+    m_pressedHit1 |= controls.GetButtonDown(kHit1);
+    m_pressedHit2 |= controls.GetButtonDown(kHit2);
+    m_pressedHit3 |= controls.GetButtonDown(kHit3);
+}
+
+void MeleeWeaponHandler::ReadBlowButtons() {
     int attack = 0;
-    if (controls.GetButtonDown(kHit2)) {
+    if (m_pressedHit2) {
         attack = GetWorld().GetRandom().RangeInclusive(1, TotalHitType);
-    } else if (controls.GetButtonDown(kHit1)) {
+    } else if (m_pressedHit1) {
         attack = TotalHitType + 1;
-    } else if (controls.GetButtonDown(kHit3)) {
+    } else if (m_pressedHit3) {
         attack = kHeavyBlow;
     } else {
         return;
     }
+    m_pressedHit1 = m_pressedHit2 = m_pressedHit3 = false;
     m_Animator->SetInteger(kAttack, attack);
     Invoke("resetHit", kAttackHold);
 }

@@ -3,7 +3,8 @@
 //
 // Every physics step, in this order: the hammer's collider is live only while layer 0 plays a melee or throw
 // state; then the blow input (unless a state of HitStateNames plays): the throw when "Hammer Throw" is two
-// thirds through, the punch effect, and the "hit1" / "hit2" / "hit3" buttons writing "Attack"; then, once
+// thirds through, the punch effect, and the "hit1" / "hit2" / "hit3" buttons writing "Attack" (a press is
+// kept from its frame until the next physics step, so none is lost in a frame without one); then, once
 // AllowReturning has run, the return watch, and after it the pull that steers the hammer back to the hand
 // until it is caught. A throw whose aim ray hits SlowMolayer beyond 4 m sets the time scale to 0.2 for
 // 1.2 s of game time and hands the camera rig's follow target to the hammer until then.
@@ -51,6 +52,7 @@ public:
     static constexpr int kHeavyBlow = 6;              ///< the "Attack" value of "hit3"
 
     void Start() override;
+    void Update() override;
     void FixedUpdate() override;
 
     // The steps of the physics step (public so that scenes and tests can drive them).
@@ -96,6 +98,8 @@ public:
 
 private:
     bool InAnyState(const std::vector<int>& hashes) const;
+    /// The hash of the layer-0 state if it is one of `hashes`, else 0.
+    int CurrentOf(const std::vector<int>& hashes) const;
     void SpawnPunchEffect();
     void ReadBlowButtons();
     void FollowWithCamera(sky::Transform* target);
@@ -105,8 +109,13 @@ private:
 
     std::vector<int> m_hitStateHashes;   ///< HitStateNames, hashed on the first frame
     int m_punchStateHash = 0;
+    int m_strikingState = -1;  ///< the striking state the collider was last set for (0: none; −1: not yet)
     sky::Ref<sky::Rigidbody> m_hammerBody;
     sky::Ref<sky::Collider> m_hammerCollider;
+    // Button presses since the last physics step.
+    bool m_pressedHit1 = false;
+    bool m_pressedHit2 = false;
+    bool m_pressedHit3 = false;
     sky::InputSystem* m_input = nullptr;
     sky::PhysicsWorld* m_physics = nullptr;
 };
