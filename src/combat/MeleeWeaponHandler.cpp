@@ -129,6 +129,7 @@ void MeleeWeaponHandler::HammerCollisionHandler() {
 
 void MeleeWeaponHandler::MeleeFighting() {
     if (InAnyState(m_hitStateHashes)) {
+        m_pressesTakenInFrame = GetWorld().GetTime().frameCount;
         m_pressedHit1 = m_pressedHit2 = m_pressedHit3 = false;
         return;
     }
@@ -152,7 +153,12 @@ void MeleeWeaponHandler::SpawnPunchEffect() {
 }
 
 void MeleeWeaponHandler::Update() {
-    // Presses are per-frame events and a frame may run no physics step: keep them for the next step.
+    // Presses are per-frame events and a frame may run no physics step: keep them for the next one.
+    if (m_pressesTakenInFrame != GetWorld().GetTime().frameCount)
+        LatchPresses();
+}
+
+void MeleeWeaponHandler::LatchPresses() {
     const sky::OnScreenControls& controls = m_input->OnScreen();
     m_pressedHit1 |= controls.GetButtonDown(kHit1);
     m_pressedHit2 |= controls.GetButtonDown(kHit2);
@@ -160,6 +166,11 @@ void MeleeWeaponHandler::Update() {
 }
 
 void MeleeWeaponHandler::ReadBlowButtons() {
+    // This frame's presses count in its first physics step; later steps and the frame's update skip them.
+    if (m_pressesTakenInFrame != GetWorld().GetTime().frameCount) {
+        LatchPresses();
+        m_pressesTakenInFrame = GetWorld().GetTime().frameCount;
+    }
     int attack = 0;
     if (m_pressedHit2) {
         attack = GetWorld().GetRandom().RangeInclusive(1, TotalHitType);

@@ -12,6 +12,7 @@
 // Delayed calls by name: "AllowReturning", "ResetSlowMo", "resetHit". Log lines: "hammer threw: ",
 // "hammer pull: ", "hammer reset: " with the game time, and the hammer's speed while it is watched.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -102,6 +103,7 @@ private:
     int CurrentOf(const std::vector<int>& hashes) const;
     void SpawnPunchEffect();
     void ReadBlowButtons();
+    void LatchPresses();
     void FollowWithCamera(sky::Transform* target);
     /// Finds the hammer's rigid body and collider (once: the hammer keeps them).
     void CacheHammerParts();
@@ -116,6 +118,7 @@ private:
     bool m_pressedHit1 = false;
     bool m_pressedHit2 = false;
     bool m_pressedHit3 = false;
+    int64_t m_pressesTakenInFrame = -1;  ///< the frame whose presses a physics step has taken
     sky::InputSystem* m_input = nullptr;
     sky::PhysicsWorld* m_physics = nullptr;
 };
