@@ -8,6 +8,7 @@
 
 #include "GameTypes.h"
 #include "app/AppOptions.h"
+#include "app/StopSignals.h"
 #include "platform/Engine.h"
 #include "platform/content/StateDump.h"
 #include "platform/core/Log.h"
@@ -164,6 +165,10 @@ void RunLoop(const AppOptions& options, sky::World& world, FrameClock& clock) {
         world.RunFrame(frameTime);
         if (last || input.QuitRequested())
             return;
+        if (const int signal = StopSignals::Received()) {
+            sky::Log::Info(sky::Concat("skyline: stopping on ", signal == SIGINT ? "SIGINT" : "SIGTERM"));
+            return;
+        }
     }
 }
 
@@ -237,6 +242,10 @@ int Run(const AppOptions& options) {
         sky::Log::Error(sky::Concat("skyline: cannot start scene ", scene, ":\n", error));
         return 1;
     }
+    // With a window SDL turns the signals into a quit event; without one they would kill the run unwritten.
+    std::optional<StopSignals> stopSignals;
+    if (!window)
+        stopSignals.emplace();
     FrameClock clock(window != nullptr, std::move(replayFrameTimes));
     RunLoop(options, world, clock);
     return WriteExitFiles(options, world) ? 0 : 1;
