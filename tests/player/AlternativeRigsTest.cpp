@@ -80,7 +80,7 @@ TEST_F(SecondRigTest, DeathFailsTheLevelAfterOneSecondAndRemovesTheControls) {
     GameObject* failure = world->Find("FailurePanel");
     world.StepSeconds(0.9, kStep);
     EXPECT_FALSE(failure->ActiveSelf()) << "not yet";
-    world.StepSeconds(0.15, kStep);
+    world.Step(8, kStep);  // frames, not game time: the failure dialog pauses the game
     EXPECT_TRUE(failure->ActiveSelf()) << "one second after the death";
     EXPECT_TRUE(hero->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).IsName("KB_MidKO_Back"));
 }
@@ -123,7 +123,7 @@ TEST_F(SurfaceWalkerTest, AJumpWithoutAWallLiftsAlongUpOnlyWhenGrounded) {
     ASSERT_FALSE(Walker().isGrounded);
     const float rising = Body().Velocity().y;
     Input().PressButton("Jump");
-    world.Step(1);
+    world.Step(2);  // two frames hold at least one physics step
     EXPECT_LT(Body().Velocity().y, rising) << "airborne: nothing added, the surface pull keeps slowing it";
 }
 
