@@ -10,6 +10,14 @@
 #include "combat/MeleeWeapon.h"
 #include "combat/MeleeWeaponHandler.h"
 #include "combat/damageGiver.h"
+#include "enemies/CharacterAI.h"
+#include "enemies/EnemyFightController.h"
+#include "enemies/EnemyShoot.h"
+#include "enemies/ExplosionKey.h"
+#include "enemies/FightingPed.h"
+#include "enemies/OnDeathCharacterAi.h"
+#include "enemies/ShooterGun.h"
+#include "enemies/ShooterHealth.h"
 #include "flow/GameManager.h"
 #include "missions/CityBuilder.h"
 #include "missions/ObjectiveHandler.h"
@@ -58,6 +66,14 @@ void RegisterGameTypes(sky::TypeRegistry& registry) {
     registry.Register<PickThrow>();
     registry.Register<PickableItem>();
     registry.Register<Ontriggerenter>();
+    registry.Register<EnemyFightController>();
+    registry.Register<FightingPed>();
+    registry.Register<CharacterAI>();
+    registry.Register<OnDeathCharacterAi>();
+    registry.Register<EnemyShoot>();
+    registry.Register<ShooterHealth>();
+    registry.Register<ShooterGun>();
+    registry.Register<ExplosionKey>();
 }
 
 }  // namespace skyline

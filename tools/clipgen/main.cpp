@@ -1,10 +1,11 @@
-// sky_clipgen <folder>: writes the hero's animation clips (locomotion, weapons, lifting) as
-// <folder>/<name>.clip.json.
+// sky_clipgen <folder>: writes the hero's animation clips (locomotion, weapons, lifting) and the enemies'
+// as <folder>/<name>.clip.json.
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 
+#include "EnemyClips.h"
 #include "HeroClips.h"
 #include "WeaponClips.h"
 
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
     std::vector<clipgen::NamedClip> clips = clipgen::HeroClips();
     for (clipgen::NamedClip& weapon : clipgen::WeaponClips())
         clips.push_back(std::move(weapon));
+    for (clipgen::NamedClip& named : clipgen::EnemyClips())
+        clips.push_back(std::move(named));
     for (const clipgen::NamedClip& named : clips) {
         const std::filesystem::path path = folder / (named.name + ".clip.json");
         std::ofstream out(path);
