@@ -7,6 +7,8 @@
 #include "combat/EnemyReactionController.h"
 #include "combat/HealthManager.h"
 #include "combat/HitBox.h"
+#include "combat/MeleeWeapon.h"
+#include "combat/MeleeWeaponHandler.h"
 #include "combat/damageGiver.h"
 #include "enemies/CharacterAI.h"
 #include "enemies/EnemyFightController.h"
@@ -20,9 +22,20 @@
 #include "missions/CityBuilder.h"
 #include "missions/FallDeathZone.h"
 #include "missions/ObjectiveHandler.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/TypeBuilder.h"
+#include "player/JumpParticles.h"
+#include "player/MyThirdPersonCharacter.h"
+#include "player/MyThirdPersonUserControl.h"
+#include "player/QM_CharController.h"
+#include "player/SimplePlayerMovement.h"
 #include "player/ThirdPersonCharacter.h"
 #include "player/ThirdPersonUserControl.h"
+#include "player/jumping.h"
+#include "throwables/Ontriggerenter.h"
+#include "throwables/PICKTHROW_SCRIPT.h"
+#include "throwables/PickThrow.h"
+#include "throwables/PickableItem.h"
 #include "vehicles/GameControl.h"
 
 namespace skyline {
@@ -43,6 +56,18 @@ void RegisterGameTypes(sky::TypeRegistry& registry) {
     registry.Register<HitBox>();
     registry.Register<EnemyReactionController>();
     registry.Register<damageGiver>();
+    registry.Register<MyThirdPersonUserControl>();
+    registry.Register<MyThirdPersonCharacter>();
+    registry.Register<QM_CharController>();
+    registry.Register<SimplePlayerMovement>();
+    registry.Register<jumping>();
+    registry.Register<JumpParticles>();
+    registry.Register<MeleeWeaponHandler>();
+    registry.Register<MeleeWeapon>();
+    registry.Register<PICKTHROW_SCRIPT>();
+    registry.Register<PickThrow>();
+    registry.Register<PickableItem>();
+    registry.Register<Ontriggerenter>();
     registry.Register<EnemyFightController>();
     registry.Register<FightingPed>();
     registry.Register<CharacterAI>();

@@ -1,4 +1,5 @@
-// sky_clipgen <folder>: writes the hero's and the enemies' animation clips as <folder>/<name>.clip.json.
+// sky_clipgen <folder>: writes the hero's animation clips (locomotion, weapons, lifting) and the enemies'
+// as <folder>/<name>.clip.json.
 
 #include <filesystem>
 #include <fstream>
@@ -6,6 +7,7 @@
 
 #include "EnemyClips.h"
 #include "HeroClips.h"
+#include "WeaponClips.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -20,6 +22,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<clipgen::NamedClip> clips = clipgen::HeroClips();
+    for (clipgen::NamedClip& weapon : clipgen::WeaponClips())
+        clips.push_back(std::move(weapon));
     for (clipgen::NamedClip& named : clipgen::EnemyClips())
         clips.push_back(std::move(named));
     for (const clipgen::NamedClip& named : clips) {
