@@ -1,4 +1,4 @@
-// sky_clipgen <folder>: writes the hero's, the fighters' and the enemies' animation clips as
+// sky_clipgen <folder>: writes the hero's clips (locomotion, fighting, weapons, lifting) and the enemies' as
 // <folder>/<name>.clip.json.
 
 #include <filesystem>
@@ -8,6 +8,7 @@
 #include "EnemyClips.h"
 #include "FightClips.h"
 #include "HeroClips.h"
+#include "WeaponClips.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
     std::vector<clipgen::NamedClip> clips = clipgen::HeroClips();
     for (clipgen::NamedClip& fight : clipgen::FightClips())
         clips.push_back(std::move(fight));
+    for (clipgen::NamedClip& weapon : clipgen::WeaponClips())
+        clips.push_back(std::move(weapon));
     for (clipgen::NamedClip& enemy : clipgen::EnemyClips())
         clips.push_back(std::move(enemy));
     for (const clipgen::NamedClip& named : clips) {
