@@ -1,5 +1,6 @@
 #include "GameTypes.h"
 
+#include "cameras/LevelIntro.h"
 #include "cameras/MovementCamera.h"
 #include "cameras/PlayerCamera.h"
 #include "cameras/Rotate.h"
@@ -9,6 +10,11 @@
 #include "combat/HitBox.h"
 #include "combat/MeleeWeapon.h"
 #include "combat/MeleeWeaponHandler.h"
+#include "combat/PlayerFightController.h"
+#include "combat/TrainingDummy.h"
+#include "combat/WebActivation.h"
+#include "combat/WebHitBox.h"
+#include "combat/WebLine.h"
 #include "combat/damageGiver.h"
 #include "enemies/CharacterAI.h"
 #include "enemies/EnemyFightController.h"
@@ -18,8 +24,15 @@
 #include "enemies/OnDeathCharacterAi.h"
 #include "enemies/ShooterGun.h"
 #include "enemies/ShooterHealth.h"
+#include "flow/GameDialogs.h"
 #include "flow/GameManager.h"
+#include "missions/CheckPoint.h"
 #include "missions/CityBuilder.h"
+#include "missions/EnemySpawnPoint.h"
+#include "missions/FallDeathZone.h"
+#include "missions/MissionController.h"
+#include "missions/MissionHandler.h"
+#include "missions/Missions.h"
 #include "missions/ObjectiveHandler.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/TypeBuilder.h"
@@ -53,6 +66,7 @@ void RegisterGameTypes(sky::TypeRegistry& registry) {
     registry.Register<ObjectiveHandler>();
     registry.Register<GameControl>();
     registry.Register<CityBuilder>();
+    registry.Register<FallDeathZone>();
     registry.Register<HealthManager>();
     registry.Register<HitBox>();
     registry.Register<EnemyReactionController>();
@@ -80,6 +94,18 @@ void RegisterGameTypes(sky::TypeRegistry& registry) {
     registry.Register<ShooterHealth>();
     registry.Register<ShooterGun>();
     registry.Register<ExplosionKey>();
+    registry.Register<PlayerFightController>();
+    registry.Register<WebHitBox>();
+    registry.Register<WebActivation>();
+    registry.Register<WebLine>();
+    registry.Register<TrainingDummy>();
+    registry.Register<GameDialogs>();
+    registry.Register<CheckPoint>();
+    registry.Register<Missions>();
+    registry.Register<LevelIntro>();
+    registry.Register<MissionController>();
+    registry.Register<MissionHandler>();
+    registry.Register<EnemySpawnPoint>();
 }
 
 }  // namespace skyline

@@ -4,6 +4,7 @@
 
 #include "combat/HealthManager.h"
 #include "flow/GameManager.h"
+#include "missions/ObjectiveHandler.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 
@@ -72,6 +73,34 @@ void EnemyArena::Load(const Vector3& heroAt) {
     m_world.LoadSceneJson(document);
 }
 
+void EnemyArena::Step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        m_world.Step();
+        ArmKillObjectiveOnce();
+    }
+}
+
+void EnemyArena::StepSeconds(double seconds) {
+    if (!m_armed) {
+        Step();
+        seconds -= TestWorld::kFrameTime;
+    }
+    m_world.StepSeconds(seconds);
+}
+
+// A kill objective larger than any test needs: the kills it still wants tell how often EnemyKilled came.
+void EnemyArena::ArmKillObjectiveOnce() {
+    if (m_armed)
+        return;
+    m_armed = true;
+    skyline::ObjectiveHandler& objectives = *skyline::ObjectiveHandler::instance;
+    skyline::Objective kill;
+    kill.type = skyline::ObjectiveTypes::Kill;
+    kill.AsociatedObjects.resize(kKillsWanted);
+    objectives.AllObjectives.assign(1, skyline::Level{"arena", {kill}});
+    objectives.InitObjeiveMech();
+}
+
 GameObject& EnemyArena::Find(const std::string& path) {
     GameObject* object = m_world->Find(path);
     if (!object)
@@ -92,7 +121,7 @@ int EnemyArena::CountDeadAI() {
 }
 
 int EnemyArena::EnemyKilledCalls() {
-    return m_world.Log().Count(LogLevel::Info, "objectives: enemy killed");
+    return kKillsWanted - skyline::ObjectiveHandler::instance->Enemies;
 }
 
 }  // namespace sky::test

@@ -58,10 +58,15 @@ public:
     int CountDeadAI();
     int EnemyKilledCalls();
 
-    void Step(int frames = 1) { m_world.Step(frames); }
-    void StepSeconds(double seconds) { m_world.StepSeconds(seconds); }
+    void Step(int frames = 1);
+    void StepSeconds(double seconds);
 
 private:
+    static constexpr int kKillsWanted = 100;
+    /// After the first frame (the tracker disarms itself when it starts).
+    void ArmKillObjectiveOnce();
+    bool m_armed = false;
+
     nlohmann::json m_objects = nlohmann::json::array();
     HeroScene m_scene;
     TestWorld m_world;

@@ -7,6 +7,7 @@
 #include "platform/ui/Minimap.h"
 #include "platform/ui/MinimapMarker.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenFollower.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -21,6 +22,7 @@ void RegisterUiTypes(TypeRegistry& registry) {
     registry.Register<Slider>();
     registry.Register<Minimap>();
     registry.Register<MinimapMarker>();
+    registry.Register<ScreenFollower>();
 }
 
 }  // namespace sky
