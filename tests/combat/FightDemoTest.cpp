@@ -1,5 +1,6 @@
-// The committed training sessions, replayed by the skyline command line in the play scene: four fists bring
-// the first dummy down and one web the second, with keyboard and mouse and with the on-screen buttons.
+// The committed training sessions, replayed by the skyline command line in the play scene: the tour skipped
+// and play started, four fists bring the first dummy down and one web the second, with keyboard and mouse
+// and with the on-screen buttons.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -39,7 +40,7 @@ TEST(FightDemoTest, FistsDownOneDummyAndAWebTheOther) {
                              Demo{"content/demos/training-dummies-touch.input.json", "touch"}}) {
         SCOPED_TRACE(demo.script);
         const std::string dump = (folder / "state.json").string();
-        ASSERT_EQ(0, RunSkyline({"--headless", "--scene", "MainPlayScene", "--seconds", "7", "--controls",
+        ASSERT_EQ(0, RunSkyline({"--headless", "--scene", "MainPlayScene", "--seconds", "20", "--controls",
                                  demo.controls, "--input-script", sky::test::SourceDir() + "/" + demo.script,
                                  "--data-dir", folder.Path().string(), "--dump-state", dump}));
         std::ifstream in(dump);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
+#include "platform/core/SmallSort.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/OnScreenControl.h"
 #include "platform/scene/World.h"
@@ -45,17 +46,6 @@ void SlideTo(Slider& slider, const Pointer& pointer, const ScreenRect& rect) {
         slider.SetValue((pointer.position.x - rect.x) / rect.width);
 }
 
-/// A stable insertion sort: a scene has a handful of canvases, and std::stable_sort would take a heap buffer
-/// every frame.
-void SortBySortOrder(std::vector<Canvas*>& canvases) {
-    for (size_t i = 1; i < canvases.size(); ++i) {
-        Canvas* canvas = canvases[i];
-        size_t j = i;
-        for (; j > 0 && canvases[j - 1]->SortOrder() > canvas->SortOrder(); --j)
-            canvases[j] = canvases[j - 1];
-        canvases[j] = canvas;
-    }
-}
 }  // namespace
 
 UiSystem::UiSystem(World& world) : Subsystem(world), m_input(world.System<InputSystem>()) {
@@ -87,7 +77,7 @@ void UiSystem::Layout() {
         if (Canvas* canvas = ref.Get(); canvas && canvas->IsActiveAndEnabled())
             m_sorted.push_back(canvas);
     }
-    SortBySortOrder(m_sorted);
+    StableSortSmall(m_sorted, [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
     m_entries.clear();
     const Point2 screen = m_input.ScreenSize();
     const ScreenRect screenRect{0, 0, screen.x, screen.y};

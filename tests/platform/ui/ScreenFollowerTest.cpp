@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/core/Mathf.h"
+#include "platform/render/Camera.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/TypeBuilder.h"
 #include "platform/ui/RectTransform.h"
@@ -52,6 +53,20 @@ TEST_F(ScreenFollowerTest, TheWidgetSitsWhereTheCameraSeesThePointAboveTheTarget
     target->GetTransform().SetPosition({5, 0, 10});
     world.Step();
     EXPECT_GT(BarOffset().x, 900.0f) << "the bar moves with its target";
+}
+
+TEST_F(ScreenFollowerTest, ACameraDrawnOverTheMainOneTakesTheWidgetWithIt) {
+    // An intro flight's camera, high above and looking down on the target: the bar goes where it shows it.
+    GameObject& flight = world->CreateObject("Flight");
+    flight.GetTransform().SetPosition({0, 30, 10});
+    flight.GetTransform().SetEulerAngles({90, 0, 0});
+    flight.AddComponent<Camera>().SetDepth(5.0f);
+    world.Step();
+    EXPECT_NEAR(BarOffset().x, 640.0f, 0.5f);
+    EXPECT_NEAR(BarOffset().y, 360.0f, 0.5f) << "straight below the flight's camera";
+    flight.SetActive(false);
+    world.Step();
+    EXPECT_LT(BarOffset().y, 350.0f) << "back with the main camera";
 }
 
 TEST_F(ScreenFollowerTest, BehindTheCameraOrGoneTheWidgetIsHidden) {
