@@ -1,5 +1,17 @@
 #include "GameTypes.h"
 
+#include "ads/BackToMainMenuAd.h"
+#include "ads/IconOff.h"
+#include "ads/MoreGames.h"
+#include "ads/PrivacyPolicyAd.h"
+#include "ads/RateUS.h"
+#include "ads/SelectionSceneAds.h"
+#include "ads/ShowSmartBanner.h"
+#include "ads/Zelk_Ads.h"
+#include "ads/Zelk_IconAd.h"
+#include "ads/Zelk_LoadingAd.h"
+#include "ads/Zelk_NativeAd.h"
+#include "ads/Zelk_PanelAds.h"
 #include "cameras/MovementCamera.h"
 #include "cameras/PlayerCamera.h"
 #include "cameras/Rotate.h"
@@ -25,6 +37,18 @@ void RegisterGameTypes(sky::TypeRegistry& registry) {
     registry.Register<ObjectiveHandler>();
     registry.Register<GameControl>();
     registry.Register<CityBuilder>();
+    registry.Register<Zelk_Ads>();
+    registry.Register<Zelk_LoadingAd>();
+    registry.Register<Zelk_PanelAds>();
+    registry.Register<ShowSmartBanner>();
+    registry.Register<SelectionSceneAds>();
+    registry.Register<BackToMainMenuAd>();
+    registry.Register<Zelk_NativeAd>();
+    registry.Register<Zelk_IconAd>();
+    registry.Register<IconOff>();
+    registry.Register<PrivacyPolicyAd>();
+    registry.Register<RateUS>();
+    registry.Register<MoreGames>();
 }
 
 }  // namespace skyline

@@ -8,6 +8,7 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/TypeBuilder.h"
+#include "platform/services/HouseAdService.h"
 #include "platform/ui/UiTypes.h"
 
 namespace sky {
@@ -22,6 +23,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterInputTypes(registry);
     RegisterRenderTypes(registry);
     RegisterUiTypes(registry);
+    RegisterServiceTypes(registry);
 }
 
 }  // namespace sky

@@ -66,6 +66,8 @@ public:
     bool GetKeyUp(KeyCode key) const { return m_keys.Up(static_cast<size_t>(key)); }
     /// Mouse pointer position in pixels (origin top-left).
     Point2 MousePosition() const { return m_mousePosition; }
+    /// Mouse wheel steps of this frame (positive = turned away from the player).
+    float MouseWheel() const { return m_wheel; }
     /// This frame's pointers (mouse while its left button is down, and fingers).
     std::span<const Pointer> Pointers() const { return {m_pointers.data(), m_pointerCount}; }
 

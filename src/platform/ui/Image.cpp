@@ -11,7 +11,9 @@ void Image::Describe(TypeBuilder<Image>& t) {
     t.Field("fillMethod", &Image::m_fillMethod);
     t.Field("fillAmount", &Image::m_fillAmount);
     t.Field("raycastTarget", &Image::m_raycastTarget);
+    t.Field("panel", &Image::m_panel);
     t.Operation("SetFillAmount", &Image::SetFillAmount);
+    t.Operation("SetSprite", &Image::SetSprite);
 }
 
 void Image::SetFillAmount(float amount) {

@@ -35,6 +35,11 @@ public:
     void SetFillAmount(float amount);
     FillMethod GetFillMethod() const { return m_fillMethod; }
     const std::string& Sprite() const { return m_sprite; }
+    /// Swaps the picture at run time (content path; empty for the plain colour); drawn from the next frame.
+    void SetSprite(std::string sprite) { m_sprite = std::move(sprite); }
+    /// Drawn as a themed panel: larger corners and a hairline edge.
+    bool IsPanel() const { return m_panel; }
+    void SetPanel(bool panel) { m_panel = panel; }
     bool IsRaycastTarget() const { return m_raycastTarget; }
 
     void Awake() override { SetFillAmount(m_fillAmount); }
@@ -45,6 +50,7 @@ private:
     FillMethod m_fillMethod = FillMethod::None;
     float m_fillAmount = 1.0f;
     bool m_raycastTarget = true;
+    bool m_panel = false;
 };
 
 }  // namespace sky

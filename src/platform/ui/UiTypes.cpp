@@ -4,7 +4,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PanelFade.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -17,6 +19,8 @@ void RegisterUiTypes(TypeRegistry& registry) {
     registry.Register<Text>();
     registry.Register<Image>();
     registry.Register<Slider>();
+    registry.Register<PanelFade>();
+    registry.Register<ScrollView>();
 }
 
 }  // namespace sky
