@@ -8,6 +8,7 @@
 #include "player/ThirdPersonCharacter.h"
 #include "support/HeroScene.h"
 #include "support/TestWorld.h"
+#include "support/InputDriver.h"
 
 namespace {
 
@@ -40,10 +41,10 @@ void RunFrames(benchmark::State& state, bool crawling) {
     world.StepSeconds(0.5);
     if (crawling) {
         // Grab the face of the block ahead and hold on: the probe, alignment and adhesion run every step.
-        input.PressOnScreenButton("Jump");
+        sky::test::InputDriver(input).PressOnScreenButton("Jump");
         world.Step(3);
     } else {
-        input.SetOnScreenAxis("VerticalJoystick", 0.5f);
+        sky::test::InputDriver(input).SetOnScreenAxis("VerticalJoystick", 0.5f);
     }
     const auto* body = world->Find("Hero")->GetComponent<skyline::ThirdPersonCharacter>();
     if (crawling && body->CameraMode != skyline::CharacterCameraMode::Crawller) {
@@ -71,9 +72,9 @@ void RunPlaySceneFrames(benchmark::State& state, bool crawling) {
     world.LoadScene("content/scenes/MainPlayScene.scene.json");
     sky::InputSystem& input = world->System<sky::InputSystem>();
     world.StepSeconds(0.5);
-    if (crawling) input.PressButton("Jump");
+    if (crawling) sky::test::InputDriver(input).PressButton("Jump");
     world.Step(3);
-    input.SetAxis("Vertical", crawling ? 0.05f : -0.6f);  // crawl slowly up; run back along the street
+    sky::test::InputDriver(input).SetAxis("Vertical", crawling ? 0.05f : -0.6f);  // crawl slowly up; run back along the street
     const auto* body = world->Find("Hero")->GetComponent<skyline::ThirdPersonCharacter>();
     const bool crawls = body->CameraMode == skyline::CharacterCameraMode::Crawller;
     if (crawls != crawling) {

@@ -16,6 +16,10 @@
 #include "cameras/PlayerCamera.h"
 #include "cameras/Rotate.h"
 #include "cameras/SmoothFollow.h"
+#include "combat/EnemyReactionController.h"
+#include "combat/HealthManager.h"
+#include "combat/HitBox.h"
+#include "combat/damageGiver.h"
 #include "flow/GameManager.h"
 #include "missions/CityBuilder.h"
 #include "missions/ObjectiveHandler.h"
@@ -37,6 +41,10 @@ void RegisterGameTypes(sky::TypeRegistry& registry) {
     registry.Register<ObjectiveHandler>();
     registry.Register<GameControl>();
     registry.Register<CityBuilder>();
+    registry.Register<HealthManager>();
+    registry.Register<HitBox>();
+    registry.Register<EnemyReactionController>();
+    registry.Register<damageGiver>();
     registry.Register<Zelk_Ads>();
     registry.Register<Zelk_LoadingAd>();
     registry.Register<Zelk_PanelAds>();

@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "GameTypes.h"
 #include "app/AppOptions.h"
+#include "app/StopSignals.h"
 #include "platform/Engine.h"
 #include "platform/content/StateDump.h"
 #include "platform/core/Log.h"
@@ -77,7 +79,9 @@ bool ReachesEnd(const AppOptions& options, const sky::World& world, float nextFr
     return options.seconds && time.time + nextFrameTime * time.timeScale >= *options.seconds - 1e-9;
 }
 
-bool SetUpInput(const AppOptions& options, sky::World& world, sky::Window* window, std::string& error) {
+// Plays the input script (its recorded frame durations go to `replayFrameTimes`) and starts the recording.
+bool SetUpInput(const AppOptions& options, sky::World& world, sky::Window* window,
+                std::vector<float>& replayFrameTimes, std::string& error) {
     if (!sky::InputSystem::ValidateSettings(world.Settings(), error))
         return false;
     sky::InputSystem& input = world.System<sky::InputSystem>();
@@ -87,6 +91,7 @@ bool SetUpInput(const AppOptions& options, sky::World& world, sky::Window* windo
         sky::InputScript script;
         if (!sky::InputScript::Load(options.inputScript, script, error))
             return false;
+        replayFrameTimes = script.FrameTimes();
         input.PlayScript(std::move(script));
     }
     if (!options.recordInput.empty())
@@ -116,8 +121,20 @@ private:
     sky::World& m_world;
 };
 
+// The duration of each frame: a replayed recording's own frame times while they last, then real time since
+// the last frame in a window, or the fixed headless frame time.
 class FrameClock {
 public:
+    FrameClock(bool windowed, std::vector<float> replayed)
+        : m_windowed(windowed), m_replayed(std::move(replayed)) {}
+
+    float Next() {
+        const float measured = m_windowed ? Tick() : kHeadlessFrameTime;
+        const size_t frame = m_frame++;
+        return frame < m_replayed.size() ? m_replayed[frame] : measured;
+    }
+
+private:
     /// Real time since the last call (the first call gives one headless frame).
     float Tick() {
         const auto now = std::chrono::steady_clock::now();
@@ -128,18 +145,19 @@ public:
         return elapsed;
     }
 
-private:
+    bool m_windowed;
+    std::vector<float> m_replayed;
+    size_t m_frame = 0;
     std::chrono::steady_clock::time_point m_last;
     bool m_started = false;
 };
 
 // Runs frames until the player quits or the requested length is reached; asks for the screenshot on the last.
-void RunLoop(const AppOptions& options, sky::World& world, bool windowed) {
+void RunLoop(const AppOptions& options, sky::World& world, FrameClock& clock) {
+    const bool windowed = !options.headless;
     sky::InputSystem& input = world.System<sky::InputSystem>();
-    FrameClock clock;
     for (;;) {
-        const float measured = windowed ? clock.Tick() : kHeadlessFrameTime;
-        const float frameTime = input.ScriptedFrameTime(measured);
+        const float frameTime = clock.Next();
         const bool last = ReachesEnd(options, world, frameTime);
         if (last && windowed && !options.screenshot.empty()) {
             world.System<sky::RenderSystem>().RequestScreenshot(options.screenshot);
@@ -147,6 +165,10 @@ void RunLoop(const AppOptions& options, sky::World& world, bool windowed) {
         world.RunFrame(frameTime);
         if (last || input.QuitRequested())
             return;
+        if (const int signal = StopSignals::Received()) {
+            sky::Log::Info(sky::Concat("skyline: stopping on ", signal == SIGINT ? "SIGINT" : "SIGTERM"));
+            return;
+        }
     }
 }
 
@@ -209,7 +231,8 @@ int Run(const AppOptions& options) {
         }
         attachment.emplace(world, *window);
     }
-    if (!SetUpInput(options, world, window.get(), error)) {
+    std::vector<float> replayFrameTimes;
+    if (!SetUpInput(options, world, window.get(), replayFrameTimes, error)) {
         sky::Log::Error(error);
         return 1;
     }
@@ -219,7 +242,12 @@ int Run(const AppOptions& options) {
         sky::Log::Error(sky::Concat("skyline: cannot start scene ", scene, ":\n", error));
         return 1;
     }
-    RunLoop(options, world, window != nullptr);
+    // With a window SDL turns the signals into a quit event; without one they would kill the run unwritten.
+    std::optional<StopSignals> stopSignals;
+    if (!window)
+        stopSignals.emplace();
+    FrameClock clock(window != nullptr, std::move(replayFrameTimes));
+    RunLoop(options, world, clock);
     return WriteExitFiles(options, world) ? 0 : 1;
 }
 

@@ -1,7 +1,11 @@
 #include "cameras/PlayerCamera.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/MannequinRenderer.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/TypeBuilder.h"
 #include "platform/scene/World.h"
@@ -20,6 +24,15 @@ constexpr float kDistanceSmoothTime = 0.2f;
 constexpr float kMetresPerPitchUp = 30.0f;  ///< looking up by this many degrees brings the camera 1 m closer
 constexpr float kSwayAmplitude = 0.01f;     ///< the sway's triangle wave spans this much per m/s, degrees
 constexpr float kNearOffset = 0.1f;         ///< the camera sits this far ahead of its orbit point, m
+constexpr float kSightRadius = 0.2f;  ///< the view is tested with a sphere this wide: the camera's near box fits
+constexpr float kSightMargin = 0.05f;  ///< the look-at point stops this far short of a ceiling, m
+constexpr float kBodyLift = 0.4f;      ///< the hero's body is clear this far up his own up axis, m
+constexpr float kClearMargin = 0.15f;  ///< a pulled-in camera eases out once the view is this much longer, m
+constexpr float kEaseOutTime = 0.35f;  ///< smooth time of the camera easing back out, s
+constexpr float kFadeStart = 1.0f;     ///< the hero starts to fade when the camera is this close to his body, m
+constexpr float kFadeGone = 0.4f;      ///< ... and is gone at this distance, m
+constexpr float kBodyMiddle = 0.9f;    ///< the middle of the hero's body above his feet, m
+constexpr float kFullTurn = 360.0f;
 }  // namespace
 
 void PlayerCamera::Describe(sky::TypeBuilder<PlayerCamera>& t) {
@@ -64,9 +77,10 @@ void PlayerCamera::LateUpdate() {
     if (ReadLookInput(dx, dy))
         SteerAndEase(dx, dy, dt);
     ClampPitch();
-    distance = sky::Mathf::SmoothDamp(
-        distance, cameraDistance + sky::Mathf::Clamp(y / kMetresPerPitchUp, -100.0f, 0.0f), distanceVelocity,
-        kDistanceSmoothTime, dt);
+    WrapYaw();
+    if (!m_settled)
+        Settle();
+    distance = sky::Mathf::SmoothDamp(distance, RestingDistance(), distanceVelocity, kDistanceSmoothTime, dt);
 
     // Eased orbit angles with the speed sway.
     const float sway = Sway();
@@ -84,10 +98,36 @@ void PlayerCamera::LateUpdate() {
 
     // Place the camera behind the look-at point, pulled in by whatever blocks the view.
     const sky::Vector3 back = rotation * sky::Vector3::Back();
-    const sky::Vector3 lookAt = followed->Position() + targetPos;
+    const sky::Vector3 lookAt = ClearLookAt(*followed, targetPos);
     const sky::Vector3 side = rotation * sky::Vector3::Right() * targetOffset.x;
     const sky::Vector3 ahead = rotation * sky::Vector3::Forward() * kNearOffset;
-    camera.SetPositionAndRotation(lookAt + side + ahead + back * UsableDistance(lookAt, back), rotation);
+    const sky::Vector3 position = lookAt + side + ahead + back * UsableDistance(lookAt, back, dt);
+    camera.SetPositionAndRotation(position, rotation);
+    FadeTarget(*followed, position);
+}
+
+float PlayerCamera::RestingDistance() const {
+    return cameraDistance + sky::Mathf::Clamp(y / kMetresPerPitchUp, -100.0f, 0.0f);
+}
+
+void PlayerCamera::Settle() {
+    m_settled = true;
+    xSmooth = x;
+    ySmooth = y;
+    zSmooth = 0.0f;
+    xVelocity = yVelocity = zVelocity = distanceVelocity = 0.0f;
+    distance = RestingDistance();
+    targetPos = {0.0f, targetOffset.y, 0.0f};
+    posVelocity = sky::Vector3::Zero();
+    m_sightDistance = distance;
+}
+
+void PlayerCamera::WrapYaw() {
+    const float turns = std::floor(x / kFullTurn);
+    if (turns == 0.0f)
+        return;
+    x -= turns * kFullTurn;
+    xSmooth -= turns * kFullTurn;
 }
 
 bool PlayerCamera::ReadLookInput(float& dx, float& dy) const {
@@ -133,13 +173,58 @@ float PlayerCamera::Sway() {
     return wave * body->Velocity().Magnitude();
 }
 
-float PlayerCamera::UsableDistance(const sky::Vector3& lookAt, const sky::Vector3& back) const {
+sky::Vector3 PlayerCamera::ClearLookAt(const sky::Transform& followed, const sky::Vector3& offset) const {
+    const sky::Vector3 wanted = followed.Position() + offset;
     if (lineOfSightMask == sky::LayerMask::None())
-        return distance;
+        return wanted;
+    // From the middle of the hero's body (clear of the surface he stands or crawls on) toward the wanted
+    // point: a low ceiling in between stops the look-at point under it.
+    const sky::Vector3 body = followed.Position() + followed.Up() * kBodyLift;
+    const sky::Vector3 toWanted = wanted - body;
+    const float length = toWanted.Magnitude();
+    if (length < 1e-4f)
+        return wanted;
+    const sky::Vector3 direction = toWanted / length;
     sky::RaycastHit hit;
-    if (m_physics->Raycast(lookAt, back, hit, distance, lineOfSightMask))
-        return hit.distance;
-    return distance;
+    if (!m_physics->SphereCast(body, kSightRadius, direction, hit, length, lineOfSightMask,
+                               sky::QueryTriggers::Ignore))
+        return wanted;
+    return body + direction * std::max(hit.distance - kSightMargin, 0.0f);
+}
+
+float PlayerCamera::UsableDistance(const sky::Vector3& lookAt, const sky::Vector3& back, float dt) {
+    float clear = distance;
+    sky::RaycastHit hit;
+    if (lineOfSightMask != sky::LayerMask::None() &&
+        m_physics->SphereCast(lookAt, kSightRadius, back, hit, distance, lineOfSightMask,
+                              sky::QueryTriggers::Ignore)) {
+        clear = hit.distance;
+    }
+    if (clear < m_sightDistance) {
+        // In at once: the view must never pass through a wall.
+        m_sightDistance = clear;
+        m_sightVelocity = 0.0f;
+        m_pulledIn = true;
+    } else if (m_pulledIn && clear > m_sightDistance + kClearMargin) {
+        m_sightDistance = sky::Mathf::SmoothDamp(m_sightDistance, clear, m_sightVelocity, kEaseOutTime, dt);
+        if (m_sightDistance >= clear - 1e-3f)
+            m_pulledIn = false;
+    } else if (!m_pulledIn) {
+        m_sightDistance = clear;
+    }
+    return m_sightDistance;
+}
+
+void PlayerCamera::FadeTarget(const sky::Transform& followed, const sky::Vector3& cameraPosition) {
+    if (m_lookOwner != target) {
+        m_lookOwner = target;
+        m_targetLook = followed.GetComponent<sky::MannequinRenderer>();
+    }
+    sky::MannequinRenderer* look = m_targetLook.Get();
+    if (!look)
+        return;
+    const float gap = sky::Vector3::Distance(cameraPosition, followed.Position() + followed.Up() * kBodyMiddle);
+    look->SetOpacity(sky::Mathf::Clamp((gap - kFadeGone) / (kFadeStart - kFadeGone), 0.0f, 1.0f));
 }
 
 }  // namespace skyline

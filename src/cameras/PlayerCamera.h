@@ -3,6 +3,12 @@
 // (touch) or the mouse (simple), clamps the pitch, eases the orbit angles, the look-at offset and the
 // distance, sways slightly with the hero's speed, and pulls in when something on lineOfSightMask blocks the
 // view. It freezes while the game is paused. The wall crawl rewrites yMinLimit, yMaxLimit and targetOffset.y.
+//
+// Keeping the hero in view: the look-at point is never placed inside what lineOfSightMask holds (a low
+// ceiling stops it short), the view is tested with a sphere as wide as the camera's near box rather than a
+// thin ray, the camera pulls in at once and eases back out only once the view has been clear by a margin
+// (so it does not flicker along a wall), and when it comes within a metre of the hero his mannequin fades out
+// instead of filling the screen. The first frame starts settled: angles, distance and place without easing.
 
 #include "platform/core/Quaternion.h"
 #include "platform/scene/Component.h"
@@ -10,6 +16,7 @@
 
 namespace sky {
 class InputSystem;
+class MannequinRenderer;
 class PhysicsWorld;
 class Rigidbody;
 template <typename T>
@@ -65,14 +72,32 @@ private:
     void ClampPitch();
     /// The sway angle for the target's current speed, degrees.
     float Sway();
-    /// The distance the camera may keep along `back` from `lookAt` before something blocks the view.
-    float UsableDistance(const sky::Vector3& lookAt, const sky::Vector3& back) const;
+    /// The distance the camera rests at for the current pitch: closer when looking up from below.
+    float RestingDistance() const;
+    /// Jumps every eased value to its target (the first frame).
+    void Settle();
+    /// The look-at point for the offset, stopped short of anything on lineOfSightMask between it and the
+    /// hero's body.
+    sky::Vector3 ClearLookAt(const sky::Transform& followed, const sky::Vector3& offset) const;
+    /// The distance the camera may keep along `back` from `lookAt`: pulled in at once by what blocks the
+    /// view, eased back out once the view is clear by a margin.
+    float UsableDistance(const sky::Vector3& lookAt, const sky::Vector3& back, float dt);
+    /// Fades the hero's mannequin as the camera comes within a metre of his body.
+    void FadeTarget(const sky::Transform& followed, const sky::Vector3& cameraPosition);
+    /// Keeps the requested yaw in 0..360, shifting the eased yaw with it so the camera does not swing.
+    void WrapYaw();
 
     sky::InputSystem* m_input = nullptr;
     sky::PhysicsWorld* m_physics = nullptr;
     sky::Ref<sky::Rigidbody>
         m_targetBody;  ///< the rigid body of `target`, found again when the target changes
     sky::Ref<sky::Transform> m_bodyOwner;  ///< the target m_targetBody was looked up for
+    sky::Ref<sky::MannequinRenderer> m_targetLook;  ///< the mannequin of `target` that fades up close
+    sky::Ref<sky::Transform> m_lookOwner;           ///< the target m_targetLook was looked up for
+    float m_sightDistance = 0.0f;  ///< the distance line of sight allows, eased out after a pull-in
+    float m_sightVelocity = 0.0f;  ///< easing state of m_sightDistance
+    bool m_pulledIn = false;       ///< something blocked the view and the camera has not eased back out
+    bool m_settled = false;        ///< the first frame has placed the camera without easing
 };
 
 }  // namespace skyline

@@ -7,7 +7,6 @@
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
-#include "platform/input/InputSystem.h"
 #include "platform/input/OnScreenStick.h"
 #include "platform/input/OnScreenTouchPad.h"
 #include "platform/physics/BoxCollider.h"
@@ -17,7 +16,6 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/scene/TypeBuilder.h"
 #include "platform/scene/World.h"
-#include "player/ThirdPersonUserControl.h"
 
 namespace skyline {
 
@@ -38,8 +36,6 @@ const int kSwingState = sky::Animator::StringToHash("Swing");
 const int kRollState = sky::Animator::StringToHash("stand_to_roll");
 const int kDeathState = sky::Animator::StringToHash("KB_MidKO_Back");
 
-constexpr sky::InputId kCrawlTurnAxis = sky::InputId::Of("HCrawlJoystick");
-constexpr sky::InputId kCrawlAdvanceAxis = sky::InputId::Of("VCrawlJoystick");
 
 constexpr float kDampTime = 0.1f;           ///< damping of "Forward" and "Turn", s
 constexpr float kGroundRayLift = 0.1f;      ///< the ground ray starts this far above the feet, m
@@ -150,7 +146,6 @@ void ThirdPersonCharacter::Start() {
     m_Rigidbody->SetFreezeRotation(true);
     m_OrigGroundCheckDistance = m_GroundCheckDistance;
     m_physics = &GetWorld().System<sky::PhysicsWorld>();
-    m_input = &GetWorld().System<sky::InputSystem>();
     if (sky::GameObject* camera = GetWorld().FindWithTag("MainCamera"))
         m_mainCamera = &camera->GetTransform();
 }
@@ -346,8 +341,7 @@ void ThirdPersonCharacter::OnDeath() {
     dead = true;
     RemoveComponentNamed(object, "EnemyReactionController");
     RemoveComponentNamed(object, "PlayerFightController");
-    if (ThirdPersonUserControl* input = object.GetComponent<ThirdPersonUserControl>())
-        GetWorld().Destroy(*input);
+    RemoveComponentNamed(object, "ThirdPersonUserControl");
     GetWorld().Destroy(*this);
     if (GameManager* manager = GameManager::instance.Get()) {
         manager->OnFailAfter(kDeathFailDelay);
@@ -431,9 +425,8 @@ bool ThirdPersonCharacter::IsLevel() const {
 }
 
 void ThirdPersonCharacter::CrawlMovement(float dt) {
-    const sky::OnScreenControls& controls = m_input->OnScreen();
     sky::Transform& body = GetTransform();
-    body.Rotate(sky::Vector3(0.0f, controls.GetAxis(kCrawlTurnAxis) * turnSpeed * dt, 0.0f),
+    body.Rotate(sky::Vector3(0.0f, m_crawlTurn * turnSpeed * dt, 0.0f),
                 sky::Space::Self);
 
     sky::RaycastHit hit;
@@ -445,7 +438,7 @@ void ThirdPersonCharacter::CrawlMovement(float dt) {
     const sky::Vector3 forward = sky::Vector3::Cross(body.Right(), myNormal);
     const sky::Quaternion target = sky::Quaternion::LookRotation(forward, myNormal);
     body.SetRotation(sky::Quaternion::Lerp(body.Rotation(), target, lerpSpeed * dt));
-    body.Translate(sky::Vector3(0.0f, 0.0f, controls.GetAxis(kCrawlAdvanceAxis) * moveSpeed * dt),
+    body.Translate(sky::Vector3(0.0f, 0.0f, m_crawlAdvance * moveSpeed * dt),
                    sky::Space::Self);
 }
 
@@ -454,10 +447,9 @@ void ThirdPersonCharacter::ApplyAdhesion() {
 }
 
 void ThirdPersonCharacter::UpdateCrawlAnimator(float dt) {
-    const sky::OnScreenControls& controls = m_input->OnScreen();
     sky::Animator& animator = *m_Animator;
-    animator.SetFloat(kForward, controls.GetAxis(kCrawlAdvanceAxis), kDampTime, dt);
-    animator.SetFloat(kTurn, controls.GetAxis(kCrawlTurnAxis), kDampTime, dt);
+    animator.SetFloat(kForward, m_crawlAdvance, kDampTime, dt);
+    animator.SetFloat(kTurn, m_crawlTurn, kDampTime, dt);
     animator.SetBool(kCrawl, true);
 }
 

@@ -4,8 +4,8 @@
 // Ground running comes from the animation's root motion (its horizontal displacement becomes the rigid body's
 // velocity); jumps and falls are physics (a velocity kick, then world gravity plus an extra pull). The same
 // class hosts the wall crawl: a jump with a surface within jumpRange ahead places the hero on it in Crawller
-// mode, where it sticks to the surface with its own adhesion pull and crawls with the on-screen crawl stick
-// until a jump or level ground ends the crawl in Standard mode.
+// mode, where it sticks to the surface with its own adhesion pull and crawls with the crawl stick (handed over
+// by the hero input, like every control) until a jump or level ground ends the crawl in Standard mode.
 //
 // Contract: Move runs in the physics step (the hero input calls it from FixedUpdate); OnAnimatorMove runs
 // when the animator hands over root motion; OnDeath is reached by the "OnDeath" broadcast. The rigid body,
@@ -25,7 +25,6 @@ class AudioClip;
 class AudioSource;
 class BoxCollider;
 class CapsuleCollider;
-class InputSystem;
 class LineRenderer;
 class OnScreenStick;
 class OnScreenTouchPad;
@@ -55,6 +54,11 @@ public:
 
     /// The per-physics-step request: move vector, crouch and jump.
     void Move(sky::Vector3 move, bool crouch, bool jump);
+    /// The crawl stick of this physics step (turn and advance, −1..1), handed over before Move.
+    void SetCrawlStick(float turn, float advance) {
+        m_crawlTurn = turn;
+        m_crawlAdvance = advance;
+    }
     /// Ends the hero: knock-out pose, input and body removed, the level fails 3 seconds later.
     void OnDeath();
     /// Places the hero on a surface point with the given normal (the grab placement).
@@ -160,7 +164,8 @@ private:
     float Heading() const;
 
     sky::PhysicsWorld* m_physics = nullptr;
-    sky::InputSystem* m_input = nullptr;
+    float m_crawlTurn = 0.0f;     ///< crawl stick of the step, from the hero input
+    float m_crawlAdvance = 0.0f;
     sky::Ref<sky::Transform> m_mainCamera;  ///< the camera whose heading Standard mode follows
 };
 

@@ -17,6 +17,8 @@ constexpr sky::InputId kStickX = sky::InputId::Of("HorizontalJoystick");
 constexpr sky::InputId kStickY = sky::InputId::Of("VerticalJoystick");
 constexpr sky::InputId kHorizontal = sky::InputId::Of("Horizontal");
 constexpr sky::InputId kVertical = sky::InputId::Of("Vertical");
+constexpr sky::InputId kCrawlTurn = sky::InputId::Of("HCrawlJoystick");
+constexpr sky::InputId kCrawlAdvance = sky::InputId::Of("VCrawlJoystick");
 constexpr float kWalkFraction = 0.75f;  ///< the stick alone asks for this fraction of full speed
 }  // namespace
 
@@ -69,6 +71,7 @@ void ThirdPersonUserControl::FixedUpdate() {
     ReadStick();
     const bool crouch = m_input->GetKey(sky::KeyCode::C);
     BuildMove(*character);
+    character->SetCrawlStick(m_input->OnScreen().GetAxis(kCrawlTurn), m_input->OnScreen().GetAxis(kCrawlAdvance));
     character->Move(m_Move, crouch, m_Jump);
     m_Jump = false;
 }

@@ -1,11 +1,12 @@
 #pragma once
 // The hero's input: turns the controls into one Move call per physics step on the hero body.
 //
-// Every frame it samples the jump button into a latch (raised in a frame, handed to Move and cleared by the
-// next physics step) and writes the roll button's press into the body's Roll flag. Every physics step it
-// reads the stick (on-screen in touch mode, plain axes in simple mode), the sprint button and the crouch key
-// and builds the move vector for the body's mode: camera-relative in Adventure, hero-relative in Standard,
-// unchanged while crawling.
+// It is the only reader of the hero's controls; the body gets everything from it. Every frame it samples the
+// jump button into a latch (raised in a frame, handed to Move and cleared by the next physics step) and writes
+// the roll button's press into the body's Roll flag. Every physics step it reads the stick (on-screen in touch
+// mode, plain axes in simple mode), the sprint button, the crouch key and the crawl stick, builds the move
+// vector for the body's mode (camera-relative in Adventure, hero-relative in Standard, unchanged while
+// crawling) and hands it all to the body.
 
 #include "platform/core/Vector3.h"
 #include "platform/scene/Component.h"

@@ -1,9 +1,16 @@
 // The skyline command line, run in-process headless.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <fstream>
+#include <future>
+#include <thread>
+
+#include <unistd.h>
 
 #include "app/App.h"
+#include "app/StopSignals.h"
 #include "support/LogCapture.h"
 #include "support/ScratchFolder.h"
 #include "support/TestWorld.h"
@@ -40,6 +47,32 @@ TEST_F(AppTest, HeadlessRunForSecondsWritesTheStateDump) {
     EXPECT_NEAR(0.5, objects[1]["position"][1].get<double>(),
                 0.05);  // it fell and came to rest on the ground
     EXPECT_EQ(5.0, objects[1]["components"]["Rigidbody"]["mass"]);
+}
+
+TEST_F(AppTest, HeadlessRunStopsCleanlyOnSigintAndSigterm) {
+    // A run with no end of its own, stopped from outside: it finishes the frame, writes its dump and exits 0.
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal == SIGINT ? "SIGINT" : "SIGTERM");
+        const std::string dump = (m_folder / ("stopped" + std::to_string(signal) + ".json")).string();
+        auto run = std::async(std::launch::async, [&] {
+            return RunSkyline({"--headless", "--scene", m_scene, "--data-dir", m_folder.Path().string(),
+                               "--dump-state", dump});
+        });
+        // Signalled only once the run listens: before that the default action would end the test program.
+        for (int wait = 0; wait < 2000 && !StopSignals::Listening(); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(StopSignals::Listening());
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ASSERT_EQ(0, kill(getpid(), signal));
+        ASSERT_EQ(std::future_status::ready, run.wait_for(std::chrono::seconds(20)))
+            << "the run did not stop";
+        EXPECT_EQ(0, run.get());
+        std::ifstream in(dump);
+        ASSERT_TRUE(in.good()) << "no dump at " << dump;
+        const nlohmann::json state = nlohmann::json::parse(in);
+        EXPECT_EQ("Spinning", state["scene"]);
+        EXPECT_GT(state["time"].get<double>(), 0.0);
+    }
 }
 
 TEST_F(AppTest, BadStartsExitNonZeroWithAReason) {

@@ -22,6 +22,7 @@
 #include "support/CityFixture.h"
 #include "support/GuiWindow.h"
 #include "support/Picture.h"
+#include "support/InputDriver.h"
 
 namespace sky {
 namespace {
@@ -162,9 +163,9 @@ TEST_F(UiDrawTest, StickKnobFollowsItsDeflection) {
     m_world->RunFrame(1.0f / 60.0f);
     const ScreenRect rect = RectOf("Canvas/Stick");
     InputSystem& input = m_world->System<InputSystem>();
-    input.PointerDown(0, rect.Center());
+    test::InputDriver(input).PointerDown(0, rect.Center());
     m_world->RunFrame(1.0f / 60.0f);
-    input.PointerMove(0, {rect.x + rect.width, rect.Center().y});  // full right
+    test::InputDriver(input).PointerMove(0, {rect.x + rect.width, rect.Center().y});  // full right
     const Picture picture = Capture();
     ASSERT_EQ(picture.width, kWidth);
     auto knob = [](const uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; };
@@ -182,13 +183,13 @@ TEST_F(UiDrawTest, F1TogglesTheControlsListOverTheGame) {
     };
     const int before = brightness(Capture());
     InputSystem& input = m_world->System<InputSystem>();
-    input.PressKey(KeyCode::F1);
+    test::InputDriver(input).PressKey(KeyCode::F1);
     const Picture open = Capture();
     ASSERT_EQ(open.width, kWidth);
     EXPECT_TRUE(Ui().Renderer()->Help().IsVisible());
     EXPECT_LT(brightness(open), before / 2);
     m_world->RunFrame(1.0f / 60.0f);  // the key lifts
-    input.PressKey(KeyCode::F1);
+    test::InputDriver(input).PressKey(KeyCode::F1);
     EXPECT_EQ(brightness(Capture()), before);
     EXPECT_FALSE(Ui().Renderer()->Help().IsVisible());
 }

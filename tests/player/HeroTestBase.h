@@ -12,6 +12,7 @@
 #include "player/ThirdPersonUserControl.h"
 #include "support/HeroScene.h"
 #include "support/TestWorld.h"
+#include "support/InputDriver.h"
 
 namespace sky::test {
 
@@ -41,7 +42,7 @@ protected:
         return *hero->GetComponent<skyline::ThirdPersonUserControl>();
     }
     Rigidbody& Rigid() { return *hero->GetComponent<Rigidbody>(); }
-    InputSystem& Controls() { return world->System<InputSystem>(); }
+    InputDriver Controls() { return InputDriver(world->System<InputSystem>()); }
     Vector3 Position() const { return hero->GetTransform().Position(); }
 
     TestWorld world;

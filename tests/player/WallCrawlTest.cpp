@@ -158,7 +158,7 @@ TEST_F(WallCrawlTest, ControlsAndCameraSwitchToTheCrawlAndBack) {
     EXPECT_TRUE(Child("Controls/CrawlStick").ActiveSelf());
     EXPECT_FALSE(Child("Controls/TouchPad").ActiveSelf());
     FrameWithoutStep();
-    EXPECT_EQ(Controls().OnScreen().GetAxis("HorizontalJoystick"), 0.0f);
+    EXPECT_EQ(world->System<InputSystem>().OnScreen().GetAxis("HorizontalJoystick"), 0.0f);
     EXPECT_FLOAT_EQ(Camera().yMinLimit, -60.0f);
     EXPECT_FLOAT_EQ(Camera().yMaxLimit, 80.0f);
     EXPECT_FLOAT_EQ(Camera().targetOffset.y, 0.5f);

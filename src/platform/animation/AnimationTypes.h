@@ -1,5 +1,5 @@
 #pragma once
-// Registers the animation module's component types (Animator) with the registry.
+// Registers the animation module's component types (Animator, BoneAttachment) with the registry.
 
 namespace sky {
 

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <optional>
 
 #include "platform/core/Log.h"
 
@@ -11,6 +15,31 @@ namespace {
 
 constexpr int kChunkSize = 1024;  // output buffer in sample frames: ~23 ms of latency
 constexpr int kDecodeOnlyVoices = 8;
+
+// ALSA's library prints its own complaints ("ALSA lib pcm.c:...: Unknown PCM default") straight to the
+// process's stderr while SDL probes for a sound device; what matters reaches us through SDL's error text and
+// the game's own warning. So the probe runs with stderr parked on /dev/null.
+class QuietStderr {
+public:
+    QuietStderr() : m_saved(dup(STDERR_FILENO)) {
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (m_saved >= 0 && null >= 0)
+            dup2(null, STDERR_FILENO);
+        if (null >= 0)
+            close(null);
+    }
+    ~QuietStderr() {
+        if (m_saved < 0)
+            return;
+        dup2(m_saved, STDERR_FILENO);
+        close(m_saved);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int m_saved;
+};
 
 }  // namespace
 
@@ -57,6 +86,9 @@ bool MixerDevice::Open(bool dummy, int voices, std::string& error) {
     } else {
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     }
+    std::optional<QuietStderr> quiet;
+    if (!dummy)
+        quiet.emplace();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = Concat("cannot start SDL audio", dummy ? " (dummy driver)" : "", ": ", SDL_GetError());
         return false;

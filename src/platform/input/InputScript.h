@@ -68,6 +68,8 @@ public:
     const std::vector<InputScriptEvent>& Events() const { return m_events; }
     /// The recorded duration of frame `frame`, or `fallback` when the script has none for it.
     float FrameTime(int64_t frame, float fallback) const;
+    /// Every recorded frame duration, in frame order (empty for a script written by hand).
+    const std::vector<float>& FrameTimes() const { return m_frameTimes; }
     bool HasFrameTimes() const { return !m_frameTimes.empty(); }
 
     /// Collects the events due in frame `frame` that starts at `time`, with the releases of earlier presses

@@ -30,6 +30,14 @@ Vector3 VelocityOf(const Collider& collider) {
     return body ? body->ImpactVelocity() : Vector3::Zero();
 }
 
+// Whether a hook of this pair would reach anyone: a listener on a collider's object or on its body's object.
+bool Heard(const Collider& collider) {
+    if (collider.GetGameObject().HasContactListeners())
+        return true;
+    const Rigidbody* body = collider.AttachedRigidbody();
+    return body && body->GetGameObject().HasContactListeners();
+}
+
 // Pair handles only ever name colliders, and a reused slot has a new generation.
 Collider* ResolveCollider(Handle handle) {
     return static_cast<Collider*>(Object::Resolve(handle));
@@ -72,7 +80,7 @@ void ContactDispatcher::CollectPairs(btCollisionDispatcher& dispatcher) {
         const btManifoldPoint& first = manifold->getContactPoint(0);
         Collider* c0 = PhysicsWorld::ColliderOf(*manifold->getBody0(), first.m_index0);
         Collider* c1 = PhysicsWorld::ColliderOf(*manifold->getBody1(), first.m_index1);
-        if (!c0 || !c1 || c0 == c1)
+        if (!c0 || !c1 || c0 == c1 || (!Heard(*c0) && !Heard(*c1)))
             continue;
         const bool trigger = c0->IsTrigger() || c1->IsTrigger();
         Rigidbody* b0 = c0->AttachedRigidbody();

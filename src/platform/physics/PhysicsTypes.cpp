@@ -4,6 +4,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/Ragdoll.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/TypeBuilder.h"
@@ -17,6 +18,7 @@ void RegisterPhysicsTypes(TypeRegistry& registry) {
     registry.Register<CapsuleCollider>();
     registry.Register<MeshCollider>();
     registry.Register<CharacterController>();
+    registry.Register<Ragdoll>();
 }
 
 }  // namespace sky

@@ -49,89 +49,6 @@ public:
     }
 };
 
-// Accepts what a query's mask and trigger switch let through, per collider (compound children included).
-struct QueryFilter {
-    LayerMask mask;
-    QueryTriggers triggers;
-
-    Collider* Accept(const btCollisionObject& object, int childIndex) const {
-        Collider* collider = PhysicsWorld::ColliderOf(object, childIndex);
-        if (!collider)
-            return nullptr;
-        if (triggers == QueryTriggers::Ignore && collider->IsTrigger())
-            return nullptr;
-        return mask.Contains(collider->GetGameObject().Layer()) ? collider : nullptr;
-    }
-};
-
-int ChildIndexOf(const btCollisionWorld::LocalShapeInfo* info) {
-    return info ? info->m_triangleIndex : -1;
-}
-
-class NearestRay final : public btCollisionWorld::ClosestRayResultCallback {
-public:
-    NearestRay(const btVector3& from, const btVector3& to, QueryFilter filter)
-        : ClosestRayResultCallback(from, to), m_filter(filter) {
-        m_flags |= kPreciseRayFlags;
-    }
-
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
-        Collider* collider =
-            m_filter.Accept(*result.m_collisionObject, ChildIndexOf(result.m_localShapeInfo));
-        if (!collider)
-            return m_closestHitFraction;
-        m_collider = collider;
-        return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
-    }
-
-    Collider* m_collider = nullptr;
-
-private:
-    QueryFilter m_filter;
-};
-
-class NearestSweep final : public btCollisionWorld::ClosestConvexResultCallback {
-public:
-    NearestSweep(const btVector3& from, const btVector3& to, QueryFilter filter)
-        : ClosestConvexResultCallback(from, to), m_filter(filter) {}
-
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
-        Collider* collider =
-            m_filter.Accept(*result.m_hitCollisionObject, ChildIndexOf(result.m_localShapeInfo));
-        if (!collider)
-            return m_closestHitFraction;
-        m_collider = collider;
-        return ClosestConvexResultCallback::addSingleResult(result, normalInWorldSpace);
-    }
-
-    Collider* m_collider = nullptr;
-
-private:
-    QueryFilter m_filter;
-};
-
-// Collects every accepted collider touching the probe (a collider with several points appears repeatedly).
-class OverlapCollector final : public btCollisionWorld::ContactResultCallback {
-public:
-    OverlapCollector(const btCollisionObject& probe, QueryFilter filter, std::vector<Collider*>& results)
-        : m_probe(probe), m_filter(filter), m_results(results) {}
-
-    btScalar addSingleResult(btManifoldPoint& /*point*/, const btCollisionObjectWrapper* wrap0, int /*part0*/,
-                             int index0, const btCollisionObjectWrapper* wrap1, int /*part1*/,
-                             int index1) override {
-        const bool probeIs0 = wrap0->getCollisionObject() == &m_probe;
-        const btCollisionObject& other = *(probeIs0 ? wrap1 : wrap0)->getCollisionObject();
-        if (Collider* collider = m_filter.Accept(other, probeIs0 ? index1 : index0))
-            m_results.push_back(collider);
-        return 0;
-    }
-
-private:
-    const btCollisionObject& m_probe;
-    QueryFilter m_filter;
-    std::vector<Collider*>& m_results;
-};
-
 bool ReadGravity(const nlohmann::json& section, Vector3& gravity) {
     const auto it = section.find("gravity");
     if (it == section.end())
@@ -159,6 +76,8 @@ PhysicsWorld::PhysicsWorld(World& world)
       m_querySphere(std::make_unique<btSphereShape>(1.0f)),
       m_queryObject(std::make_unique<btCollisionObject>()) {
     m_dynamicsWorld->getPairCache()->setOverlapFilterCallback(m_filter.get());
+    // Bounds are refreshed for awake objects only; whatever we move ourselves is refreshed where we move it.
+    m_dynamicsWorld->setForceUpdateAllAabbs(false);
     m_queryObject->setCollisionShape(m_querySphere.get());
     ReadSettings();
     m_dynamicsWorld->setGravity(ToBullet(m_gravity));
@@ -313,6 +232,10 @@ void PhysicsWorld::AddToBullet(btCollisionObject& object, int layer) {
         m_dynamicsWorld->addRigidBody(body, group, mask);
     } else {
         m_dynamicsWorld->addCollisionObject(&object, group, mask);
+        // A static collider sleeps, as Bullet's own static bodies do: sleeping bodies resting on it are then
+        // left alone instead of colliding with it again every step.
+        if (object.isStaticObject())
+            object.setActivationState(ISLAND_SLEEPING);
     }
 }
 
@@ -437,6 +360,9 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
     }
     for (Collider* collider : attached)
         RemoveCollider(*collider);
+    // Joints (ragdolls) never outlive either of their bodies in the world.
+    while (body.m_body->getNumConstraintRefs() > 0)
+        m_dynamicsWorld->removeConstraint(body.m_body->getConstraintRef(0));
     m_dynamicsWorld->removeRigidBody(body.m_body.get());
     body.m_body.reset();
     body.m_compound.reset();
@@ -476,109 +402,13 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject& object, int childInd
         return static_cast<Collider*>(object.getUserPointer());
     if (object.getUserIndex() != kBodyObject)
         return nullptr;
-    const auto& colliders = static_cast<const Rigidbody*>(object.getUserPointer())->m_colliders;
+    const auto* body = static_cast<const Rigidbody*>(object.getUserPointer());
+    const auto& colliders = body->m_colliders;
+    if (body->HasDirectShape())
+        return colliders.front();
     if (childIndex < 0 || static_cast<size_t>(childIndex) >= colliders.size())
         return nullptr;
     return colliders[static_cast<size_t>(childIndex)];
-}
-
-// ---- queries ----
-
-namespace {
-
-// Non-finite input never reaches Bullet; a zero direction has nothing to hit.
-bool UsableQuery(const char* query, const Vector3& origin, const Vector3& direction, float maxDistance,
-                 Vector3& unit) {
-    if (!origin.IsFinite() || !direction.IsFinite() || std::isnan(maxDistance)) {
-        Log::Error(Concat("physics: ", query, " refused: origin (", origin.x, ", ", origin.y, ", ", origin.z,
-                          "), direction (", direction.x, ", ", direction.y, ", ", direction.z,
-                          ") or distance ", maxDistance, " is not finite"));
-        return false;
-    }
-    unit = direction.Normalized();
-    return unit != Vector3::Zero() && maxDistance > 0.0f;
-}
-
-}  // namespace
-
-bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
-                           float maxDistance, LayerMask mask, QueryTriggers triggers) const {
-    Vector3 unit;
-    if (!UsableQuery("Raycast", origin, direction, maxDistance, unit))
-        return false;
-    const float length = std::min(maxDistance, kMaxQueryDistance);
-    const btVector3 from = ToBullet(origin);
-    const btVector3 to = ToBullet(origin + unit * length);
-    NearestRay ray(from, to, {mask, triggers});
-    m_dynamicsWorld->rayTest(from, to, ray);
-    if (!ray.hasHit())
-        return false;
-    hit.point = FromBullet(ray.m_hitPointWorld);
-    hit.normal = FromBullet(ray.m_hitNormalWorld).Normalized();
-    hit.distance = ray.m_closestHitFraction * length;
-    hit.collider = ray.m_collider;
-    return true;
-}
-
-bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, LayerMask mask,
-                           QueryTriggers triggers) const {
-    RaycastHit ignored;
-    return Raycast(origin, direction, ignored, maxDistance, mask, triggers);
-}
-
-bool PhysicsWorld::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
-                              float maxDistance, LayerMask mask, QueryTriggers triggers) const {
-    Vector3 unit;
-    if (!UsableQuery("SphereCast", origin, direction, maxDistance, unit))
-        return false;
-    if (!(radius >= 0.0f) || !std::isfinite(radius)) {
-        Log::Error(Concat("physics: SphereCast refused: radius ", radius, "; expected a finite number >= 0"));
-        return false;
-    }
-    if (radius == 0.0f)
-        return Raycast(origin, unit, hit, maxDistance, mask, triggers);
-    return SweepSphere(origin, radius, unit, hit, std::min(maxDistance, kMaxQueryDistance), mask, triggers);
-}
-
-bool PhysicsWorld::SweepSphere(const Vector3& origin, float radius, const Vector3& unit, RaycastHit& hit,
-                               float length, LayerMask mask, QueryTriggers triggers) const {
-    const btSphereShape sphere(radius);
-    const btVector3 from = ToBullet(origin);
-    const btVector3 to = ToBullet(origin + unit * length);
-    NearestSweep sweep(from, to, {mask, triggers});
-    const btQuaternion identity = btQuaternion::getIdentity();
-    m_dynamicsWorld->convexSweepTest(&sphere, btTransform(identity, from), btTransform(identity, to), sweep);
-    if (!sweep.hasHit())
-        return false;
-    hit.point = FromBullet(sweep.m_hitPointWorld);
-    hit.normal = FromBullet(sweep.m_hitNormalWorld).Normalized();
-    hit.distance = sweep.m_closestHitFraction * length;
-    hit.collider = sweep.m_collider;
-    return true;
-}
-
-size_t PhysicsWorld::OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>& results,
-                                   LayerMask mask, QueryTriggers triggers) const {
-    results.clear();
-    if (!center.IsFinite() || !std::isfinite(radius)) {
-        Log::Error(Concat("physics: OverlapSphere refused: centre (", center.x, ", ", center.y, ", ",
-                          center.z, ") or radius ", radius, " is not finite"));
-        return 0;
-    }
-    if (radius < 0.0f)
-        return 0;
-    m_querySphere->setUnscaledRadius(radius);
-    m_queryObject->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBullet(center)));
-    OverlapCollector collector(*m_queryObject, {mask, triggers}, results);
-    m_dynamicsWorld->contactTest(m_queryObject.get(), collector);
-    std::sort(results.begin(), results.end(),
-              [](const Collider* a, const Collider* b) { return a->Serial() < b->Serial(); });
-    results.erase(std::unique(results.begin(), results.end()), results.end());
-    return results.size();
-}
-
-Rigidbody* RaycastHit::GetRigidbody() const {
-    return collider ? collider->AttachedRigidbody() : nullptr;
 }
 
 }  // namespace sky

@@ -43,6 +43,19 @@ btVector3 FallbackInertia(float mass) {
     return btVector3(1, 1, 1) * (mass / 6.0f);
 }
 
+// The inertia of a solid box filling the shape's bounding box (what Bullet gives a compound), so a body's
+// inertia is the same whether its one collider is wrapped in a compound or not.
+btVector3 BoundingBoxInertia(const btCollisionShape& shape, float mass) {
+    btVector3 low;
+    btVector3 high;
+    shape.getAabb(btTransform::getIdentity(), low, high);
+    const btVector3 size = high - low;
+    const btScalar x2 = size.x() * size.x();
+    const btScalar y2 = size.y() * size.y();
+    const btScalar z2 = size.z() * size.z();
+    return btVector3(y2 + z2, x2 + z2, x2 + y2) * (mass / 12.0f);
+}
+
 }  // namespace
 
 bool FieldCodec<RigidbodyConstraints>::Read(const nlohmann::json& j, RigidbodyConstraints& out,
@@ -287,8 +300,8 @@ void Rigidbody::ApplyMassAndInertia() {
     } else {
         m_body->setCollisionFlags(flags);
         btVector3 inertia = FallbackInertia(m_mass);
-        if (m_compound->getNumChildShapes() > 0)
-            m_compound->calculateLocalInertia(m_mass, inertia);
+        if (HasDirectShape() || m_compound->getNumChildShapes() > 0)
+            inertia = BoundingBoxInertia(*m_body->getCollisionShape(), m_mass);
         m_body->setMassProps(m_mass, inertia);
         m_body->forceActivationState(ACTIVE_TAG);
         m_body->activate(true);
@@ -327,15 +340,25 @@ void Rigidbody::DetachCollider(Collider& collider) {
     RebuildCompound();
 }
 
-// Child i of the new compound is m_colliders[i], placed relative to the body's own pose.
+bool Rigidbody::HasDirectShape() const {
+    return m_body && m_body->getCollisionShape() != m_compound.get();
+}
+
+// Child i of the new compound is m_colliders[i], placed relative to the body's own pose. Bullet collides a
+// shape faster bare than as the one child of a compound, so a single convex collider with no offset from the
+// body goes in as it is.
 void Rigidbody::RebuildCompound() {
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(m_colliders.size()));
-    const btTransform bodyPose = m_body->getWorldTransform();
-    for (Collider* collider : m_colliders) {
-        compound->addChildShape(bodyPose.inverse() * PhysicsWorld::ShapePose(*collider),
-                                collider->m_shape.get());
+    const bool direct = m_colliders.size() == 1 && &m_colliders[0]->GetGameObject() == &GetGameObject() &&
+                        m_colliders[0]->ScaledCenter() == Vector3::Zero() && m_colliders[0]->m_shape->isConvex();
+    if (!direct) {
+        const btTransform bodyPose = m_body->getWorldTransform();
+        for (Collider* collider : m_colliders) {
+            compound->addChildShape(bodyPose.inverse() * PhysicsWorld::ShapePose(*collider),
+                                    collider->m_shape.get());
+        }
     }
-    m_body->setCollisionShape(compound.get());
+    m_body->setCollisionShape(direct ? m_colliders[0]->m_shape.get() : compound.get());
     m_compound = std::move(compound);
     if (m_physics)
         m_physics->ShapeReplaced(*m_body);
@@ -360,6 +383,8 @@ bool Rigidbody::RefreshChildOffsets() {
             collider.m_shape = collider.CreateShape(scale);
             collider.m_builtScale = scale;
         }
+        if (HasDirectShape())
+            continue;  // it is the body's own shape: it moves with the body
         m_compound->updateChildTransform(static_cast<int>(i), inverseBody * PhysicsWorld::ShapePose(collider),
                                          false);
         moved = true;

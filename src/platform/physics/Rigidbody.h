@@ -146,8 +146,12 @@ private:
     void ApplyMassAndInertia();
     void ApplyConstraints();
     void ApplyGravity();
-    /// Recreates the compound from the attached colliders (child index = position in m_colliders).
+    /// Gives the body its shape again from the attached colliders: a single convex collider centred on the
+    /// body's own object is the body's shape itself; otherwise a compound (child index = position in
+    /// m_colliders).
     void RebuildCompound();
+    /// True while the body's shape is its one collider's own shape (no compound around it).
+    bool HasDirectShape() const;
     void AttachCollider(Collider& collider);
     void DetachCollider(Collider& collider);
     /// Places compound children and triggers relative to the body after a collider moved on its own.

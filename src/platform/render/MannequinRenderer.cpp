@@ -93,8 +93,11 @@ const Material* MannequinRenderer::PartMaterial(Part part) const {
 }
 
 void MannequinRenderer::AppendTo(DrawList& list) const {
+    if (m_opacity <= 0.0f)
+        return;
+    const Color tint{1.0f, 1.0f, 1.0f, std::min(m_opacity, 1.0f)};
     const auto add = [&](PrimitiveMesh mesh, Part part, const Matrix4x4& model) {
-        list.AddInstance(mesh, PartMaterial(part), Color::White(), model, m_castShadows, true);
+        list.AddInstance(mesh, PartMaterial(part), tint, model, m_castShadows, true);
     };
     // One ball per joint, as big as the thickest part meeting there: a smaller ball at the same centre
     // would lie wholly inside it and only cost vertices.

@@ -47,6 +47,10 @@ public:
     /// Scales the thickness of every limb (1 = an adult's proportions).
     float Thickness() const { return m_thickness; }
     bool CastShadows() const { return m_castShadows; }
+    /// 1 draws the character solid; below 1 he is drawn see-through (a camera close to him fades him out),
+    /// at 0 not at all. Not a content field: whoever fades him sets it every frame.
+    float Opacity() const { return m_opacity; }
+    void SetOpacity(float opacity) { m_opacity = opacity; }
 
     /// Adds the limbs, joints and head of the current pose to the frame's batches.
     void AppendTo(DrawList& list) const;
@@ -60,6 +64,7 @@ private:
     std::vector<std::shared_ptr<Material>> m_materials;
     float m_thickness = 1.0f;
     bool m_castShadows = true;
+    float m_opacity = 1.0f;
     std::array<Ref<Transform>, kHumanBoneCount> m_bones;
 };
 

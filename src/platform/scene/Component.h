@@ -18,6 +18,7 @@
 
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/scene/Coroutine.h"
 #include "platform/scene/Object.h"
@@ -112,5 +113,37 @@ private:
     size_t m_updateIndex = 0;          ///< place in the world's update list
     uint32_t m_runningCoroutines = 0;  ///< lets deactivation skip the scheduler when nothing runs
 };
+
+namespace detail {
+
+// A class that does not override a hook names Behaviour's own member through &T::Hook.
+template <typename T>
+constexpr uint32_t HooksOf() {
+    if constexpr (!std::is_base_of_v<Behaviour, T>) {
+        return 0;
+    } else {
+        using Plain = void (Behaviour::*)();
+        using Trigger = void (Behaviour::*)(Collider&);
+        using Contact = void (Behaviour::*)(const Collision&);
+        uint32_t hooks = 0;
+        if constexpr (!std::is_same_v<decltype(&T::Update), Plain>)
+            hooks |= kUpdateHook;
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), Plain>)
+            hooks |= kFixedUpdateHook;
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), Plain>)
+            hooks |= kLateUpdateHook;
+        if constexpr (!std::is_same_v<decltype(&T::OnTriggerEnter), Trigger> ||
+                      !std::is_same_v<decltype(&T::OnTriggerStay), Trigger> ||
+                      !std::is_same_v<decltype(&T::OnTriggerExit), Trigger> ||
+                      !std::is_same_v<decltype(&T::OnCollisionEnter), Contact> ||
+                      !std::is_same_v<decltype(&T::OnCollisionStay), Contact> ||
+                      !std::is_same_v<decltype(&T::OnCollisionExit), Contact>) {
+            hooks |= kContactHooks;
+        }
+        return hooks;
+    }
+}
+
+}  // namespace detail
 
 }  // namespace sky

@@ -44,6 +44,8 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->m_gameObject = this;
+    if (component->Type().Overrides(kContactHooks))
+        ++m_contactListeners;
     Component& added = *component;
     m_components.push_back(std::move(component));
     if (m_activeInHierarchy)

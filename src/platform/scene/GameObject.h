@@ -86,6 +86,8 @@ public:
     void SendMessage(std::string_view operation, const OperationArgument& argument = {}) const;
 
     bool IsDestroyRequested() const { return m_destroyRequested; }
+    /// Whether a component here overrides a trigger or collision hook (the physics skips pairs nobody hears).
+    bool HasContactListeners() const { return m_contactListeners > 0; }
 
 private:
     friend class World;
@@ -106,6 +108,7 @@ private:
     bool m_destroyRequested = false;
     bool m_live = false;  ///< false while a loader is still building the tree (World::CreateDormantObject)
     size_t m_worldIndex = 0;
+    int m_contactListeners = 0;  ///< components whose class overrides a contact hook
     Transform* m_transform = nullptr;
     std::vector<std::unique_ptr<Component>> m_components;  ///< the transform first
 };

@@ -7,6 +7,7 @@
 // (RegisterPhysicsTypes, RegisterGameTypes, ...) adds the class to the TypeRegistry. The one operation table
 // serves delayed calls (Invoke), message broadcasts (SendMessage) and button bindings in scene files.
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -45,14 +46,26 @@ struct FieldInfo {
     std::function<nlohmann::json(const Component&, WriteContext&)> write;
 };
 
+/// Which frame and contact hooks a behaviour class overrides (found at compile time by SKY_COMPONENT), so the
+/// world and the physics skip the classes that would only run the empty defaults.
+enum HookBits : uint32_t {
+    kUpdateHook = 1u << 0,
+    kFixedUpdateHook = 1u << 1,
+    kLateUpdateHook = 1u << 2,
+    kContactHooks = 1u << 3,  ///< any of OnTrigger* and OnCollision*
+};
+
 class TypeInfo {
 public:
     using Factory = std::unique_ptr<Component> (*)();
 
-    TypeInfo(std::string name, const TypeInfo* base, Factory factory)
-        : m_name(std::move(name)), m_base(base), m_factory(factory) {}
+    TypeInfo(std::string name, const TypeInfo* base, Factory factory, uint32_t hooks = 0)
+        : m_name(std::move(name)), m_base(base), m_factory(factory), m_hooks(hooks) {}
 
     const std::string& Name() const { return m_name; }
+    /// The HookBits this class overrides (with those of its bases).
+    uint32_t Hooks() const { return m_hooks; }
+    bool Overrides(uint32_t hooks) const { return (m_hooks & hooks) != 0; }
     const TypeInfo* Base() const { return m_base; }
     bool IsA(const TypeInfo& other) const;
     /// Null for abstract classes.
@@ -73,6 +86,7 @@ private:
     std::string m_name;
     const TypeInfo* m_base;
     Factory m_factory;
+    uint32_t m_hooks;
     std::vector<FieldInfo> m_fields;
     std::deque<OperationInfo> m_operations;  ///< a deque: scheduled calls keep pointers to entries
     /// Looks names up without building a string (delayed calls and broadcasts pass string_views).
@@ -108,7 +122,8 @@ private:
 public:                                                                                                   \
     using Super = BaseClass;                                                                              \
     static ::sky::TypeInfo& StaticType() {                                                                \
-        static ::sky::TypeInfo info(#Class, &BaseClass::StaticType(), ::sky::detail::FactoryOf<Class>()); \
+        static ::sky::TypeInfo info(#Class, &BaseClass::StaticType(), ::sky::detail::FactoryOf<Class>(),   \
+                                    ::sky::detail::HooksOf<Class>());                                     \
         return info;                                                                                      \
     }                                                                                                     \
     const ::sky::TypeInfo& Type() const override {                                                        \
@@ -127,6 +142,10 @@ constexpr TypeInfo::Factory FactoryOf() {
         return []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
     }
 }
+
+/// The HookBits T overrides; defined in Component.h, next to the hooks.
+template <typename T>
+constexpr uint32_t HooksOf();
 
 template <typename T>
 concept Describable = requires(T) {

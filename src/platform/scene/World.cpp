@@ -219,6 +219,8 @@ void World::RemoveComponentNow(Component& component) {
         if (component.m_awoken)
             UnregisterBehaviour(*behaviour);
     }
+    if (component.Type().Overrides(kContactHooks))
+        --object.m_contactListeners;
     auto& list = object.m_components;
     list.erase(std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; }));
 }

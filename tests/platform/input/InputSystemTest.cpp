@@ -9,10 +9,12 @@
 #include "platform/input/OnScreenStick.h"
 #include "platform/scene/TypeBuilder.h"
 #include "support/TestWorld.h"
+#include "support/InputDriver.h"
 
 namespace sky {
 namespace {
 
+using test::InputDriver;
 using test::TestWorld;
 
 // Records what a behaviour sees of the "Jump" button in its frame and fixed-step hooks.
@@ -42,13 +44,14 @@ protected:
     InputSystemTest() { RegisterInputTypes(TypeRegistry::Instance()); }
     TestWorld world{nlohmann::json::object()};
     InputSystem& input = world->System<InputSystem>();
+    InputDriver drive{input};
 };
 
 TEST_F(InputSystemTest, ButtonEdgesHoldForTheWholeFrameIncludingItsFixedSteps) {
     JumpProbe& probe = world->CreateObject("Probe").AddComponent<JumpProbe>();
     world.Step(1, 1.0f / 60.0f);
     const int64_t pressFrame = world->GetTime().frameCount;
-    input.PressButton("Jump", 2);
+    drive.PressButton("Jump", 2);
     // A long frame holds several fixed steps; each sees the same edge.
     world.Step(1, 0.05f);
     world.Step(3, 0.05f);
@@ -62,8 +65,8 @@ TEST_F(InputSystemTest, ButtonEdgesHoldForTheWholeFrameIncludingItsFixedSteps) {
 }
 
 TEST_F(InputSystemTest, KeysAxesAndButtonsFollowTheBindings) {
-    input.HoldKey(KeyCode::D);
-    input.HoldKey(KeyCode::Space);
+    drive.HoldKey(KeyCode::D);
+    drive.HoldKey(KeyCode::Space);
     world.Step(1, 0.1f);
     EXPECT_NEAR(input.GetAxis("Horizontal"), 0.3f, 1e-5f) << "ramps at 3 units per second";
     EXPECT_TRUE(input.GetKey(KeyCode::D));
@@ -71,20 +74,20 @@ TEST_F(InputSystemTest, KeysAxesAndButtonsFollowTheBindings) {
     EXPECT_TRUE(input.GetButtonDown("Jump"));
     world.Step(3, 0.1f);
     EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), 1.0f);
-    input.ReleaseKey(KeyCode::D);
-    input.HoldKey(KeyCode::A);  // snap: the opposite key starts from 0
+    drive.ReleaseKey(KeyCode::D);
+    drive.HoldKey(KeyCode::A);  // snap: the opposite key starts from 0
     world.Step(1, 0.1f);
     EXPECT_NEAR(input.GetAxis("Horizontal"), -0.3f, 1e-5f);
     EXPECT_TRUE(input.GetKeyUp(KeyCode::D));
-    input.ReleaseKey(KeyCode::A);
-    input.ReleaseKey(KeyCode::Space);
+    drive.ReleaseKey(KeyCode::A);
+    drive.ReleaseKey(KeyCode::Space);
     world.Step(1, 0.05f);
     EXPECT_NEAR(input.GetAxis("Horizontal"), -0.15f, 1e-5f) << "falls back at 3 units per second";
     EXPECT_TRUE(input.GetButtonUp("Jump"));
-    input.SetAxis("Vertical", 0.5f);
+    drive.SetAxis("Vertical", 0.5f);
     world.Step();
     EXPECT_FLOAT_EQ(input.GetAxis(InputSystem::AxisId("Vertical")), 0.5f);
-    input.SetAxis("Vertical", std::nullopt);
+    drive.SetAxis("Vertical", std::nullopt);
     world.Step();
     EXPECT_FLOAT_EQ(input.GetAxis("Vertical"), 0.0f);
 }
@@ -141,8 +144,8 @@ TEST_F(InputSystemTest, HiddenOrNonInteractableWidgetsAndTheirKeysReadNothing) {
     GameObject& stickObject = world->CreateObject("Crawl");
     OnScreenStick& crawl = stickObject.AddComponent<OnScreenStick>();
     world.Step();
-    input.HoldKey(KeyCode::LeftShift);  // bound to the on-screen "Sprint"
-    input.HoldKey(KeyCode::W);          // bound to "VerticalJoystick"
+    drive.HoldKey(KeyCode::LeftShift);  // bound to the on-screen "Sprint"
+    drive.HoldKey(KeyCode::W);          // bound to "VerticalJoystick"
     world.Step(20);
     auto& controls = input.OnScreen();
     EXPECT_TRUE(controls.GetButton("Sprint"));
@@ -190,7 +193,7 @@ TEST_F(InputSystemTest, TwoPointersHoldAStickAndAButtonAtOnce) {
 // Drives a session with keys, mouse and a pointer, records it, and replays the file into a fresh world.
 TEST_F(InputSystemTest, RecordedSessionReplaysTheSameValues) {
     const std::string path = ::testing::TempDir() + "session.input.json";
-    auto drive = [](InputSystem& in, int frame) {
+    auto play = [](InputDriver in, int frame) {
         if (frame == 1)
             in.HoldKey(KeyCode::W);
         if (frame == 2)
@@ -214,7 +217,7 @@ TEST_F(InputSystemTest, RecordedSessionReplaysTheSameValues) {
     std::vector<Sample> live;
     input.StartRecording(path);
     for (int frame = 0; frame < 10; ++frame) {
-        drive(input, frame);
+        play(drive, frame);
         world.Step(1, frameTimes[frame]);
         live.push_back({input.GetAxis("Vertical"), input.GetButtonDown("Jump"), input.GetButtonUp("Jump"),
                         input.Pointers().size()});
@@ -226,10 +229,10 @@ TEST_F(InputSystemTest, RecordedSessionReplaysTheSameValues) {
     ASSERT_TRUE(InputScript::Load(path, script, error)) << error;
     TestWorld replayWorld{nlohmann::json::object()};
     InputSystem& replay = replayWorld->System<InputSystem>();
-    replay.PlayScript(std::move(script));
+    replay.PlayScript(script);
     std::vector<Sample> replayed;
     for (int frame = 0; frame < 10; ++frame) {
-        replayWorld.Step(1, replay.ScriptedFrameTime(1.0f));
+        replayWorld.Step(1, script.FrameTime(frame, 1.0f));
         replayed.push_back({replay.GetAxis("Vertical"), replay.GetButtonDown("Jump"),
                             replay.GetButtonUp("Jump"), replay.Pointers().size()});
     }

@@ -12,10 +12,12 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTypes.h"
 #include "support/TestWorld.h"
+#include "support/InputDriver.h"
 
 namespace sky {
 namespace {
 
+using test::InputDriver;
 using test::TestWorld;
 
 // The receiving end of button bindings.
@@ -68,14 +70,15 @@ protected:
     }
 
     void Click(Point2 at) {
-        input.PointerDown(1, at);
+        drive.PointerDown(1, at);
         world.Step();
-        input.PointerUp(1, at);
+        drive.PointerUp(1, at);
         world.Step();
     }
 
     TestWorld world{nlohmann::json::object()};
     InputSystem& input = world->System<InputSystem>();
+    InputDriver drive{input};
     UiSystem& ui = world->System<UiSystem>();
     ClickCounter* counter = nullptr;
     Button* front = nullptr;
@@ -91,13 +94,13 @@ TEST_F(UiSystemTest, AClickRunsTheBoundOperationOfTheTopmostButtonOnly) {
     EXPECT_EQ(counter->pings, 1);
     Click({50, 50});  // nothing there
     EXPECT_EQ(counter->total, 6);
-    input.PointerDown(1, {250, 150});  // a press that lifts outside is no click
+    drive.PointerDown(1, {250, 150});  // a press that lifts outside is no click
     world.Step();
-    input.PointerUp(1, {700, 500});
+    drive.PointerUp(1, {700, 500});
     world.Step();
     EXPECT_EQ(counter->total, 6);
     EXPECT_EQ(counter->pings, 2);
-    input.PressKey(KeyCode::G);
+    drive.PressKey(KeyCode::G);
     world.Step(2);
     EXPECT_EQ(counter->total, 7) << "the hotkey clicks";
 }
@@ -107,14 +110,14 @@ TEST_F(UiSystemTest, HiddenOrNonInteractableButtonsTakeNoClick) {
     front->SetInteractable(false);
     Click({250, 150});
     EXPECT_EQ(counter->total, 0) << "the disabled button on top swallows the press";
-    input.PressKey(KeyCode::G);
+    drive.PressKey(KeyCode::G);
     world.Step(2);
     EXPECT_EQ(counter->total, 0);
     front->SetInteractable(true);
     front->GetGameObject().SetActive(false);
     Click({250, 150});
     EXPECT_EQ(counter->total, 5) << "hidden, it no longer covers the button below";
-    input.PressKey(KeyCode::G);
+    drive.PressKey(KeyCode::G);
     world.Step(2);
     EXPECT_EQ(counter->total, 5);
     world->Find("Canvas")->GetComponent<Canvas>()->SetEnabled(false);
@@ -143,15 +146,15 @@ TEST_F(UiSystemTest, OnScreenButtonsFollowPointersAndTheButtonInteractableFlag) 
     jumpObject.AddComponent<OnScreenButton>();
     Button& button = jumpObject.AddComponent<Button>();
     world.Step();
-    input.PointerDown(2, {50, 50});
+    drive.PointerDown(2, {50, 50});
     world.Step();
     EXPECT_TRUE(input.OnScreen().GetButtonDown("Jump"));
-    input.PointerUp(2, {500, 500});  // lifting anywhere releases it
+    drive.PointerUp(2, {500, 500});  // lifting anywhere releases it
     world.Step();
     EXPECT_TRUE(input.OnScreen().GetButtonUp("Jump"));
     button.SetInteractable(false);
-    input.PointerDown(2, {50, 50});
-    input.HoldKey(KeyCode::Space);
+    drive.PointerDown(2, {50, 50});
+    drive.HoldKey(KeyCode::Space);
     world.Step();
     EXPECT_FALSE(input.OnScreen().GetButton("Jump")) << "neither pointer nor key reach a locked button";
 }
