@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "ads/Zelk_AdIDs.h"
+#include "flow/GlobalScripts.h"
 #include "platform/core/Log.h"
 #include "platform/persistence/PreferenceStore.h"
 #include "platform/scene/TypeBuilder.h"
@@ -12,8 +13,6 @@
 namespace skyline {
 
 namespace {
-
-constexpr const char* kConsentKey = "GDPRConsentAd";
 
 sky::AdMediationService& Service() {
     return sky::AdMediationService::Default();
@@ -76,7 +75,7 @@ void Zelk_Ads::OnDestroy() {
 void Zelk_Ads::initializeAds() {
     Guarded("initializeAds", [&] {
         // Only a player who said yes gets anything but the no-op back end.
-        const bool consent = sky::PreferenceStore::Default().GetInt(kConsentKey, 0) == 1;
+        const bool consent = sky::PreferenceStore::Default().GetInt(PreferenceKeys::GDPRConsentAd, 0) == 1;
         Service().Start(consent, [self = sky::Ref<Zelk_Ads>(this)] {
             if (Zelk_Ads* facade = self.Get())
                 facade->OnAdServiceReady();

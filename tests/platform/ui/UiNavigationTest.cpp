@@ -12,12 +12,14 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
+#include "support/InputDriver.h"
 #include "support/TestWorld.h"
 
 namespace sky {
 namespace {
 
 using nlohmann::json;
+using test::InputDriver;
 using test::TestWorld;
 
 class ClickLog : public Behaviour {
@@ -79,7 +81,7 @@ protected:
     }
 
     TestWorld world{json::object()};
-    InputSystem& input = world->System<InputSystem>();
+    InputDriver input{world->System<InputSystem>()};
     UiSystem& ui = world->System<UiSystem>();
     ClickLog* log = nullptr;
 };
@@ -197,7 +199,7 @@ TEST_F(UiNavigationTest, AScrollViewClipsScrollsByWheelAndDragAndFollowsTheFocus
         {"frame": 1, "wheel": -3}]})"),
                                    "wheel", script, error))
         << error;
-    input.PlayScript(std::move(script));
+    world->System<InputSystem>().PlayScript(std::move(script));
     world.Step(3);
     EXPECT_FLOAT_EQ(scroll.Scroll(), 300.0f) << "three steps towards the player scroll down";
 
