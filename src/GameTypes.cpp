@@ -1,5 +1,6 @@
 #include "GameTypes.h"
 
+<<<<<<< HEAD
 #include "ads/BackToMainMenuAd.h"
 #include "ads/IconOff.h"
 #include "ads/MoreGames.h"
@@ -12,6 +13,9 @@
 #include "ads/Zelk_LoadingAd.h"
 #include "ads/Zelk_NativeAd.h"
 #include "ads/Zelk_PanelAds.h"
+=======
+#include "cameras/LevelIntro.h"
+>>>>>>> main
 #include "cameras/MovementCamera.h"
 #include "cameras/PlayerCamera.h"
 #include "cameras/Rotate.h"
@@ -19,9 +23,20 @@
 #include "combat/EnemyReactionController.h"
 #include "combat/HealthManager.h"
 #include "combat/HitBox.h"
+#include "combat/PlayerFightController.h"
+#include "combat/TrainingDummy.h"
+#include "combat/WebActivation.h"
+#include "combat/WebHitBox.h"
+#include "combat/WebLine.h"
 #include "combat/damageGiver.h"
+#include "flow/GameDialogs.h"
 #include "flow/GameManager.h"
+#include "missions/CheckPoint.h"
 #include "missions/CityBuilder.h"
+#include "missions/EnemySpawnPoint.h"
+#include "missions/MissionController.h"
+#include "missions/MissionHandler.h"
+#include "missions/Missions.h"
 #include "missions/ObjectiveHandler.h"
 #include "platform/scene/TypeBuilder.h"
 #include "player/ThirdPersonCharacter.h"
@@ -45,6 +60,7 @@ void RegisterGameTypes(sky::TypeRegistry& registry) {
     registry.Register<HitBox>();
     registry.Register<EnemyReactionController>();
     registry.Register<damageGiver>();
+<<<<<<< HEAD
     registry.Register<Zelk_Ads>();
     registry.Register<Zelk_LoadingAd>();
     registry.Register<Zelk_PanelAds>();
@@ -57,6 +73,20 @@ void RegisterGameTypes(sky::TypeRegistry& registry) {
     registry.Register<PrivacyPolicyAd>();
     registry.Register<RateUS>();
     registry.Register<MoreGames>();
+=======
+    registry.Register<PlayerFightController>();
+    registry.Register<WebHitBox>();
+    registry.Register<WebActivation>();
+    registry.Register<WebLine>();
+    registry.Register<TrainingDummy>();
+    registry.Register<GameDialogs>();
+    registry.Register<CheckPoint>();
+    registry.Register<Missions>();
+    registry.Register<LevelIntro>();
+    registry.Register<MissionController>();
+    registry.Register<MissionHandler>();
+    registry.Register<EnemySpawnPoint>();
+>>>>>>> main
 }
 
 }  // namespace skyline

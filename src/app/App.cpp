@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -191,9 +192,17 @@ void RunLoop(const AppOptions& options, sky::World& world, FrameClock& clock) {
     }
 }
 
-bool WriteExitFiles(const AppOptions& options, sky::World& world) {
+// Every output the run was asked for must exist at the end; a failed one fails the run.
+bool WriteExitFiles(const AppOptions& options, sky::World& world, bool windowed) {
     bool ok = true;
     std::string error;
+    if (windowed && !options.screenshot.empty()) {
+        const auto& written = world.System<sky::RenderSystem>().ScreenshotsWritten();
+        if (std::find(written.begin(), written.end(), options.screenshot) == written.end()) {
+            sky::Log::Error(sky::Concat("skyline: the screenshot ", options.screenshot, " was not written"));
+            ok = false;
+        }
+    }
     if (!options.recordInput.empty() && !world.System<sky::InputSystem>().StopRecording(error)) {
         sky::Log::Error(error);
         ok = false;
@@ -218,13 +227,19 @@ int Run(const AppOptions& options) {
         return 2;
     }
 
+    std::string error;
+    if (!CheckOutputPaths(options, error)) {
+        sky::Log::Error(error);
+        return 2;
+    }
+
     RegisterGameTypes(sky::TypeRegistry::Instance());
     ControlMode requestedMode;
-    if (GameControl::ParseControlMode(options.controls, requestedMode)) GameControl::SetRequestedMode(requestedMode);
+    if (GameControl::ParseControlMode(options.controls, requestedMode))
+        GameControl::SetRequestedMode(requestedMode);
     sky::EngineOptions engineOptions;
     engineOptions.projectRoot = FindProjectRoot(options.projectRoot);
     engineOptions.world = MakeWorldOptions(options);
-    std::string error;
     if (!InstallServices(options, engineOptions.projectRoot, engineOptions.world.dataDir, error)) {
         sky::Log::Error(error);
         return 1;
@@ -268,8 +283,12 @@ int Run(const AppOptions& options) {
         stopSignals.emplace();
     FrameClock clock(window != nullptr, std::move(replayFrameTimes));
     RunLoop(options, world, clock);
+<<<<<<< HEAD
     world.NotifyApplicationQuit();
     return WriteExitFiles(options, world) ? 0 : 1;
+=======
+    return WriteExitFiles(options, world, window != nullptr) ? 0 : 1;
+>>>>>>> main
 }
 
 }  // namespace

@@ -26,4 +26,7 @@ struct AppOptions {
 /// Parses argv; returns an exit code to stop with (0 after --help, 2 on bad options), or nothing to go on.
 std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options);
 
+/// False, with the reason, when an output of the run would overwrite the input script it replays.
+bool CheckOutputPaths(const AppOptions& options, std::string& error);
+
 }  // namespace skyline

@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "platform/EngineTypes.h"
 #include "platform/content/ContentFile.h"
@@ -21,7 +22,7 @@ std::unique_ptr<Engine> Engine::Create(const EngineOptions& options, std::string
 std::unique_ptr<Engine> Engine::CreateWithSettings(ProjectSettings settings, const WorldOptions& options) {
     RegisterEngineTypes(TypeRegistry::Instance());
     auto world = std::make_unique<World>(std::move(settings), options);
-    world->Scenes().SetSource(std::make_unique<SceneLoader>());
+    world->Scenes().SetSource(std::make_unique<SceneLoader>(world->Settings().Limits()));
     return std::unique_ptr<Engine>(new Engine(std::move(world)));
 }
 
@@ -32,13 +33,19 @@ bool Engine::LoadScene(const std::string& nameIndexOrPath, std::string& error) {
                                                 [](char c) { return c >= '0' && c <= '9'; });
     if (!isIndex)
         return scenes.LoadSceneNow(nameIndexOrPath, error);
-    const int index = std::stoi(nameIndexOrPath);
     const auto& list = m_world->Settings().BuildList();
-    if (index >= static_cast<int>(list.size())) {
-        error = Concat("no scene at build index ", index, " (the build list has ", list.size(), " scenes)");
+    size_t index = 0;
+    const char* first = nameIndexOrPath.data();
+    const char* last = first + nameIndexOrPath.size();
+    const auto [end, failure] = std::from_chars(first, last, index);
+    if (failure != std::errc() || end != last || index >= list.size()) {
+        error = list.empty()
+                    ? Concat("no scene at build index ", nameIndexOrPath, " (the build list is empty)")
+                    : Concat("no scene at build index ", nameIndexOrPath, " (expected 0..", list.size() - 1,
+                             ": the build list has ", list.size(), " scenes)");
         return false;
     }
-    return scenes.LoadSceneNow(list[static_cast<size_t>(index)], error);
+    return scenes.LoadSceneNow(list[index], error);
 }
 
 }  // namespace sky

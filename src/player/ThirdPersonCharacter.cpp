@@ -1,5 +1,6 @@
 #include "player/ThirdPersonCharacter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "cameras/PlayerCamera.h"
@@ -46,6 +47,15 @@ constexpr float kGrabRayLift = 3.0f;       ///< the wall-grab ray starts this fa
 constexpr float kGrabClearance = 0.5f;     ///< extra gap between the grabbed surface and the feet, m
 constexpr float kCrawlProbeLength = 1.0f;  ///< reach of the crawl probe, m
 constexpr float kLevelPitch = 4.0f;        ///< a crawl on a surface this close to level ends, degrees
+constexpr float kLevelUp = 0.5f;           ///< ... with the hero's up this far toward world up (not a wall)
+constexpr float kProbeLift = 0.3f;         ///< the crawl probe starts this far up from the feet, m
+constexpr float kWrapDepth = 0.5f;         ///< past an outside corner, look back this far below the feet, m
+constexpr float kWrapReach = 1.5f;         ///< ... for a face this close behind, m
+constexpr float kSweepSkin = 0.08f;        ///< swept spheres are this much slimmer than the capsule, m
+constexpr float kPushTolerance = 0.03f;    ///< overlaps this shallow are the solver's resting contacts, m
+constexpr float kMaxPush = 0.25f;          ///< deeper than this the body goes back where it was clear, m
+constexpr float kStepHeight = 0.3f;        ///< steps up to this height (kerbs, stairs) are walked up, m
+constexpr float kStepMinSpeed = 0.3f;      ///< slower than this nothing is stepped onto, m/s
 constexpr float kDeathFailDelay = 3.0f;    ///< seconds from the hero's death to the failed level
 
 /// The pitch as a signed angle in −180..180.
@@ -159,6 +169,7 @@ void ThirdPersonCharacter::Move(sky::Vector3 move, bool crouch, bool jump) {
     if (CameraMode == CharacterCameraMode::Crawller) {
         ApplyAdhesion();
         UpdateCrawlAnimator(dt);
+        KeepClear();
         return;
     }
 
@@ -175,6 +186,7 @@ void ThirdPersonCharacter::Move(sky::Vector3 move, bool crouch, bool jump) {
     ScaleCapsuleForCrouching(crouch);
     m_PrevAngleY = Heading();
     UpdateAnimator(move, dt);
+    KeepClear();
 }
 
 // ---- walking ----
@@ -318,10 +330,15 @@ void ThirdPersonCharacter::ProgressStepCycle(float speed) {
 bool ThirdPersonCharacter::OnAnimatorMove() {
     if (!m_physics)
         return false;
+    // The crawl moves the body itself and holds it on the surface with the adhesion's velocity, which the
+    // clips' ground motion would overwrite every step (it held the hero off the wall).
+    if (CameraMode == CharacterCameraMode::Crawller)
+        return true;
     sky::Animator& animator = *m_Animator;
     if (InState(kSwingState) || InState(kRollState)) {
         animator.SetApplyRootMotion(true);
         animator.ApplyBuiltinRootMotion();
+        KeepClear();  // the clip moves the body directly, into a wall or a car if one is in the way
         return true;
     }
     if (sky::LineRenderer* rope = Rope.Get())
@@ -330,6 +347,7 @@ bool ThirdPersonCharacter::OnAnimatorMove() {
     if (m_IsGrounded && dt > 0.0f) {
         const sky::Vector3 velocity = animator.DeltaPosition() * m_MoveSpeedMultiplier / dt;
         m_Rigidbody->SetVelocity({velocity.x, m_Rigidbody->Velocity().y, velocity.z});
+        StepUp(velocity, dt);
     }
     return true;
 }
@@ -377,9 +395,11 @@ void ThirdPersonCharacter::CheckWallClimb(bool jump) {
     }
     if (CameraMode != CharacterCameraMode::Crawller)
         return;
-    if (IsLevel())
-        EndCrawl();
+    // The step that finds level ground still crawls once; the crawl ends after it, so he stands upright.
+    const bool level = IsLevel();
     CrawlMovement(GetWorld().GetTime().DeltaTime());
+    if (level)
+        EndCrawl();
 }
 
 void ThirdPersonCharacter::StartCrawl(const sky::RaycastHit& hit) {
@@ -420,26 +440,60 @@ void ThirdPersonCharacter::JumpNow(const sky::Vector3& position, const sky::Quat
 }
 
 bool ThirdPersonCharacter::IsLevel() const {
-    const float pitch = SignedAngle(GetTransform().EulerAngles().x);
-    return pitch > -kLevelPitch && pitch < kLevelPitch;
+    // The pitch alone reads level on a wall when he has turned sideways on it, or upside down under a
+    // ceiling.
+    const sky::Transform& body = GetTransform();
+    const float pitch = SignedAngle(body.EulerAngles().x);
+    return pitch > -kLevelPitch && pitch < kLevelPitch && sky::Vector3::Dot(body.Up(), sky::Vector3::Up()) > kLevelUp;
 }
 
 void ThirdPersonCharacter::CrawlMovement(float dt) {
     sky::Transform& body = GetTransform();
-    body.Rotate(sky::Vector3(0.0f, m_crawlTurn * turnSpeed * dt, 0.0f),
-                sky::Space::Self);
+    body.Rotate(sky::Vector3(0.0f, m_crawlTurn * turnSpeed * dt, 0.0f), sky::Space::Self);
 
-    sky::RaycastHit hit;
-    surfaceNormal = m_physics->Raycast(body.Position(), -myNormal, hit, kCrawlProbeLength, CrawlerGround)
-                        ? hit.normal
-                        : sky::Vector3::Up();
-    myNormal = sky::Vector3::Lerp(myNormal, surfaceNormal, lerpSpeed * dt);
+    surfaceNormal = m_atCorner ? m_cornerNormal : ProbeSurface(m_travel);
+    // Kept a unit vector: a plain blend between two faces of a corner would shorten it, and the adhesion.
+    myNormal = sky::Vector3::Lerp(myNormal, surfaceNormal, lerpSpeed * dt).Normalized();
 
     const sky::Vector3 forward = sky::Vector3::Cross(body.Right(), myNormal);
     const sky::Quaternion target = sky::Quaternion::LookRotation(forward, myNormal);
     body.SetRotation(sky::Quaternion::Lerp(body.Rotation(), target, lerpSpeed * dt));
-    body.Translate(sky::Vector3(0.0f, 0.0f, m_crawlAdvance * moveSpeed * dt),
-                   sky::Space::Self);
+    AdvanceOnSurface(m_crawlAdvance * moveSpeed * dt);
+}
+
+sky::Vector3 ThirdPersonCharacter::ProbeSurface(const sky::Vector3& travel) const {
+    const sky::Vector3 feet = GetTransform().Position();
+    sky::RaycastHit hit;
+    // From a little above the feet, so feet that touch the surface still find it.
+    if (m_physics->Raycast(feet + myNormal * kProbeLift, -myNormal, hit, kCrawlProbeLength + kProbeLift,
+                           CrawlerGround))
+        return hit.normal;
+    // Past an outside corner the face he was on has ended: the face round the corner lies behind him,
+    // under the feet. Over a roof edge this finds the roof.
+    if (travel != sky::Vector3::Zero() &&
+        m_physics->Raycast(feet - myNormal * kWrapDepth, -travel, hit, kWrapReach, CrawlerGround))
+        return hit.normal;
+    return sky::Vector3::Up();
+}
+
+void ThirdPersonCharacter::AdvanceOnSurface(float distance) {
+    if (distance == 0.0f)
+        return;
+    sky::Transform& body = GetTransform();
+    const sky::Vector3 direction = distance > 0.0f ? body.Forward() : -body.Forward();
+    m_travel = direction;
+    m_atCorner = false;
+    float allowed = std::abs(distance);
+    sky::RaycastHit hit;
+    if (SweepBody(direction, allowed + kSweepSkin, hit)) {
+        allowed = std::max(hit.distance - kSweepSkin, 0.0f);
+        // A face across the way (a floor at the foot of a wall, a ceiling over it) is climbed onto.
+        if (sky::Vector3::Dot(hit.normal, direction) < -0.3f) {
+            m_cornerNormal = hit.normal;
+            m_atCorner = true;
+        }
+    }
+    body.SetPosition(body.Position() + direction * allowed);
 }
 
 void ThirdPersonCharacter::ApplyAdhesion() {
@@ -470,6 +524,103 @@ void ThirdPersonCharacter::SetCameraLimits(float minimum, float maximum, float o
     camera->yMinLimit = minimum;
     camera->yMaxLimit = maximum;
     camera->targetOffset.y = offsetY;
+}
+
+// ---- keeping the body out of solid geometry ----
+
+sky::LayerMask ThirdPersonCharacter::SolidLayers() const {
+    return {CrawlerGround.bits | GroundLayer.bits | HeadLayer.bits};
+}
+
+Capsule ThirdPersonCharacter::BodyCapsule() const {
+    const sky::Transform& body = GetTransform();
+    const float radius = m_Capsule->Radius();
+    const float half = std::max(m_Capsule->Height() * 0.5f - radius, 0.0f);
+    const sky::Vector3 centre = body.TransformPoint(m_Capsule->Center());
+    const sky::Vector3 up = body.Up();
+    return {centre - up * half, centre + up * half, radius};
+}
+
+bool ThirdPersonCharacter::SweepBody(const sky::Vector3& direction, float distance, sky::RaycastHit& hit) const {
+    const Capsule capsule = BodyCapsule();
+    const float radius = std::max(capsule.radius - kSweepSkin, 0.01f);
+    bool found = false;
+    for (const sky::Vector3& centre : {capsule.a, capsule.b}) {
+        sky::RaycastHit candidate;
+        if (m_physics->SphereCast(centre, radius, direction, candidate, distance, SolidLayers(),
+                                  sky::QueryTriggers::Ignore) &&
+            (!found || candidate.distance < hit.distance)) {
+            hit = candidate;
+            found = true;
+        }
+    }
+    return found;
+}
+
+void ThirdPersonCharacter::KeepClear() {
+    sky::Transform& body = GetTransform();
+    const Capsule capsule = BodyCapsule();
+    float deepest = 0.0f;
+    sky::Vector3 push =
+        CapsuleClearance::PushOut(*m_physics, capsule, SolidLayers(), kPushTolerance, m_overlaps, deepest);
+    if (deepest > kMaxPush && m_hasClearPose) {
+        // Deep inside something: pushing out by the nearest face could carry him through a thin slab, so he
+        // goes back to where he was last clear (and out of any shallow overlap there).
+        const sky::Vector3 back = m_clearPosition - body.Position();
+        push = back + CapsuleClearance::PushOut(*m_physics, capsule.Moved(back), SolidLayers(), kPushTolerance,
+                                                m_overlaps, deepest);
+        m_Rigidbody->SetVelocity(sky::Vector3::Zero());
+    }
+    if (push != sky::Vector3::Zero()) {
+        body.SetPosition(body.Position() + push);
+        // Whatever of the velocity still heads into the obstacle goes.
+        const sky::Vector3 out = push.Normalized();
+        const sky::Vector3 velocity = m_Rigidbody->Velocity();
+        const float into = sky::Vector3::Dot(velocity, out);
+        if (into < 0.0f)
+            m_Rigidbody->SetVelocity(velocity - out * into);
+    }
+    m_clearPosition = body.Position();
+    m_clearRotation = body.Rotation();
+    m_hasClearPose = true;
+}
+
+void ThirdPersonCharacter::StepUp(const sky::Vector3& velocity, float dt) {
+    const sky::Vector3 flat{velocity.x, 0.0f, velocity.z};
+    const float speed = flat.Magnitude();
+    if (speed < kStepMinSpeed)
+        return;
+    const sky::Vector3 direction = flat / speed;
+    sky::Transform& body = GetTransform();
+    const sky::Vector3 feet = body.Position();
+    const float radius = m_Capsule->Radius() - kSweepSkin;
+    const float reach = speed * dt + kSweepSkin;
+    // A sphere at the feet meets the step's face within this step's travel...
+    const sky::Vector3 low = feet + sky::Vector3::Up() * m_Capsule->Radius();
+    sky::RaycastHit face;
+    if (!m_physics->SphereCast(low, radius, direction, face, reach, SolidLayers(), sky::QueryTriggers::Ignore))
+        return;
+    const float edge = face.point.y - feet.y;
+    if (edge <= 0.01f || edge > kStepHeight)
+        return;
+    // ... the step has a walkable top just past the edge...
+    const sky::Vector3 above =
+        sky::Vector3(face.point.x, feet.y + kStepHeight + 0.05f, face.point.z) + direction * kSweepSkin;
+    sky::RaycastHit top;
+    if (!m_physics->Raycast(above, sky::Vector3::Down(), top, kStepHeight + 0.05f, GroundLayer,
+                            sky::QueryTriggers::Ignore) ||
+        top.normal.y < 0.7f)
+        return;
+    const float rise = top.point.y - feet.y;
+    if (rise <= 0.01f || rise > kStepHeight)
+        return;
+    // ... and the way on is free at that height (not a wall with a ledge at its foot).
+    sky::RaycastHit blocked;
+    if (m_physics->SphereCast(low + sky::Vector3::Up() * (rise + 0.01f), radius, direction, blocked, reach,
+                              SolidLayers(), sky::QueryTriggers::Ignore))
+        return;
+    body.SetPosition(feet + sky::Vector3::Up() * (rise + 0.005f));
+    m_Rigidbody->SetVelocity(flat);
 }
 
 }  // namespace skyline

@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "platform/scene/Component.h"
+#include "platform/core/Quaternion.h"
 #include "platform/scene/LayerMask.h"
+#include "player/CapsuleClearance.h"
 #include "player/CharacterCameraMode.h"
 
 namespace sky {
@@ -25,6 +27,7 @@ class AudioClip;
 class AudioSource;
 class BoxCollider;
 class CapsuleCollider;
+class Collider;
 class LineRenderer;
 class OnScreenStick;
 class OnScreenTouchPad;
@@ -139,8 +142,15 @@ private:
     void EndCrawl();
     /// Places the hero at the grab's destination at once.
     void JumpNow(const sky::Vector3& position, const sky::Quaternion& rotation, const sky::Vector3& normal);
+    /// Level ground ends a crawl: pitch within a few degrees of level and the hero's up pointing upward.
     bool IsLevel() const;
     void CrawlMovement(float dt);
+    /// The crawl probe: the normal of the surface under the hero, wrapped round an outside corner when the
+    /// surface ends, world up when there is none.
+    sky::Vector3 ProbeSurface(const sky::Vector3& travel) const;
+    /// Moves the hero `distance` along his forward axis (back for negative), stopped by what is in the way;
+    /// a surface that stops him becomes the one he turns onto (an inside corner).
+    void AdvanceOnSurface(float distance);
     void ApplyAdhesion();
     void UpdateCrawlAnimator(float dt);
     /// Shows one stick, hides and releases the other.
@@ -163,10 +173,31 @@ private:
     bool InState(int stateHash) const;
     float Heading() const;
 
+    // Keeping the body out of solid geometry.
+    /// The hero's collision capsule where it is now.
+    Capsule BodyCapsule() const;
+    /// Sweeps the capsule's end spheres (a little slimmer, so the surface he stands on does not count)
+    /// along `direction`; true and the nearest hit when something lies within `distance`.
+    bool SweepBody(const sky::Vector3& direction, float distance, sky::RaycastHit& hit) const;
+    /// After moves that bypass the solver: pushes the body out of shallow overlaps, or puts it back where it
+    /// was last clear when it went deep (never through a slab); remembers the pose once it is clear.
+    void KeepClear();
+    /// Walking into a step no higher than a kerb lifts the hero onto it instead of into it.
+    void StepUp(const sky::Vector3& velocity, float dt);
+    /// The layers the body keeps out of: what it walks, crawls and stands up against.
+    sky::LayerMask SolidLayers() const;
+
     sky::PhysicsWorld* m_physics = nullptr;
     float m_crawlTurn = 0.0f;     ///< crawl stick of the step, from the hero input
     float m_crawlAdvance = 0.0f;
     sky::Ref<sky::Transform> m_mainCamera;  ///< the camera whose heading Standard mode follows
+    sky::Vector3 m_clearPosition;           ///< the last pose in which the body overlapped nothing
+    sky::Quaternion m_clearRotation;
+    bool m_hasClearPose = false;
+    sky::Vector3 m_cornerNormal;  ///< the surface that stopped the crawl's advance this step (inside corner)
+    bool m_atCorner = false;
+    sky::Vector3 m_travel;  ///< direction of the crawl's last advance (for wrapping outside corners)
+    mutable std::vector<sky::Collider*> m_overlaps;  ///< query results, kept so a step does not allocate
 };
 
 }  // namespace skyline

@@ -1,5 +1,6 @@
 #include "player/ThirdPersonUserControl.h"
 
+#include "combat/PlayerFightController.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/scene/TypeBuilder.h"
@@ -12,6 +13,9 @@ namespace skyline {
 namespace {
 constexpr sky::InputId kJump = sky::InputId::Of("Jump");
 constexpr sky::InputId kRoll = sky::InputId::Of("Roll");
+constexpr sky::InputId kPunch = sky::InputId::Of("Punch");
+constexpr sky::InputId kKick = sky::InputId::Of("Kick");
+constexpr sky::InputId kWebThrow = sky::InputId::Of("WebThrow");
 constexpr sky::InputId kSprint = sky::InputId::Of("Sprint");
 constexpr sky::InputId kStickX = sky::InputId::Of("HorizontalJoystick");
 constexpr sky::InputId kStickY = sky::InputId::Of("VerticalJoystick");
@@ -39,15 +43,26 @@ void ThirdPersonUserControl::Start() {
             "camera-relative controls.");
     }
     m_Character = GetGameObject().GetComponent<ThirdPersonCharacter>();
+    m_Fight = GetGameObject().GetComponent<PlayerFightController>();
 }
 
 void ThirdPersonUserControl::Update() {
+    HandOverFightButtons();
     ThirdPersonCharacter* character = m_Character.Get();
     if (!character)
         return;
     if (!m_Jump)
         SampleJump(*character);
     character->Roll = m_input->OnScreen().GetButtonDown(kRoll);
+}
+
+void ThirdPersonUserControl::HandOverFightButtons() {
+    PlayerFightController* fight = m_Fight.Get();
+    if (!fight)
+        return;
+    const sky::OnScreenControls& controls = m_input->OnScreen();
+    fight->SetButtons({controls.GetButton(kPunch), controls.GetButton(kKick), controls.GetButton(kJump),
+                       controls.GetButtonDown(kWebThrow)});
 }
 
 void ThirdPersonUserControl::SampleJump(const ThirdPersonCharacter& character) {

@@ -6,7 +6,8 @@
 // the roll button's press into the body's Roll flag. Every physics step it reads the stick (on-screen in touch
 // mode, plain axes in simple mode), the sprint button, the crouch key and the crawl stick, builds the move
 // vector for the body's mode (camera-relative in Adventure, hero-relative in Standard, unchanged while
-// crawling) and hands it all to the body.
+// crawling) and hands it all to the body. The fight buttons ("Punch", "Kick", "Jump" held, "WebThrow"
+// pressed) go to the fight component every frame, before its own update.
 
 #include "platform/core/Vector3.h"
 #include "platform/scene/Component.h"
@@ -19,6 +20,7 @@ class TypeBuilder;
 
 namespace skyline {
 
+class PlayerFightController;
 class ThirdPersonCharacter;
 
 class ThirdPersonUserControl : public sky::Behaviour {
@@ -33,6 +35,7 @@ public:
     void FixedUpdate() override;
 
     sky::Ref<ThirdPersonCharacter> m_Character;  ///< the hero body on this object
+    sky::Ref<PlayerFightController> m_Fight;     ///< the hero's fight component on this object, if any
     sky::Ref<sky::Transform> m_Cam;  ///< the main camera's transform; empty when the scene has none
     sky::Vector3
         m_CamForward;  ///< the camera's forward flattened onto the ground, from the last step with a camera
@@ -43,6 +46,8 @@ public:
     float v = 0.0f;       ///< last vertical stick value, −1..1
 
 private:
+    /// Hands "Punch", "Kick", "Jump" (held) and "WebThrow" (pressed) to the fight component.
+    void HandOverFightButtons();
     void SampleJump(const ThirdPersonCharacter& character);
     void ReadStick();
     void BuildMove(const ThirdPersonCharacter& character);

@@ -98,6 +98,73 @@ TEST_F(AppTest, BadStartsExitNonZeroWithAReason) {
     EXPECT_EQ(0, RunSkyline({"--help"}));
 }
 
+TEST_F(AppTest, HostileCommandLinesAreRefusedBeforeTheRun) {
+    const std::string script = (m_folder / "script.json").string();
+    std::ofstream(script) << R"({"events": []})";
+    const std::string data = m_folder.Path().string();
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        const char* message;
+    } cases[] = {
+        {{"--scene", "99999999999999999999"},
+         1,
+         "no scene at build index 99999999999999999999 (expected 0..0"},
+        {{"--scene", "1"}, 1, "no scene at build index 1"},
+        {{"--seconds", "nan"}, 2, nullptr},
+        {{"--seconds", "inf"}, 2, nullptr},
+        {{"--seconds", "-1"}, 2, nullptr},
+        {{"--seconds", "0"}, 2, nullptr},
+        {{"--seconds", "1e400"}, 2, nullptr},
+        {{"--frames", "99999999999999999999"}, 2, nullptr},
+        {{"--frames", "0"}, 2, nullptr},
+        {{"--seed", "-1"}, 2, nullptr},
+        {{"--seed", "18446744073709551616"}, 2, nullptr},
+        {{"--data-dir", ""}, 2, nullptr},
+        {{"--dump-state", ""}, 2, nullptr},
+        {{"--input-script", script, "--record-input", (m_folder / "." / "script.json").string()},
+         2,
+         "names the input script being replayed"},
+        {{"--input-script", script, "--dump-state", script}, 2, "names the input script being replayed"},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        std::vector<std::string> args = {"--headless", "--frames", "2", "--data-dir", data};
+        if (c.args[0] == "--frames" || c.args[0] == "--data-dir")
+            args = {"--headless", "--seconds", "0.1"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        EXPECT_EQ(c.exitCode, RunSkyline(args));
+        if (c.message) {
+            EXPECT_TRUE(m_log.Contains(c.message));
+        }
+    }
+    std::ifstream in(script);
+    EXPECT_EQ(R"({"events": []})", std::string(std::istreambuf_iterator<char>(in), {}));
+}
+
+TEST_F(AppTest, AnOutputThatCannotBeWrittenFailsTheRun) {
+    const std::string data = m_folder.Path().string();
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--dump-state", "/dev/full"},
+         "state dump /dev/full: cannot write the file (No space left on device)"},
+        {{"--record-input", "/dev/full"},
+         "recording /dev/full: cannot write the file (No space left on device)"},
+        {{"--dump-state", data}, "cannot create the file (Is a directory)"},
+        {{"--record-input", data + "/missing/folder/x.json"}, "x.json: cannot create the file (No such file"},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::vector<std::string> args = {"--headless", "--scene",    m_scene, "--frames",
+                                         "2",          "--data-dir", data};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        EXPECT_EQ(1, RunSkyline(args));
+        EXPECT_TRUE(m_log.Contains(c.message));
+    }
+}
+
 TEST_F(AppTest, TheSameSeedAndInputGiveTheSameRun) {
     auto runOnce = [&](const std::string& name) {
         const std::string dump = (m_folder / name).string();

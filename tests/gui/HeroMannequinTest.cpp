@@ -35,10 +35,10 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;
 
-/// Counts the pixels of a PNG whose colour is mostly red and mostly blue.
+/// Counts the pixels of a PNG in the amber of the gloves and boots and in the teal of the suit's panels.
 struct SuitPixels {
-    int red = 0;
-    int blue = 0;
+    int amber = 0;
+    int teal = 0;
 };
 
 SuitPixels CountSuitPixels(const std::string& path) {
@@ -49,8 +49,8 @@ SuitPixels CountSuitPixels(const std::string& path) {
         return counts;
     for (int i = 0; i < width * height; ++i) {
         const int r = data[i * 4], g = data[i * 4 + 1], b = data[i * 4 + 2];
-        counts.red += r > 2 * b && r > 2 * g && r > 50;
-        counts.blue += b > 2 * r && b > g + 30 && b > 50;
+        counts.amber += r > 120 && g > r / 3 && g < r * 9 / 10 && b < r / 3;
+        counts.teal += g > 2 * r + 20 && b > 2 * r + 20 && g > 60;
     }
     stbi_image_free(data);
     return counts;
@@ -119,8 +119,8 @@ TEST(HeroMannequinTest, RunningAndCrawlingHeroesWearTheirSuit) {
     world->System<RenderSystem>().RequestScreenshot(shot);
     world->RunFrame(1.0f / 60.0f);
     const SuitPixels pixels = CountSuitPixels(shot);
-    EXPECT_GT(pixels.red, 400) << "red torso and head";
-    EXPECT_GT(pixels.blue, 300) << "blue arms and legs";
+    EXPECT_GT(pixels.amber, 150) << "amber gloves and boots";
+    EXPECT_GT(pixels.teal, 60) << "teal shoulder and hip panels";
     if (const char* keep = std::getenv("SKY_KEEP_SCREENSHOT"))
         std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
     std::remove(shot.c_str());

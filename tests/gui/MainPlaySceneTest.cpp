@@ -78,11 +78,14 @@ TEST_F(MainPlaySceneTest, TheStartViewShowsTheHeroBeforeTheWallHeFaces) {
     const Picture picture = Capture("hero");
     ASSERT_EQ(picture.width, 1280);
     ASSERT_EQ(picture.height, 720);
-    const Vector3 chest = World().Find("Hero")->GetTransform().Position() + Vector3{0.0f, 1.0f, 0.0f};
-    const Vector3 onScreen = Camera::Main(World())->WorldToScreenPoint(chest, 1280.0f, 720.0f);
-    const uint8_t* hero = picture.At(static_cast<int>(onScreen.x), 719 - static_cast<int>(onScreen.y));
-    EXPECT_GT(hero[0], hero[1] + 30) << "the placeholder hero is red";
-    EXPECT_GT(hero[0], hero[2] + 30);
+    // Around the hero's hips on screen: the teal panels of his suit and his amber gloves.
+    const Vector3 hips = World().Find("Hero")->GetTransform().Position() + Vector3{0.0f, 0.9f, 0.0f};
+    const Vector3 onScreen = Camera::Main(World())->WorldToScreenPoint(hips, 1280.0f, 720.0f);
+    const ScreenRect around{onScreen.x - 100.0f, 719.0f - onScreen.y - 150.0f, 200.0f, 300.0f};
+    const int teal = picture.Count(around, 0, [](const uint8_t* p) { return p[1] > p[0] + 60 && p[2] > p[0] + 60; });
+    const int amber = picture.Count(around, 0, [](const uint8_t* p) { return p[0] > 150 && p[2] < p[0] / 3; });
+    EXPECT_GT(teal, 200) << "the hero's teal panels";
+    EXPECT_GT(amber, 200) << "the hero's amber gloves";
     EXPECT_GT(DistinctColours(picture), 5u);
     EXPECT_GE(World().System<RenderSystem>().DrawCallsLastFrame(), 5);
 }

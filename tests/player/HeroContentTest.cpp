@@ -126,14 +126,20 @@ TEST_F(HeroContentTest, TemplateCarriesTheHeroBodyAndLook) {
     for (const auto& [bone, name] : EnumNames<HumanBone>::kValues) {
         EXPECT_NE(mannequin->BoneTransform(bone), nullptr) << name;
     }
-    const auto red = [&](MannequinRenderer::Part part) {
-        const Color c = mannequin->PartMaterial(part)->GetColor();
-        return c.r > 2 * c.b;
-    };
-    EXPECT_TRUE(red(MannequinRenderer::Part::Torso));
-    EXPECT_TRUE(red(MannequinRenderer::Part::Head));
-    EXPECT_FALSE(red(MannequinRenderer::Part::Arms));
-    EXPECT_FALSE(red(MannequinRenderer::Part::Legs));
+    // The costume: a charcoal suit, teal panels, amber gloves and boots (parts of their own), hood, emblem.
+    using Part = MannequinRenderer::Part;
+    const auto colour = [&](Part part) { return mannequin->PartMaterial(part)->GetColor(); };
+    for (Part suit : {Part::Torso, Part::Arms, Part::Legs, Part::Hood})
+        EXPECT_LT(std::max({colour(suit).r, colour(suit).g, colour(suit).b}), 0.25f) << "charcoal";
+    for (Part amber : {Part::Hands, Part::Feet}) {
+        EXPECT_TRUE(mannequin->Wears(amber));
+        EXPECT_GT(colour(amber).r, 0.8f);
+        EXPECT_LT(colour(amber).b, 0.2f);
+    }
+    EXPECT_GT(colour(Part::Panels).g, 0.5f);
+    EXPECT_LT(colour(Part::Panels).r, 0.1f);
+    EXPECT_TRUE(mannequin->Wears(Part::Hood));
+    EXPECT_TRUE(mannequin->Wears(Part::Emblem));
 
     // The origin is at the soles: standing, the ankles are a few centimetres above it.
     const float ankle = std::min(Bone(HumanBone::LeftFoot).y, Bone(HumanBone::RightFoot).y);

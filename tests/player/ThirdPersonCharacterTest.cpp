@@ -1,5 +1,6 @@
 #include "player/ThirdPersonCharacter.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/animation/Animator.h"
@@ -204,6 +205,39 @@ TEST_F(ThirdPersonCharacterTest, RollTriggerPlaysTheRollWithItsOwnMotion) {
     const float start = Position().z;
     world.StepSeconds(0.4);
     EXPECT_GT(Position().z - start, 1.0f) << "the roll clip moves the hero 3 m over 0.8 s";
+}
+
+TEST_F(ThirdPersonCharacterTest, RunningOntoAKerbWalksUpItWithoutALaunch) {
+    // A 15 cm kerb 3 m ahead, run at full speed: he ends on top of it, never more than a few centimetres
+    // above it on the way.
+    LoadHero();
+    AddBlock({0, 0.075f, 8}, {10, 0.15f, 10});  // its near edge at z = 3
+    Steps(2);
+    Controls().HoldOnScreenButton("Sprint");
+    float highest = 0.0f;
+    for (int i = 0; i < 100; ++i) {
+        Steps(1);
+        highest = std::max(highest, Position().y);
+    }
+    Controls().ReleaseOnScreenButton("Sprint");
+    EXPECT_GT(Position().z, 5.0f) << "ran on past the edge";
+    EXPECT_NEAR(Position().y, 0.15f, 0.03f) << "standing on the kerb";
+    EXPECT_LT(highest, 0.15f + 0.08f) << "no launch off the edge";
+}
+
+TEST_F(ThirdPersonCharacterTest, RollIntoAWallNeverOverlapsIt) {
+    // The roll clip moves him 3 m in 0.8 s; a wall 1.2 m ahead stops him at its face.
+    LoadHero();
+    AddBlock({0, 2, 1.8f}, {10, 4, 0.6f});  // face at z = 1.5
+    Steps(2);
+    Controls().PressOnScreenButton("Roll");
+    float front = 0.0f;
+    for (int i = 0; i < 60; ++i) {
+        Steps(1);
+        front = std::max(front, Position().z + hero->GetComponent<CapsuleCollider>()->Radius());
+    }
+    EXPECT_LT(front, 1.5f + 0.04f) << "the capsule's front stays at the wall's face";
+    EXPECT_GT(front, 1.3f) << "he did roll up to it";
 }
 
 TEST_F(ThirdPersonCharacterTest, DeathRemovesInputAndBodyAndFailsTheLevelThreeSecondsLater) {

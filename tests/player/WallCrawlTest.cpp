@@ -3,6 +3,9 @@
 #include "cameras/PlayerCamera.h"
 #include "platform/animation/Animator.h"
 #include "platform/input/OnScreenStick.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "player/CapsuleClearance.h"
 #include "player/HeroTestBase.h"
 
 namespace sky::test {
@@ -36,6 +39,22 @@ protected:
         return pitch > 180.0f ? pitch - 360.0f : pitch;
     }
     GameObject& Child(const char* path) { return *world->Find(path); }
+    Vector3 Up() const { return hero->GetTransform().Up(); }
+    float Roll() {
+        const float roll = hero->GetTransform().EulerAngles().z;
+        return roll > 180.0f ? roll - 360.0f : roll;
+    }
+    /// How deep the hero's capsule is inside the static boxes around him, metres.
+    float Overlap() {
+        std::vector<Collider*> scratch;
+        const CapsuleCollider& shape = *hero->GetComponent<CapsuleCollider>();
+        const Transform& body = hero->GetTransform();
+        const float half = shape.Height() * 0.5f - shape.Radius();
+        const Vector3 centre = body.TransformPoint(shape.Center());
+        const skyline::Capsule capsule{centre - body.Up() * half, centre + body.Up() * half, shape.Radius()};
+        return skyline::CapsuleClearance::Deepest(world->System<PhysicsWorld>(), capsule,
+                                                  LayerMask::All(), scratch);
+    }
     skyline::PlayerCamera& Camera() {
         return *world->Find("Main Camera")->GetComponent<skyline::PlayerCamera>();
     }
@@ -120,15 +139,19 @@ TEST_F(WallCrawlTest, CrawlingOverTheRoofEdgeEndsInStandardOnTheRoof) {
     }
 }
 
-TEST_F(WallCrawlTest, ReleasedSticksHoldTheHeroOnTheWall) {
+TEST_F(WallCrawlTest, AdhesionClosesTheGapAndReleasedSticksHoldTheHeroOnTheWall) {
+    // Placed 0.75 m out, he is pulled onto the face at 10 m/s² (in under half a second), whatever the crawl
+    // clip's own motion says, and stays there: his feet on the wall, not floating off it.
     LoadWall(5.0f);
     Jump();
-    Steps(5);
     const Vector3 start = Position();
-    world.StepSeconds(2.0);
+    world.StepSeconds(0.5);
+    EXPECT_NEAR(Position().z, 5.0f, 0.06f) << "feet on the face at z = 5";
+    world.StepSeconds(1.5);
     EXPECT_EQ(Mode(), CharacterCameraMode::Crawller);
-    EXPECT_LT(Vector3::Distance(Position(), start), 0.5f);
-    EXPECT_GT(Position().y, 2.5f) << "does not slide down";
+    EXPECT_NEAR(Position().z, 5.0f, 0.06f);
+    EXPECT_LT(std::abs(Position().x - start.x), 0.05f);
+    EXPECT_NEAR(Position().y, start.y, 0.1f) << "does not slide down";
 }
 
 TEST_F(WallCrawlTest, GrabOntoNearlyLevelGroundEndsTheCrawlInTheSameStep) {
@@ -172,6 +195,116 @@ TEST_F(WallCrawlTest, ControlsAndCameraSwitchToTheCrawlAndBack) {
     EXPECT_FLOAT_EQ(Camera().yMinLimit, -40.0f);
     EXPECT_FLOAT_EQ(Camera().yMaxLimit, 60.0f);
     EXPECT_FLOAT_EQ(Camera().targetOffset.y, 1.5f);
+}
+
+TEST_F(WallCrawlTest, CrawlingDownIntoTheStreetEndsStandingInFrontOfTheWall) {
+    // Backing down the face (stick held back) meets the floor: he turns onto it and stands up on it in front
+    // of the wall, upright, not sunk into the floor or the building; sprinting and jumping from there keeps
+    // him on the floor.
+    LoadWall(5.0f);
+    Jump();
+    ASSERT_EQ(Mode(), CharacterCameraMode::Crawller);
+    Controls().SetOnScreenAxis("VCrawlJoystick", -1.0f);
+    float lowest = Position().y;
+    float deepest = 0.0f;
+    for (int i = 0; i < 150 && Mode() == CharacterCameraMode::Crawller; ++i) {
+        Steps(1);
+        lowest = std::min(lowest, Position().y);
+        deepest = std::max(deepest, Overlap());
+    }
+    Controls().SetOnScreenAxis("VCrawlJoystick", std::nullopt);
+    ASSERT_EQ(Mode(), CharacterCameraMode::Standard) << "the crawl ended on the floor";
+    EXPECT_NEAR(Pitch(), 0.0f, 0.5f);
+    EXPECT_NEAR(Roll(), 0.0f, 0.5f);
+    EXPECT_GT(lowest, -0.05f) << "never below the floor";
+    EXPECT_LT(deepest, 0.06f) << "never inside the floor or the wall";
+    world.StepSeconds(1.0);
+    EXPECT_NEAR(Position().y, 0.0f, 0.05f);
+    EXPECT_LT(Position().z, 5.0f - 0.29f) << "in front of the face, not inside the building";
+    EXPECT_LT(Overlap(), 0.06f);
+
+    Controls().HoldOnScreenButton("Sprint");
+    Controls().SetAxis("Vertical", -1.0f);
+    world.StepSeconds(0.5);
+    Controls().PressButton("Jump");
+    for (int i = 0; i < 150; ++i) {
+        Steps(1);
+        ASSERT_GT(Position().y, -0.05f) << "step " << i;
+    }
+    Controls().ReleaseOnScreenButton("Sprint");
+    Controls().SetAxis("Vertical", std::nullopt);
+}
+
+TEST_F(WallCrawlTest, TurningSidewaysOnAWallKeepsCrawling) {
+    // A quarter turn on a vertical face brings the pitch near 0 while he still clings to the wall.
+    LoadWall(5.0f);
+    Jump();
+    Steps(20);
+    Controls().SetOnScreenAxis("HCrawlJoystick", 1.0f);
+    for (int i = 0; i < 75; ++i) {
+        Steps(1);
+        ASSERT_EQ(Mode(), CharacterCameraMode::Crawller) << "step " << i;
+    }
+    Controls().SetOnScreenAxis("HCrawlJoystick", std::nullopt);
+    EXPECT_NEAR(Up().z, -1.0f, 0.05f) << "still on the face";
+}
+
+TEST_F(WallCrawlTest, CrawlUpIntoAnOverhangTurnsOntoItsUndersideAndNeverThroughIt) {
+    // A 0.5 m slab juts out 12 m from the face 6 m up: climbing into the corner he turns onto the slab's
+    // underside and hangs there, crawling on; he never passes through the slab onto its top.
+    HeroScene scene;
+    scene.Floor()
+        .Block("Building", {0, 15, 15}, {20, 30, 20})   // face at z = 5
+        .Block("Overhang", {0, 6.25f, -1}, {20, 0.5f, 12})  // underside at 6 m, from z = -7 to the face
+        .Hero({0, 0, 0})
+        .Camera({0, 3, -5}, {20, 0, 0})
+        .Controls()
+        .Referees("simple");
+    Load(scene);
+    Steps(10);
+    Jump();
+    ASSERT_EQ(Mode(), CharacterCameraMode::Crawller);
+    Controls().SetOnScreenAxis("VCrawlJoystick", 1.0f);
+    float highest = 0.0f;
+    // About 3 m up and 9 m along the underside; its free edge at z = -7 is an outside corner he would wrap.
+    for (int i = 0; i < 110; ++i) {
+        Steps(1);
+        highest = std::max(highest, Position().y);
+        ASSERT_EQ(Mode(), CharacterCameraMode::Crawller) << "the underside is no level ground, step " << i;
+    }
+    Controls().SetOnScreenAxis("VCrawlJoystick", std::nullopt);
+    EXPECT_LT(highest, 6.05f) << "never through the slab";
+    EXPECT_LT(Up().y, -0.9f) << "hanging from the underside";
+    EXPECT_LT(Overlap(), 0.06f);
+}
+
+TEST_F(WallCrawlTest, CrawlingSidewaysRoundAnOutsideCornerWrapsOntoTheNextFace) {
+    // The face at z = 5 ends at x = 10; the building's east face (normal +x) lies round the corner.
+    HeroScene scene;
+    scene.Floor()
+        .Block("Building", {0, 15, 15}, {20, 30, 20})
+        .Hero({8, 0, 0})
+        .Camera({8, 3, -5}, {20, 0, 0})
+        .Controls()
+        .Referees("simple");
+    Load(scene);
+    Steps(10);
+    Jump();
+    ASSERT_EQ(Mode(), CharacterCameraMode::Crawller);
+    world.StepSeconds(0.5);
+    // A quarter turn to the right (to head along +x), then on round the corner.
+    Controls().SetOnScreenAxis("HCrawlJoystick", 1.0f);
+    world.StepSeconds(1.0);
+    Controls().SetOnScreenAxis("HCrawlJoystick", std::nullopt);
+    ASSERT_GT(hero->GetTransform().Forward().x, 0.95f);
+    Controls().SetOnScreenAxis("VCrawlJoystick", 1.0f);
+    world.StepSeconds(1.5);
+    Controls().SetOnScreenAxis("VCrawlJoystick", std::nullopt);
+    world.StepSeconds(0.5);
+    EXPECT_EQ(Mode(), CharacterCameraMode::Crawller);
+    EXPECT_GT(Up().x, 0.9f) << "on the east face";
+    EXPECT_GT(Position().y, 2.0f) << "did not drop off the corner";
+    EXPECT_LT(Overlap(), 0.06f);
 }
 
 }  // namespace

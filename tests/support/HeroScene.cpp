@@ -103,7 +103,8 @@ HeroScene& HeroScene::Referees(const std::string& controlMode) {
     Add({{"name", "FailurePanel"}, {"active", false}});
     Add({{"name", "Referees"},
          {"components",
-          {{{"type", "GameManager"}, {"failurePanel", "@FailurePanel"}},
+          {{{"type", "GameManager"}},
+           {{"type", "GameDialogs"}, {"failedPanel", "@FailurePanel"}},
            {{"type", "ObjectiveHandler"}},
            {{"type", "GameControl"}, {"controlMode", controlMode}}}}});
     return *this;

@@ -30,7 +30,7 @@ public:
                       bool orbit = true);
     /// The walking stick, the crawling stick (hidden) and the camera touch pad, wired into the hero.
     HeroScene& Controls();
-    /// GameManager (with a hidden failure panel), ObjectiveHandler and GameControl in `controlMode`.
+    /// GameManager, GameDialogs (with a hidden failure panel), ObjectiveHandler and GameControl in `controlMode`.
     HeroScene& Referees(const std::string& controlMode = "simple");
 
     const nlohmann::json& Document() const { return m_document; }

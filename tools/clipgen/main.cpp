@@ -1,9 +1,10 @@
-// sky_clipgen <folder>: writes the hero's animation clips as <folder>/<name>.clip.json.
+// sky_clipgen <folder>: writes the hero's and the fighters' animation clips as <folder>/<name>.clip.json.
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 
+#include "FightClips.h"
 #include "HeroClips.h"
 
 int main(int argc, char** argv) {
@@ -18,7 +19,10 @@ int main(int argc, char** argv) {
         std::cerr << "sky_clipgen: cannot create " << folder << ": " << error.message() << "\n";
         return 1;
     }
-    for (const clipgen::NamedClip& named : clipgen::HeroClips()) {
+    std::vector<clipgen::NamedClip> clips = clipgen::HeroClips();
+    for (clipgen::NamedClip& fight : clipgen::FightClips())
+        clips.push_back(std::move(fight));
+    for (const clipgen::NamedClip& named : clips) {
         const std::filesystem::path path = folder / (named.name + ".clip.json");
         std::ofstream out(path);
         out << named.clip.ToJson().dump(1) << "\n";

@@ -256,7 +256,7 @@ void Animator::Evaluate(float deltaTime) {
 
 void Animator::WritePose() {
     // The base layer sets every bone it covers (the rest pose elsewhere); each layer above overrides the
-    // bones of its mask by its weight times how much of it is playing a motion.
+    // bones of its playing states' masks by its weight times how much of it is playing a motion.
     AnimatorLayer& base = m_layers.front();
     base.Sample(m_rest, m_base);
     const uint32_t baseMask = base.Definition().boneMask;
@@ -272,7 +272,7 @@ void Animator::WritePose() {
         const float weight = layer.Weight() * Mathf::Clamp01(m_overlay.weight);
         if (weight <= 0.0f)
             continue;
-        const uint32_t mask = layer.Definition().boneMask;
+        const uint32_t mask = layer.ActiveMask();
         for (size_t i = 0; i < kHumanBoneCount; ++i) {
             if (mask >> i & 1u)
                 m_base.rotations[i] = Quaternion::Slerp(m_base.rotations[i], m_overlay.rotations[i], weight);

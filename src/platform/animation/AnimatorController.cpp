@@ -195,13 +195,7 @@ bool AnimatorController::ReadLayer(const nlohmann::json& json, ReadContext& ctx)
     bool ok = fields.Optional("weight", layer.weight);
     if (layer.weight < 0.0f || layer.weight > 1.0f)
         ok = fields.FailAt("weight", "a weight from 0 to 1");
-    if (fields.Find("mask")) {
-        std::vector<HumanBone> bones;
-        ok = fields.Required("mask", bones) && ok;
-        layer.boneMask = 0;
-        for (HumanBone bone : bones)
-            layer.boneMask |= 1u << static_cast<unsigned>(bone);
-    }
+    ok = ReadMask(fields, layer.boneMask) && ok;
     const nlohmann::json* states = fields.Find("states");
     if (!states || !states->is_array() || states->empty()) {
         return fields.FailAt("states", "a list of at least one state");
@@ -215,6 +209,7 @@ bool AnimatorController::ReadLayer(const nlohmann::json& json, ReadContext& ctx)
     // Every state exists (by name) before any transition is read, so transitions may point forward.
     layer.states.resize(states->size());
     for (size_t i = 0; i < names.size(); ++i) {
+        layer.states[i].boneMask = layer.boneMask;
         layer.states[i].name = names[i];
         layer.states[i].nameHash = HashAnimatorName(names[i]);
         layer.states[i].fullPathHash = HashAnimatorName(Concat(layer.name, ".", names[i]));
@@ -243,13 +238,26 @@ bool AnimatorController::ReadLayer(const nlohmann::json& json, ReadContext& ctx)
     return ok;
 }
 
+bool AnimatorController::ReadMask(ContentFields& fields, uint32_t& mask) {
+    if (!fields.Find("mask"))
+        return true;
+    std::vector<HumanBone> bones;
+    if (!fields.Required("mask", bones))
+        return false;
+    mask = 0;
+    for (HumanBone bone : bones)
+        mask |= 1u << static_cast<unsigned>(bone);
+    return true;
+}
+
 bool AnimatorController::ReadState(const nlohmann::json& json, ReadContext& ctx, Layer& layer,
                                    State& state) const {
     ContentFields fields(json, ctx,
-                         {"name", "clip", "blendTree", "speed", "speedParameter", "loop", "transitions"});
+                         {"name", "clip", "blendTree", "speed", "speedParameter", "loop", "mask", "transitions"});
     if (!fields.Valid())
         return false;
     bool ok = fields.Optional("speed", state.speed);
+    ok = ReadMask(fields, state.boneMask) && ok;
     if (fields.Find("clip") && fields.Find("blendTree"))
         return ctx.Fail("either a \"clip\" or a \"blendTree\", not both");
     if (fields.Find("clip")) {

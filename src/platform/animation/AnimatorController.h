@@ -16,6 +16,8 @@
 
 namespace sky {
 
+class ContentFields;
+
 enum class AnimatorParameterType { Float, Int, Bool, Trigger };
 enum class AnimatorConditionMode { Greater, Less, Equals, NotEqual, If, IfNot };
 /// Whose transitions may cut into a transition that is under way.
@@ -100,6 +102,7 @@ public:
         float speed = 1.0f;
         int speedParameter = -1;  ///< a float parameter multiplying the speed, or −1
         bool loop = false;
+        uint32_t boneMask = ~0u;  ///< bones this state drives: the layer's mask unless the state has its own
         std::vector<Transition> transitions;
 
         /// True for a state without motion.
@@ -140,6 +143,8 @@ private:
     bool ReadParameter(const nlohmann::json& json, ReadContext& ctx);
     bool ReadLayer(const nlohmann::json& json, ReadContext& ctx);
     bool ReadState(const nlohmann::json& json, ReadContext& ctx, Layer& layer, State& state) const;
+    /// A "mask" member (a list of bone names) into a bit set; `mask` is left alone when there is none.
+    static bool ReadMask(ContentFields& fields, uint32_t& mask);
     bool ReadTransitions(const nlohmann::json* json, ReadContext& ctx, const Layer& layer, bool anyState,
                          std::vector<Transition>& out) const;
     bool ReadTransition(const nlohmann::json& json, ReadContext& ctx, const Layer& layer, bool anyState,

@@ -38,6 +38,12 @@ public:
     AnimatorStateInfo NextStateInfo() const { return m_inTransition ? InfoOf(m_next) : AnimatorStateInfo{}; }
     /// Whether a fade between two states is under way.
     bool IsInTransition() const { return m_inTransition; }
+    /// The bones the playing states drive (both states' during a transition); the layer's mask unless a
+    /// state has its own.
+    uint32_t ActiveMask() const {
+        const uint32_t current = StateOf(m_current).boneMask;
+        return m_inTransition ? current | StateOf(m_next).boneMask : current;
+    }
     /// The controller layer being played.
     const AnimatorController::Layer& Definition() const { return *m_layer; }
     /// How much this layer overrides the ones below (0..1).

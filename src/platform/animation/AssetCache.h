@@ -23,7 +23,12 @@ public:
     /// The asset at `path` (relative to the requester's asset root), read and parsed the first time it is
     /// asked for. A failure is reported on `requester` (with the asset file's own errors) and is not cached.
     std::shared_ptr<const Asset> Load(const std::string& path, ReadContext& requester, const Parser& parse) {
-        const std::string fullPath = ContentFile::Resolve(requester.AssetRoot(), path);
+        std::string fullPath, pathError;
+        if (!ContentFile::ResolveInside(requester.AssetRoot(), path, fullPath, pathError)) {
+            requester.Fail(
+                Concat("a ", Asset::kAssetKind, " path inside the project folder (", pathError, ")"));
+            return nullptr;
+        }
         {
             std::lock_guard lock(m_mutex);
             const auto it = m_entries.find(fullPath);
@@ -63,7 +68,7 @@ private:
     static std::shared_ptr<const Asset> Parse(const std::string& fullPath, ReadContext& ctx,
                                               const Parser& parse) {
         std::string error;
-        const std::shared_ptr<const nlohmann::json> json = ContentFile::Read(fullPath, error);
+        const std::shared_ptr<const nlohmann::json> json = ContentFile::Read(fullPath, error, ctx.Limits());
         if (!json) {
             ctx.Fail(Concat("a readable JSON file (", error, ")"));
             return nullptr;

@@ -1,5 +1,6 @@
 #include "platform/audio/AudioSettings.h"
 
+#include "platform/core/JsonRead.h"
 #include "platform/core/Log.h"
 
 namespace sky {
@@ -11,7 +12,7 @@ void AddError(std::string& errors, std::string_view key, std::string_view expect
     if (!errors.empty())
         errors += '\n';
     errors += Concat("audio: project settings /audio/", key, ": expected ", expectation, ", found ",
-                     found.dump(), "; ", consequence);
+                     JsonPreview(found), "; ", consequence);
 }
 
 }  // namespace

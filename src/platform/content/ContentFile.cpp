@@ -1,37 +1,46 @@
 #include "platform/content/ContentFile.h"
 
-#include <fstream>
+#include <filesystem>
 #include <mutex>
-#include <sstream>
 #include <unordered_map>
 
+#include "platform/core/JsonRead.h"
 #include "platform/core/Log.h"
 
 namespace sky {
 
-std::shared_ptr<const nlohmann::json> ContentFile::Read(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = Concat(path, ": cannot open the file");
-        return nullptr;
+namespace {
+
+// Whether `path` is `folder` or lies below it (both already made absolute and normal).
+bool IsWithin(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    auto p = path.begin();
+    for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
+        if (f->empty() && std::next(f) == folder.end())
+            break;  // a trailing separator
+        if (p == path.end() || *p != *f)
+            return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    try {
-        return std::make_shared<const nlohmann::json>(nlohmann::json::parse(text.str()));
-    } catch (const nlohmann::json::parse_error& e) {
-        error = Concat(path, ": not valid JSON at byte ", e.byte, ": expected a JSON document");
-        return nullptr;
-    }
+    return true;
 }
 
-std::shared_ptr<const nlohmann::json> ContentFile::ReadCached(const std::string& path, std::string& error) {
+}  // namespace
+
+std::shared_ptr<const nlohmann::json> ContentFile::Read(const std::string& path, std::string& error,
+                                                        const ReadLimits& limits) {
+    auto json = std::make_shared<nlohmann::json>();
+    if (!ReadJsonFile(path, limits, *json, error))
+        return nullptr;
+    return json;
+}
+
+std::shared_ptr<const nlohmann::json> ContentFile::ReadCached(const std::string& path, std::string& error,
+                                                              const ReadLimits& limits) {
     static std::mutex mutex;  // background scene loads read templates too
     static std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> cache;
     std::lock_guard lock(mutex);
     if (auto it = cache.find(path); it != cache.end())
         return it->second;
-    auto json = Read(path, error);
+    auto json = Read(path, error, limits);
     if (json)
         cache.emplace(path, json);
     return json;
@@ -41,6 +50,25 @@ std::string ContentFile::Resolve(const std::string& root, const std::string& pat
     if (path.empty() || path[0] == '/' || root.empty() || root == ".")
         return path;
     return root + "/" + path;
+}
+
+bool ContentFile::ResolveInside(const std::string& root, const std::string& path, std::string& resolved,
+                                std::string& error) {
+    const std::filesystem::path relative(path);
+    if (path.empty() || relative.is_absolute()) {
+        error = Concat("'", path, "' is not a path relative to the project folder");
+        return false;
+    }
+    std::error_code failed;
+    const std::filesystem::path base = std::filesystem::weakly_canonical(root.empty() ? "." : root, failed);
+    const std::filesystem::path target =
+        failed ? std::filesystem::path() : std::filesystem::weakly_canonical(base / relative, failed);
+    if (failed || !IsWithin(target, base)) {
+        error = Concat("'", path, "' leads outside the project folder");
+        return false;
+    }
+    resolved = Resolve(root, path);
+    return true;
 }
 
 }  // namespace sky

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/content/ContentFile.h"
+#include "platform/core/JsonRead.h"
 #include "platform/core/Log.h"
 
 namespace sky {
@@ -17,13 +18,60 @@ bool IsObjectKey(const std::string& key) {
                        [&](const char* k) { return key == k; });
 }
 
+// Templates inside templates: deeper than this is a mistake, and it bounds the depth of the object tree.
+constexpr size_t kMaxTemplateNesting = 16;
+
+bool IsValidName(const std::string& name) {
+    return !name.empty() && name.find_first_of(std::string_view("/#\0", 3)) == std::string::npos;
+}
+
+std::string Chain(const std::vector<std::string>& templates) {
+    std::string chain;
+    for (const std::string& t : templates)
+        chain += Concat(chain.empty() ? "" : " → ", t);
+    return chain;
+}
+
 }  // namespace
 
 GameObject* ObjectTreeBuilder::Build(const nlohmann::json& entry, Transform* parent) {
     GameObject* object = BuildInto(entry, parent);
-    if (object)
-        m_roots.push_back(object);
+    if (!object)
+        return nullptr;
+    if (entry.is_object() && entry.contains("name") && FindRoot(object->Name())) {
+        // A reference names a root by its name, so two roots given the same name would make it ambiguous.
+        PathScope scope(m_ctx, "name");
+        m_ctx.Fail(
+            Concat("a name no other root object of the file has, but \"", object->Name(), "\" is taken"));
+    }
+    m_roots.push_back(object);
     return object;
+}
+
+GameObject* ObjectTreeBuilder::FindRoot(const std::string& name) const {
+    for (GameObject* root : m_roots) {
+        if (root->Name() == name)
+            return root;
+    }
+    return nullptr;
+}
+
+bool ObjectTreeBuilder::CountObject() {
+    const int64_t limit = m_ctx.Limits().maxObjectsPerLoad;
+    if (m_budget->created < limit) {
+        ++m_budget->created;
+        return true;
+    }
+    if (!m_budget->exhausted) {
+        m_budget->exhausted = true;
+        m_ctx.Fail(Concat("at most ", limit,
+                          " objects in one load (content.maxObjectsPerLoad in the project "
+                          "settings), but the limit was reached",
+                          m_templateStack.empty()
+                              ? std::string()
+                              : Concat(" inside the templates ", Chain(m_templateStack))));
+    }
+    return false;
 }
 
 GameObject* ObjectTreeBuilder::BuildInto(const nlohmann::json& entry, Transform* parent) {
@@ -38,6 +86,10 @@ GameObject* ObjectTreeBuilder::BuildInto(const nlohmann::json& entry, Transform*
                 "one of name, tag, layer, active, position, rotation, scale, template, components, children");
         }
     }
+    if (m_budget->exhausted)
+        return nullptr;
+    if (!entry.contains("template") && !CountObject())
+        return nullptr;
     GameObject* object = entry.contains("template") ? ExpandTemplate(entry, parent)
                                                     : &m_world.CreateDormantObject("GameObject", parent);
     if (!object)
@@ -75,8 +127,17 @@ GameObject* ObjectTreeBuilder::ExpandTemplate(const nlohmann::json& entry, Trans
         m_ctx.Fail(Concat("a template that does not contain itself ('", path, "' does)"));
         return nullptr;
     }
-    std::string error;
-    auto json = ContentFile::ReadCached(ContentFile::Resolve(m_ctx.AssetRoot(), path), error);
+    if (m_templateStack.size() >= kMaxTemplateNesting) {
+        m_ctx.Fail(Concat("templates nested at most ", kMaxTemplateNesting, " deep, but '", path,
+                          "' is one more inside ", Chain(m_templateStack)));
+        return nullptr;
+    }
+    std::string file, error;
+    if (!ContentFile::ResolveInside(m_ctx.AssetRoot(), path, file, error)) {
+        m_ctx.Fail(Concat("a template path inside the project folder (", error, ")"));
+        return nullptr;
+    }
+    auto json = ContentFile::ReadCached(file, error, m_ctx.Limits());
     if (!json) {
         m_ctx.Fail(Concat("a readable template file (", error, ")"));
         return nullptr;
@@ -84,6 +145,7 @@ GameObject* ObjectTreeBuilder::ExpandTemplate(const nlohmann::json& entry, Trans
     // The template's own errors name the template file.
     ReadContext templateCtx(path, m_ctx.Settings());
     ObjectTreeBuilder inner(m_world, templateCtx);
+    inner.m_budget = m_budget;
     inner.m_templateStack = m_templateStack;
     inner.m_templateStack.push_back(path);
     GameObject* object = inner.BuildInto(*json, parent);
@@ -104,8 +166,8 @@ bool ObjectTreeBuilder::ReadObjectHeader(const nlohmann::json& entry, GameObject
     if (entry.contains("name")) {
         PathScope scope(m_ctx, "name");
         if (FieldCodec<std::string>::Read(entry["name"], text, m_ctx)) {
-            if (text.empty() || text.find('/') != std::string::npos || text.find('#') != std::string::npos) {
-                ok = m_ctx.Fail("a non-empty name without '/' or '#'", entry["name"]);
+            if (!IsValidName(text)) {
+                ok = m_ctx.Fail("a non-empty name without '/', '#' or a NUL character", entry["name"]);
             } else {
                 object.SetName(text);
             }
@@ -128,15 +190,15 @@ bool ObjectTreeBuilder::ReadObjectHeader(const nlohmann::json& entry, GameObject
     if (entry.contains("layer")) {
         PathScope scope(m_ctx, "layer");
         const auto& layer = entry["layer"];
-        int number = -1;
-        if (layer.is_number_integer())
-            number = layer.get<int>();
+        int64_t number = -1;
+        if (layer.is_number() && !JsonWholeNumber(layer, 0, kLayerCount - 1, number))
+            number = -1;
         if (layer.is_string() && m_ctx.Settings())
             number = m_ctx.Settings()->LayerByName(layer.get<std::string>());
         if (number < 0 || number >= kLayerCount) {
             ok = m_ctx.Fail("a layer number 0..31 or a layer name from the project settings", layer);
         } else {
-            object.SetLayer(number);
+            object.SetLayer(static_cast<int>(number));
         }
     }
     if (entry.contains("active")) {
@@ -247,13 +309,13 @@ Object* ObjectTreeBuilder::ResolvePath(std::string_view path, const TypeInfo* ty
     for (GameObject* root : m_roots) {
         if (root->Name() != rootName)
             continue;
+        if (object)
+            return nullptr;  // two copies of one template keep its name: the reference cannot tell them apart
         if (slash == std::string_view::npos) {
             object = root;
         } else if (Transform* found = root->GetTransform().Find(path.substr(slash + 1))) {
             object = &found->GetGameObject();
         }
-        if (object)
-            break;
     }
     if (!object)
         return nullptr;

@@ -12,6 +12,7 @@
 //     "children": [ ...object entries... ] }
 // References ("@City/Bus01", "@Hero#HealthManager") name objects of the same file by path from its roots.
 
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -43,11 +44,21 @@ private:
     bool ReadFields(const nlohmann::json& entry, Component& component);
     GameObject* ExpandTemplate(const nlohmann::json& entry, Transform* parent);
     Object* ResolvePath(std::string_view path, const TypeInfo* type) const;
+    GameObject* FindRoot(const std::string& name) const;
+    /// Counts one more object against the load's limit; false (with the error recorded once) past it.
+    bool CountObject();
+
+    // Objects created so far by one load, shared by the builders of the templates it expands.
+    struct Budget {
+        int64_t created = 0;
+        bool exhausted = false;
+    };
 
     World& m_world;
     ReadContext& m_ctx;
     std::vector<GameObject*> m_roots;
     std::vector<std::string> m_templateStack;  ///< catches a template that contains itself
+    std::shared_ptr<Budget> m_budget = std::make_shared<Budget>();
 };
 
 }  // namespace sky

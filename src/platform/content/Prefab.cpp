@@ -7,8 +7,11 @@
 namespace sky {
 
 std::shared_ptr<const Prefab> Prefab::Load(const std::string& root, const std::string& path,
-                                           std::string& error) {
-    auto json = ContentFile::ReadCached(ContentFile::Resolve(root, path), error);
+                                           std::string& error, const ReadLimits& limits) {
+    std::string file;
+    if (!ContentFile::ResolveInside(root, path, file, error))
+        return nullptr;
+    auto json = ContentFile::ReadCached(file, error, limits);
     if (!json)
         return nullptr;
     if (!json->is_object()) {
@@ -41,7 +44,7 @@ bool FieldCodec<PrefabRef>::Read(const nlohmann::json& j, PrefabRef& out, ReadCo
     if (!j.is_string())
         return ctx.Fail("a template path (\"content/templates/x.template.json\")", j);
     std::string error;
-    out = Prefab::Load(ctx.AssetRoot(), j.get<std::string>(), error);
+    out = Prefab::Load(ctx.AssetRoot(), j.get<std::string>(), error, ctx.Limits());
     return out ? true : ctx.Fail(Concat("a readable template (", error, ")"));
 }
 

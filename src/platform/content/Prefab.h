@@ -18,8 +18,9 @@ class World;
 class Prefab {
 public:
     /// Reads (once per path) and checks the file; null with a message naming the file when it cannot.
+    /// The path must lead to a file inside the project folder.
     static std::shared_ptr<const Prefab> Load(const std::string& root, const std::string& path,
-                                              std::string& error);
+                                              std::string& error, const ReadLimits& limits = {});
 
     /// A live copy at the pose given (world space, or under parent); null, with the errors logged, if the
     /// template does not build.

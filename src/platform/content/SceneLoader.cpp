@@ -26,7 +26,7 @@ std::string JoinErrors(const std::vector<std::string>& errors) {
 }  // namespace
 
 std::shared_ptr<PreparedScene> SceneLoader::Prepare(const std::string& path, std::string& error) const {
-    auto json = ContentFile::Read(path, error);
+    auto json = ContentFile::Read(path, error, m_limits);
     if (!json)
         return nullptr;
     if (!json->is_object() || !json->contains("objects") || !(*json)["objects"].is_array()) {

@@ -1,7 +1,6 @@
 #include "platform/content/StateDump.h"
 
-#include <fstream>
-
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/scene/FieldCodec.h"
 #include "platform/scene/World.h"
@@ -67,13 +66,11 @@ nlohmann::json StateDump::Capture(const World& world) {
 }
 
 bool StateDump::Write(const World& world, const std::string& path, std::string& error) {
-    std::ofstream out(path);
-    if (!out) {
-        error = Concat(path, ": cannot write the state dump");
+    if (!WriteWholeFile(path, Capture(world).dump(1) + '\n', error)) {
+        error = Concat("content: state dump ", error);
         return false;
     }
-    out << Capture(world).dump(1) << '\n';
-    return static_cast<bool>(out);
+    return true;
 }
 
 }  // namespace sky

@@ -3,6 +3,7 @@
 #include <array>
 #include <initializer_list>
 
+#include "platform/core/JsonRead.h"
 #include "platform/core/Log.h"
 
 namespace sky {
@@ -84,8 +85,8 @@ public:
     SectionReader(std::string_view file, std::string& error) : m_file(file), m_error(error) {}
 
     bool Fail(const std::string& path, std::string_view expected, const json& found) {
-        m_error =
-            Concat("input: ", m_file, ": /input", path, ": expected ", expected, ", found ", found.dump());
+        m_error = Concat("input: ", m_file, ": /input", path, ": expected ", expected, ", found ",
+                         JsonPreview(found));
         return false;
     }
 

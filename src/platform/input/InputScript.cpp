@@ -1,8 +1,10 @@
 #include "platform/input/InputScript.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cstdint>
 
+#include "platform/core/Files.h"
+#include "platform/core/JsonRead.h"
 #include "platform/core/Log.h"
 
 namespace sky {
@@ -38,6 +40,21 @@ constexpr ActionName kButtonActions[] = {
 constexpr ActionName kPointerActions[] = {{ScriptAction::PointerDown, "down"},
                                           {ScriptAction::PointerMove, "move"},
                                           {ScriptAction::PointerUp, "up"}};
+// Bounds of the values a script may carry: generous for any real session, far from where float arithmetic on
+// them (positions, accumulated motion, times) stops being exact or finite.
+constexpr double kMaxFrameTime = 10.0;    ///< seconds one frame may last
+constexpr double kMaxEventTime = 1.0e7;   ///< seconds into the run (about four months)
+constexpr double kMaxPixels = 1.0e6;      ///< pointer positions and mouse motion, either way
+constexpr double kMaxWheelSteps = 1.0e4;  ///< wheel steps in one event, either way
+
+// The number as a double within [low, high]; false for anything else.
+bool NumberIn(const json& value, double low, double high, double& out) {
+    if (!value.is_number())
+        return false;
+    out = value.get<double>();
+    return out >= low && out <= high;
+}
+
 constexpr const char* kGamepadAxisNames[] = {"",       "LeftX",       "LeftY",       "RightX",
                                              "RightY", "TriggerLeft", "TriggerRight"};
 
@@ -64,8 +81,8 @@ public:
     ScriptReader(const std::string& file, std::string& error) : m_file(file), m_error(error) {}
 
     bool Fail(const std::string& path, std::string_view expected, const json& found) {
-        m_error =
-            Concat("input: script ", m_file, ": ", path, ": expected ", expected, ", found ", found.dump());
+        m_error = Concat("input: script ", m_file, ": ", path, ": expected ", expected, ", found ",
+                         JsonPreview(found));
         return false;
     }
 
@@ -97,10 +114,12 @@ private:
         if (!list.is_array())
             return Fail("/frameTimes", "a list of frame durations in seconds", list);
         for (size_t i = 0; i < list.size(); ++i) {
-            if (!list[i].is_number() || list[i].get<float>() <= 0.0f) {
-                return Fail(Concat("/frameTimes/", i), "a duration in seconds above 0", list[i]);
+            double seconds = 0.0;
+            if (!NumberIn(list[i], 0.0, kMaxFrameTime, seconds) || static_cast<float>(seconds) <= 0.0f) {
+                return Fail(Concat("/frameTimes/", i),
+                            Concat("a duration in seconds above 0, at most ", kMaxFrameTime), list[i]);
             }
-            out.AddFrameTime(list[i].get<float>());
+            out.AddFrameTime(static_cast<float>(seconds));
         }
         return true;
     }
@@ -111,16 +130,12 @@ private:
         if (hasFrame == hasTime)
             return Fail(path, "exactly one of \"frame\" and \"time\"", e);
         if (hasFrame) {
-            if (!e["frame"].is_number_integer() || e["frame"].get<int64_t>() < 0) {
+            if (!JsonWholeNumber(e["frame"], 0, INT64_MAX, event.frame))
                 return Fail(path + "/frame", "a frame number ≥ 0", e["frame"]);
-            }
-            event.frame = e["frame"].get<int64_t>();
             return true;
         }
-        if (!e["time"].is_number() || e["time"].get<double>() < 0.0) {
-            return Fail(path + "/time", "a time in seconds ≥ 0", e["time"]);
-        }
-        event.time = e["time"].get<double>();
+        if (!NumberIn(e["time"], 0.0, kMaxEventTime, event.time))
+            return Fail(path + "/time", Concat("a time in seconds, 0..", kMaxEventTime), e["time"]);
         return true;
     }
 
@@ -170,10 +185,10 @@ private:
         const json& v = e["value"];
         if (v.is_null() && event.target != ScriptTarget::GamepadAxis)
             return true;
-        if (!v.is_number() || v.get<float>() < -1.0f || v.get<float>() > 1.0f) {
+        double number = 0.0;
+        if (!NumberIn(v, -1.0, 1.0, number))
             return Fail(path + "/value", "a number in −1..1", v);
-        }
-        event.value = v.get<float>();
+        event.value = static_cast<float>(number);
         return true;
     }
 
@@ -184,26 +199,30 @@ private:
             return true;
         if (event.action != ScriptAction::Press)
             return Fail(path + "/frames", "no \"frames\" except on a press", e["frames"]);
-        if (!e["frames"].is_number_integer() || e["frames"].get<int>() < 1) {
-            return Fail(path + "/frames", "a number of frames ≥ 1", e["frames"]);
-        }
-        event.frames = e["frames"].get<int>();
+        int64_t frames = 0;
+        if (!JsonWholeNumber(e["frames"], 1, INT32_MAX, frames))
+            return Fail(path + "/frames", "a number of frames, 1..2147483647", e["frames"]);
+        event.frames = static_cast<int>(frames);
         return true;
     }
 
     bool ReadPair(const json& v, const std::string& path, float& x, float& y) {
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
-            return Fail(path, "a pair of numbers [x, y] in pixels", v);
+        double px = 0.0;
+        double py = 0.0;
+        if (!v.is_array() || v.size() != 2 || !NumberIn(v[0], -kMaxPixels, kMaxPixels, px) ||
+            !NumberIn(v[1], -kMaxPixels, kMaxPixels, py)) {
+            return Fail(path, Concat("a pair of numbers [x, y] in pixels, each within ±", kMaxPixels), v);
         }
-        x = v[0].get<float>();
-        y = v[1].get<float>();
+        x = static_cast<float>(px);
+        y = static_cast<float>(py);
         return true;
     }
 
     bool ReadPointerEvent(const json& e, const json& id, const std::string& path, InputScriptEvent& event) {
-        if (!id.is_number_integer() || id.get<int>() < 0)
+        int64_t pointer = 0;
+        if (!JsonWholeNumber(id, 0, INT32_MAX, pointer))
             return Fail(path + "/pointer", "a pointer id ≥ 0 (0 = mouse)", id);
-        event.pointer = id.get<int>();
+        event.pointer = static_cast<int>(pointer);
         return ReadAction(e, path, kPointerActions, event.action) &&
                ReadPair(e.value("position", json()), path + "/position", event.x, event.y);
     }
@@ -256,12 +275,15 @@ private:
             case ScriptTarget::Mouse:
                 event.action = ScriptAction::Set;
                 return CheckFields(e, path, {}) && ReadPair(*value, targetPath, event.x, event.y);
-            case ScriptTarget::Wheel:
+            case ScriptTarget::Wheel: {
                 event.action = ScriptAction::Set;
-                if (!value->is_number())
-                    return Fail(targetPath, "a number of wheel steps", *value);
-                event.value = value->get<float>();
+                double steps = 0.0;
+                if (!NumberIn(*value, -kMaxWheelSteps, kMaxWheelSteps, steps))
+                    return Fail(targetPath, Concat("a number of wheel steps within ±", kMaxWheelSteps),
+                                *value);
+                event.value = static_cast<float>(steps);
                 return CheckFields(e, path, {});
+            }
             case ScriptTarget::GamepadAxis:
                 event.action = ScriptAction::Set;
                 for (int i = 1; i < static_cast<int>(std::size(kGamepadAxisNames)); ++i) {
@@ -328,21 +350,9 @@ json EventToJson(const InputScriptEvent& event) {
 }  // namespace
 
 bool InputScript::Load(const std::string& path, InputScript& out, std::string& error) {
-    std::ifstream file(path);
-    if (!file) {
-        error = Concat("input: script ", path, ": cannot be opened (expected a readable JSON file)");
-        return false;
-    }
-    json root = json::parse(file, nullptr, false);
-    if (root.is_discarded()) {
-        // Parse again with exceptions on, only to get the line and column of the fault.
-        file.clear();
-        file.seekg(0);
-        try {
-            root = json::parse(file);
-        } catch (const json::parse_error& e) {
-            error = Concat("input: script ", path, ": ", e.what(), " (expected JSON)");
-        }
+    json root;
+    if (!ReadJsonFile(path, ReadLimits{}, root, error)) {
+        error = Concat("input: script ", error);
         return false;
     }
     return Parse(root, path, out, error);
@@ -368,11 +378,8 @@ json InputScript::ToJson() const {
 }
 
 bool InputScript::Save(const std::string& path, std::string& error) const {
-    std::ofstream file(path);
-    if (file)
-        file << ToJson().dump(1) << '\n';
-    if (!file) {
-        error = Concat("input: recording ", path, ": cannot be written (expected a writable file path)");
+    if (!WriteWholeFile(path, ToJson().dump(1) + '\n', error)) {
+        error = Concat("input: recording ", error);
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "platform/navigation/NavMeshSettings.h"
 
+#include "platform/core/JsonRead.h"
 #include "platform/core/Log.h"
 
 namespace sky {
@@ -31,7 +32,7 @@ constexpr int kMaxAgentsLimit = 1024;
 
 std::string KeyError(const std::string& file, std::string_view key, std::string_view expected,
                      const nlohmann::json& found) {
-    return Concat(file, ": /navigation/", key, ": expected ", expected, ", found ", found.dump());
+    return Concat(file, ": /navigation/", key, ": expected ", expected, ", found ", JsonPreview(found));
 }
 
 }  // namespace

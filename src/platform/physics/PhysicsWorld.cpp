@@ -4,6 +4,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/core/JsonRead.h"
 #include "platform/core/Log.h"
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/Collider.h"
@@ -106,7 +107,7 @@ void PhysicsWorld::ReadSettings() {
     const nlohmann::json& section = GetWorld().Settings().Section("physics");
     if (!ReadGravity(section, m_gravity)) {
         Log::Error(Concat("physics: settings section \"physics\": \"gravity\" is ",
-                          section.at("gravity").dump(),
+                          JsonPreview(section.at("gravity")),
                           "; expected [x, y, z] (finite numbers, m/s²); using [0, -9.81, 0]"));
         m_gravity = kDefaultGravity;
     }

@@ -6,8 +6,11 @@
 // they are found once when the renderer is enabled (RefreshBones finds them again). Missing bones leave out
 // the parts that need them.
 //
-// Colours come from `materials`: the torso wears element 0, the head element 1, the arms element 2 and the
-// legs element 3; a short list repeats its last element, so one material dresses the whole body.
+// Colours come from `materials`, one per Part: torso 0, head (the face) 1, arms 2, legs 3, hands and forearms
+// (gloves) 4, shins and feet (boots) 5, the shoulder and hip panels 6, a hood 7 and a chest emblem 8. Hands,
+// feet and panels wear the arms', legs' and torso's material when the list stops short of them; the hood
+// and the emblem are drawn only when the list names them. A list shorter than four repeats its last element,
+// so one material dresses the whole body.
 
 #include <array>
 #include <memory>
@@ -31,7 +34,7 @@ public:
     /// The humanoid bones a mannequin looks for (the skeleton's own names).
     using Bone = HumanBone;
     /// The body parts that can wear different materials (an index into `materials`).
-    enum class Part { Torso = 0, Head = 1, Arms = 2, Legs = 3 };
+    enum class Part { Torso = 0, Head = 1, Arms = 2, Legs = 3, Hands = 4, Feet = 5, Panels = 6, Hood = 7, Emblem = 8 };
 
     static void Describe(TypeBuilder<MannequinRenderer>& t);
 
@@ -41,6 +44,8 @@ public:
     Transform* BoneTransform(Bone bone) const;
     /// The material a part wears (null: default white).
     const Material* PartMaterial(Part part) const;
+    /// Whether the materials list names this part itself.
+    bool Wears(Part part) const;
 
     /// The character's materials; element 0 dresses the torso and, in a one-element list, everything.
     std::vector<std::shared_ptr<Material>>& Materials() { return m_materials; }
@@ -61,6 +66,9 @@ public:
     void OnDisable() override;
 
 private:
+    /// The hood and the chest emblem, when the materials name them.
+    void AppendCostume(DrawList& list) const;
+
     std::vector<std::shared_ptr<Material>> m_materials;
     float m_thickness = 1.0f;
     bool m_castShadows = true;

@@ -1,7 +1,6 @@
 #include "platform/render/MaterialLibrary.h"
 
-#include <fstream>
-
+#include "platform/content/ContentFile.h"
 #include "platform/core/Log.h"
 
 namespace sky {
@@ -13,28 +12,27 @@ MaterialLibrary& MaterialLibrary::Instance() {
 
 std::shared_ptr<Material> MaterialLibrary::Load(std::string_view path, ReadContext& ctx) {
     const std::string key(path);
-    const std::string fullPath = ctx.AssetRoot() + "/" + key;
+    std::string fullPath, error;
+    if (!ContentFile::ResolveInside(ctx.AssetRoot(), key, fullPath, error)) {
+        ctx.Fail(Concat("a material path inside the project folder (", error, ")"));
+        return nullptr;
+    }
     {
         std::lock_guard lock(m_mutex);
         const auto it = m_byPath.find(fullPath);
         if (it != m_byPath.end())
             return it->second;
     }
-    std::ifstream file(fullPath);
-    if (!file) {
-        ctx.Fail(Concat("a readable material file at \"", key, "\" (", fullPath, " does not open)"));
-        return nullptr;
-    }
-    nlohmann::json json = nlohmann::json::parse(file, nullptr, false);
-    if (json.is_discarded()) {
-        ctx.Fail(Concat("a material file of valid JSON at \"", key, "\""));
+    const std::shared_ptr<const nlohmann::json> json = ContentFile::Read(fullPath, error, ctx.Limits());
+    if (!json) {
+        ctx.Fail(Concat("a readable material file at \"", key, "\" (", error, ")"));
         return nullptr;
     }
     ReadContext fileCtx(key, ctx.Settings());
     auto material = std::make_shared<Material>(key);
-    if (!material->Read(json, fileCtx)) {
-        for (const std::string& error : fileCtx.Errors())
-            ctx.Fail(Concat("a valid material file (", error, ")"));
+    if (!material->Read(*json, fileCtx)) {
+        for (const std::string& fault : fileCtx.Errors())
+            ctx.Fail(Concat("a valid material file (", fault, ")"));
         return nullptr;
     }
     std::lock_guard lock(m_mutex);

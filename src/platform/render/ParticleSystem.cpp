@@ -31,6 +31,7 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {
     t.Field("shapeAngle", &ParticleSystem::m_shapeAngle);
     t.Field("maxParticles", &ParticleSystem::m_maxParticles);
     t.Field("material", &ParticleSystem::m_material);
+    t.Field("destroyWhenDone", &ParticleSystem::m_destroyWhenDone);
     t.Operation("Play", &ParticleSystem::Play);
     t.Operation("Stop", &ParticleSystem::Stop);
     t.Operation("Clear", &ParticleSystem::Clear);
@@ -39,6 +40,7 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {
 
 void ParticleSystem::Play() {
     m_playing = true;
+    m_hasPlayed = true;
     m_playTime = 0.0f;
     m_emitCarry = 0.0f;
     Emit(m_burstCount);
@@ -92,6 +94,8 @@ void ParticleSystem::OnDisable() {
 
 void ParticleSystem::Update() {
     Simulate(GetWorld().GetTime().DeltaTime());
+    if (m_destroyWhenDone && m_hasPlayed && !IsAlive())
+        GetWorld().Destroy(GetGameObject());
 }
 
 void ParticleSystem::Simulate(float deltaTime) {

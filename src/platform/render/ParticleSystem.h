@@ -6,7 +6,8 @@
 //
 // Emission: while playing, `m_rateOverTime` particles per second, plus `m_burstCount` at once when playback
 // starts; Emit(count) adds particles at any time. A looping system plays until Stop; a one-shot system
-// stops emitting after `m_duration` seconds. After Stop the live particles finish their lives.
+// stops emitting after `m_duration` seconds. After Stop the live particles finish their lives. With
+// `destroyWhenDone` the object removes itself once a play has ended and its particles are gone.
 
 #include <vector>
 
@@ -66,6 +67,9 @@ public:
     int m_burstCount = 0;                      ///< particles emitted at once when playback starts
     float m_shapeAngle = 25.0f;  ///< half angle of the emission cone around forward, degrees [0, 180]
     int m_maxParticles = 1000;   ///< emission stops while this many are alive
+    /// Removes the effect's object once a play has ended and its last particle has died (a spawned spark or
+    /// splash cleans up after itself).
+    bool m_destroyWhenDone = false;
 
     /// Adds one billboard per live particle, turned to face a camera of the given rotation.
     void AppendTo(DrawList& list, const Quaternion& cameraRotation) const;
@@ -86,6 +90,7 @@ private:
     std::vector<Particle> m_particles;
     Random m_random;
     bool m_playing = false;
+    bool m_hasPlayed = false;  ///< Play has been called at least once
     bool m_playedOnAwake = false;
     float m_playTime = 0.0f;   ///< seconds since Play
     float m_emitCarry = 0.0f;  ///< fraction of a particle owed by the emission rate

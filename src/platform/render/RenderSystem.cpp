@@ -268,8 +268,10 @@ void RenderSystem::WriteScreenshot() {
                                    error)) {
         Log::Info(Concat("render: wrote screenshot ", m_screenshotPath, " (", ScreenWidth(), "x",
                          ScreenHeight(), ")"));
+        m_screenshotsWritten.push_back(m_screenshotPath);
     } else {
         Log::Error(error);
+        m_screenshotFailures.push_back(error);
     }
     m_screenshotPath.clear();
 }

@@ -51,6 +51,9 @@ public:
     /// Writes a PNG of the next presented frame (the 3D scene and overlays) to `path`.
     void RequestScreenshot(std::string path);
     bool HasPendingScreenshot() const { return !m_screenshotPath.empty(); }
+    /// Paths of the screenshots written, and the errors of those that could not be, in request order.
+    const std::vector<std::string>& ScreenshotsWritten() const { return m_screenshotsWritten; }
+    const std::vector<std::string>& ScreenshotFailures() const { return m_screenshotFailures; }
 
     /// GL draw calls of the last presented frame (0 headless).
     int DrawCallsLastFrame() const { return m_drawCalls; }
@@ -105,6 +108,8 @@ private:
     std::vector<Overlay> m_overlays;
     int m_nextOverlayId = 1;
     std::string m_screenshotPath;
+    std::vector<std::string> m_screenshotsWritten;
+    std::vector<std::string> m_screenshotFailures;
     int m_drawCalls = 0;
 
     TrackedList<Camera> m_cameras;

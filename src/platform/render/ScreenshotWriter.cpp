@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 
 namespace sky {
@@ -23,8 +24,17 @@ bool ScreenshotWriter::WritePng(const std::string& path, int width, int height,
         std::copy(source, source + static_cast<std::ptrdiff_t>(rowBytes),
                   topDown.begin() + static_cast<std::ptrdiff_t>(rowBytes * static_cast<size_t>(row)));
     }
-    if (!stbi_write_png(path.c_str(), width, height, 4, topDown.data(), static_cast<int>(rowBytes))) {
-        error = Concat("render: cannot write screenshot \"", path, "\" (is the folder there and writable?)");
+    // Encoded in memory and written by us: stb's own file writer does not report a failed write.
+    std::string png;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, topDown.data(), static_cast<int>(rowBytes))) {
+        error = Concat("render: cannot encode screenshot \"", path, "\" as PNG");
+        return false;
+    }
+    if (!WriteWholeFile(path, png, error)) {
+        error = Concat("render: screenshot ", error);
         return false;
     }
     return true;

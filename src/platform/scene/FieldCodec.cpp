@@ -1,5 +1,6 @@
 #include "platform/scene/FieldCodec.h"
 
+#include "platform/core/JsonRead.h"
 #include "platform/core/Log.h"
 
 #include "platform/scene/GameObject.h"
@@ -30,29 +31,11 @@ std::string JsonKindName(const nlohmann::json& j) {
     }
 }
 
-// JSON pointer escaping of one key ("~" and "/").
-std::string EscapeKey(std::string_view key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~') {
-            out += "~0";
-        } else if (c == '/') {
-            out += "~1";
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 bool ReadFloats(const nlohmann::json& j, float* out, size_t minCount, size_t maxCount) {
     if (!j.is_array() || j.size() < minCount || j.size() > maxCount)
         return false;
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number())
-            return false;
-        out[i] = j[i].get<float>();
-        if (!std::isfinite(out[i]))
+        if (!JsonFiniteFloat(j[i], out[i]))
             return false;
     }
     return true;
@@ -68,7 +51,7 @@ std::string ReadContext::Path() const {
 }
 
 void ReadContext::Push(std::string_view key) {
-    m_path.push_back(EscapeKey(key));
+    m_path.push_back(JsonPointerKey(key));
 }
 void ReadContext::Push(size_t index) {
     m_path.push_back(std::to_string(index));
@@ -78,17 +61,25 @@ void ReadContext::Pop() {
 }
 
 bool ReadContext::Fail(std::string_view expectation) {
-    m_errors.push_back(Concat(m_file, ": ", Path(), ": expected ", expectation));
+    Record(Concat(m_file, ": ", Path(), ": expected ", expectation));
     return false;
 }
 
 bool ReadContext::Fail(std::string_view expectation, const nlohmann::json& found) {
-    std::string shown = found.dump();
-    if (shown.size() > 60)
-        shown = shown.substr(0, 57) + "...";
-    m_errors.push_back(Concat(m_file, ": ", Path(), ": expected ", expectation, ", found ",
-                              JsonKindName(found), " ", shown));
+    if (m_errors.size() <= kMaxErrors) {
+        Record(Concat(m_file, ": ", Path(), ": expected ", expectation, ", found ", JsonKindName(found), " ",
+                      JsonPreview(found)));
+    }
     return false;
+}
+
+void ReadContext::Record(std::string error) {
+    // A file of a million bad entries needs only the first few to be fixed; the rest would only fill memory.
+    if (m_errors.size() < kMaxErrors) {
+        m_errors.push_back(std::move(error));
+    } else if (m_errors.size() == kMaxErrors) {
+        m_errors.push_back(Concat(m_file, ": more errors follow; fix the ones above first"));
+    }
 }
 
 void ReadContext::Defer(std::function<bool(ReadContext&)> fixup) {
@@ -113,6 +104,11 @@ Object* ReadContext::Resolve(std::string_view path, const TypeInfo* componentTyp
     return m_resolver ? (*m_resolver)(path, componentType) : nullptr;
 }
 
+const ReadLimits& ReadContext::Limits() const {
+    static const ReadLimits defaults;
+    return m_settings ? m_settings->Limits() : defaults;
+}
+
 std::string ReadContext::AssetRoot() const {
     return m_settings ? m_settings->Root() : std::string(".");
 }
@@ -127,9 +123,9 @@ bool FieldCodec<bool>::Read(const nlohmann::json& j, bool& out, ReadContext& ctx
 bool FieldCodec<int>::Read(const nlohmann::json& j, int& out, ReadContext& ctx) {
     if (!j.is_number_integer())
         return ctx.Fail("an integer", j);
-    const int64_t v = j.get<int64_t>();
-    if (v < INT32_MIN || v > INT32_MAX)
-        return ctx.Fail("a 32-bit integer", j);
+    int64_t v = 0;
+    if (!JsonWholeNumber(j, INT32_MIN, INT32_MAX, v))
+        return ctx.Fail("an integer in -2147483648..2147483647", j);
     out = static_cast<int>(v);
     return true;
 }
@@ -137,9 +133,8 @@ bool FieldCodec<int>::Read(const nlohmann::json& j, int& out, ReadContext& ctx) 
 bool FieldCodec<float>::Read(const nlohmann::json& j, float& out, ReadContext& ctx) {
     if (!j.is_number())
         return ctx.Fail("a number", j);
-    out = j.get<float>();
-    if (!std::isfinite(out))
-        return ctx.Fail("a finite number", j);
+    if (!JsonFiniteFloat(j, out))
+        return ctx.Fail("a finite number within the float range (about ±3.4e38)", j);
     return true;
 }
 
@@ -180,8 +175,12 @@ bool FieldCodec<Color>::Read(const nlohmann::json& j, Color& out, ReadContext& c
 }
 
 bool FieldCodec<LayerMask>::Read(const nlohmann::json& j, LayerMask& out, ReadContext& ctx) {
-    if (j.is_number_integer()) {
-        out.bits = static_cast<uint32_t>(j.get<int64_t>());
+    if (j.is_number()) {
+        // Bits as an unsigned number, or as the signed 32-bit number of the same bits (-1 is every layer).
+        int64_t bits = 0;
+        if (!JsonWholeNumber(j, INT32_MIN, UINT32_MAX, bits))
+            return ctx.Fail("a layer mask: a whole number in -2147483648..4294967295 (32 layer bits)", j);
+        out.bits = static_cast<uint32_t>(bits);
         return true;
     }
     if (!j.is_array())
@@ -209,7 +208,7 @@ bool ParseReference(const nlohmann::json& j, std::string& path, std::string& typ
     if (!j.is_string())
         return false;
     const std::string text = j.get<std::string>();
-    if (text.size() < 2 || text[0] != '@')
+    if (text.size() < 2 || text[0] != '@' || text.find('\0') != std::string::npos)
         return false;
     const size_t hash = text.find('#');
     path = text.substr(1, hash == std::string::npos ? std::string::npos : hash - 1);
@@ -246,8 +245,8 @@ bool ReadReference(const nlohmann::json& j, const TypeInfo* baseType, ReadContex
     ctx.Defer([assign = std::move(assign), path, type, text = j.get<std::string>()](ReadContext& c) {
         Object* target = c.Resolve(path, type);
         if (!target) {
-            return c.Fail(
-                Concat("a reference to an existing ", TypeNameForRef(type), ", but '", text, "' names none"));
+            return c.Fail(Concat("a reference to an existing ", TypeNameForRef(type), ", but '", text,
+                                 "' names none or more than one"));
         }
         assign(target);
         return true;

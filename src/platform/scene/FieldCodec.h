@@ -7,10 +7,14 @@
 // enums by name (or number); Ref<T> "@Path/To/Object" or "@Path/To/Object#Type" (or null);
 // lists as arrays; records (plain structs with a static Describe(RecordBuilder&)) as objects.
 
+#include <climits>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/core/Color.h"
+#include "platform/core/Files.h"
+#include "platform/core/JsonRead.h"
 #include "platform/core/Quaternion.h"
 #include "platform/scene/LayerMask.h"
 #include "platform/scene/Object.h"
@@ -32,6 +36,8 @@ public:
 
     const std::string& File() const { return m_file; }
     const ProjectSettings* Settings() const { return m_settings; }
+    /// The reading limits of the project settings (the defaults without them).
+    const ReadLimits& Limits() const;
     /// The JSON pointer of the value being read ("/objects/2/components/Rigidbody/mass").
     std::string Path() const;
     void Push(std::string_view key);
@@ -60,6 +66,9 @@ private:
     std::vector<std::string> m_errors;
     std::vector<std::pair<std::vector<std::string>, std::function<bool(ReadContext&)>>> m_deferred;
     const Resolver* m_resolver = nullptr;
+
+    static constexpr size_t kMaxErrors = 100;
+    void Record(std::string error);
 };
 
 /// Writing fields back out (the state dump): references become paths.
@@ -168,9 +177,12 @@ template <NamedEnum E>
 struct FieldCodec<E> {
     static constexpr const char* kName = "enumeration name";
     static bool Read(const nlohmann::json& j, E& out, ReadContext& ctx) {
+        // A number is compared whole: 2^32 + 1 is no value, not 1.
+        int64_t number = 0;
+        const bool isNumber = JsonWholeNumber(j, INT64_MIN, INT64_MAX, number);
         for (const auto& [value, name] : EnumNames<E>::kValues) {
             if ((j.is_string() && j.get<std::string>() == name) ||
-                (j.is_number_integer() && j.get<int>() == static_cast<int>(value))) {
+                (isNumber && number == static_cast<int64_t>(value))) {
                 out = value;
                 return true;
             }

@@ -1,8 +1,9 @@
 #include "platform/scene/ProjectSettings.h"
 
 #include <algorithm>
-#include <fstream>
+#include <charconv>
 
+#include "platform/core/JsonRead.h"
 #include "platform/core/Log.h"
 
 namespace sky {
@@ -14,25 +15,82 @@ bool Fail(std::string& error, const std::string& file, std::string_view path, st
     return false;
 }
 
+// Every top-level section the game reads; anything else is a typo or a file of another version.
+constexpr std::string_view kSections[] = {"scenes",  "sceneFolder", "tags",  "layers",   "ignoredLayerPairs",
+                                          "content", "input",       "audio", "graphics", "navigation",
+                                          "physics", "controls"};
+
+std::string SectionList() {
+    std::string list;
+    for (std::string_view section : kSections)
+        list += Concat(list.empty() ? "" : ", ", section);
+    return list;
+}
+
+// A layer number key: "0".."31" written plainly (no sign, no leading zeros, no spaces).
+int LayerNumberOf(const std::string& key) {
+    int layer = -1;
+    const auto [end, failure] = std::from_chars(key.data(), key.data() + key.size(), layer);
+    if (failure != std::errc() || end != key.data() + key.size() || std::to_string(layer) != key)
+        return -1;
+    return layer < kLayerCount ? layer : -1;
+}
+
+// Reads one limit of the "content" section: a whole number in [low, high].
+template <typename T>
+bool ReadLimit(const nlohmann::json& section, const char* key, T low, T high, T& out, std::string& error,
+               const std::string& file) {
+    if (!section.contains(key))
+        return true;
+    const auto& value = section[key];
+    if (!value.is_number_integer() ||
+        (value.is_number_unsigned() && value.get<uint64_t>() > uint64_t(high)) ||
+        (!value.is_number_unsigned() &&
+         (value.get<int64_t>() < int64_t(low) || value.get<int64_t>() > int64_t(high)))) {
+        return Fail(error, file, Concat("/content/", key),
+                    Concat("a whole number in ", low, "..", high, ", found ", JsonPreview(value)));
+    }
+    out = static_cast<T>(value.get<int64_t>());
+    return true;
+}
+
+bool ReadContentLimits(const nlohmann::json& section, const std::string& file, ReadLimits& limits,
+                       std::string& error) {
+    if (!section.is_object())
+        return Fail(error, file, "/content", "an object of reading limits");
+    for (auto it = section.begin(); it != section.end(); ++it) {
+        if (it.key() != "maxFileBytes" && it.key() != "maxJsonDepth" && it.key() != "maxObjectsPerLoad")
+            return Fail(error, file, "/content/" + JsonPointerKey(it.key()),
+                        "one of maxFileBytes, maxJsonDepth, maxObjectsPerLoad");
+    }
+    return ReadLimit<uint64_t>(section, "maxFileBytes", 1, uint64_t(1) << 40, limits.maxFileBytes, error,
+                               file) &&
+           ReadLimit<int>(section, "maxJsonDepth", 8, 1000, limits.maxJsonDepth, error, file) &&
+           ReadLimit<int64_t>(section, "maxObjectsPerLoad", 1, int64_t(1) << 32, limits.maxObjectsPerLoad,
+                              error, file);
+}
+
+bool HasNul(const std::string& text) {
+    return text.find('\0') != std::string::npos;
+}
+
 }  // namespace
 
 bool ProjectSettings::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = Concat(path, ": cannot open the project settings file");
-        return false;
-    }
-    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-    if (json.is_discarded()) {
-        error = Concat(path, ": not valid JSON");
-        return false;
-    }
-    return Parse(json, path, error);
+    nlohmann::json json;
+    return ReadJsonFile(path, m_limits, json, error) && Parse(json, path, error);
 }
 
 bool ProjectSettings::Parse(const nlohmann::json& json, const std::string& file, std::string& error) {
     if (!json.is_object())
         return Fail(error, file, "/", "an object");
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        if (std::find(std::begin(kSections), std::end(kSections), it.key()) == std::end(kSections))
+            return Fail(error, file, "/" + JsonPointerKey(it.key()),
+                        Concat("one of the sections ", SectionList()));
+    }
+    if (json.contains("content") && !ReadContentLimits(json["content"], file, m_limits, error))
+        return false;
     m_collision.fill(0xFFFFFFFFu);
     if (json.contains("scenes")) {
         const auto& scenes = json["scenes"];
@@ -40,7 +98,8 @@ bool ProjectSettings::Parse(const nlohmann::json& json, const std::string& file,
             return Fail(error, file, "/scenes", "a list of scene names");
         m_buildList.clear();
         for (size_t i = 0; i < scenes.size(); ++i) {
-            if (!scenes[i].is_string())
+            if (!scenes[i].is_string() || scenes[i].get_ref<const std::string&>().empty() ||
+                HasNul(scenes[i].get<std::string>()))
                 return Fail(error, file, Concat("/scenes/", i), "a scene name");
             m_buildList.push_back(scenes[i].get<std::string>());
         }
@@ -55,8 +114,9 @@ bool ProjectSettings::Parse(const nlohmann::json& json, const std::string& file,
         if (!tags.is_array())
             return Fail(error, file, "/tags", "a list of tag names");
         for (size_t i = 0; i < tags.size(); ++i) {
-            if (!tags[i].is_string())
-                return Fail(error, file, Concat("/tags/", i), "a tag name");
+            if (!tags[i].is_string() || tags[i].get_ref<const std::string&>().empty() ||
+                HasNul(tags[i].get<std::string>()))
+                return Fail(error, file, Concat("/tags/", i), "a tag name (not empty, no NUL character)");
             if (!IsKnownTag(tags[i].get<std::string>()))
                 m_tags.push_back(tags[i].get<std::string>());
         }
@@ -66,17 +126,22 @@ bool ProjectSettings::Parse(const nlohmann::json& json, const std::string& file,
         if (!layers.is_object())
             return Fail(error, file, "/layers", "an object of layer number to name");
         for (auto it = layers.begin(); it != layers.end(); ++it) {
-            int layer = -1;
-            try {
-                layer = std::stoi(it.key());
-            } catch (const std::exception&) {
-            }
-            if (layer < 0 || layer >= kLayerCount || std::to_string(layer) != it.key()) {
-                return Fail(error, file, "/layers/" + it.key(), "a layer number 0..31 as the key");
-            }
-            if (!it.value().is_string())
-                return Fail(error, file, "/layers/" + it.key(), "a layer name");
+            const std::string where = "/layers/" + JsonPointerKey(it.key());
+            const int layer = LayerNumberOf(it.key());
+            if (layer < 0)
+                return Fail(error, file, where, "a layer number 0..31 as the key");
+            if (!it.value().is_string() || HasNul(it.value().get<std::string>()))
+                return Fail(error, file, where, "a layer name (no NUL character)");
             m_layers[static_cast<size_t>(layer)] = it.value().get<std::string>();
+        }
+        for (int a = 0; a < kLayerCount; ++a) {
+            const std::string& name = m_layers[static_cast<size_t>(a)];
+            for (int b = a + 1; b < kLayerCount && !name.empty(); ++b) {
+                if (m_layers[static_cast<size_t>(b)] == name) {
+                    return Fail(error, file, Concat("/layers/", b),
+                                Concat("a layer name used once, but \"", name, "\" also names layer ", a));
+                }
+            }
         }
     }
     if (json.contains("ignoredLayerPairs")) {

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Files.h"
 #include "platform/scene/LayerMask.h"
 
 namespace sky {
@@ -38,6 +39,8 @@ public:
 
     /// A subsystem's own section ("input", "audio", "navigation", ...); an empty object when absent.
     const nlohmann::json& Section(std::string_view name) const;
+    /// How large, deep and many the files and objects of one load may be (the "content" section).
+    const ReadLimits& Limits() const { return m_limits; }
     /// The folder that holds content/ (asset paths are relative to it).
     const std::string& Root() const { return m_root; }
     void SetRoot(std::string root) { m_root = std::move(root); }
@@ -45,6 +48,7 @@ public:
 private:
     std::string m_root = ".";
     std::string m_sceneFolder = "content/scenes";
+    ReadLimits m_limits;
     std::vector<std::string> m_buildList;
     std::vector<std::string> m_tags = {"Untagged", "MainCamera", "Player"};
     std::array<std::string, kLayerCount> m_layers = {"Default", "TransparentFX", "Ignore Raycast",

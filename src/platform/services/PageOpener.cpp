@@ -5,11 +5,11 @@
 
 #include <cctype>
 #include <cstring>
-#include <fstream>
 #include <thread>
 #include <utility>
 
 #include "platform/core/DefaultInstance.h"
+#include "platform/core/JsonRead.h"
 #include "platform/core/Log.h"
 
 extern char** environ;
@@ -42,17 +42,12 @@ std::string_view AfterWebScheme(std::string_view address) {
 PageOpener::PageOpener(Spawner spawner) : m_spawner(std::move(spawner)) {}
 
 bool PageOpener::LoadPages(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = Concat(file.string(), ": cannot open (expected a JSON object of page addresses)");
+    nlohmann::json json;
+    if (!ReadJsonFile(file.string(), ReadLimits{}, json, error)) {
+        error += " (expected a JSON object of page addresses)";
         return false;
     }
-    try {
-        return ParsePages(nlohmann::json::parse(in), file.string(), error);
-    } catch (const nlohmann::json::parse_error& failure) {
-        error = Concat(file.string(), ": not valid JSON: ", failure.what());
-        return false;
-    }
+    return ParsePages(json, file.string(), error);
 }
 
 bool PageOpener::ParsePages(const nlohmann::json& json, const std::string& file, std::string& error) {
@@ -63,8 +58,8 @@ bool PageOpener::ParsePages(const nlohmann::json& json, const std::string& file,
     Pages pages;
     for (const auto& [name, value] : json.items()) {
         if (!value.is_string() || !IsWebAddress(value.get_ref<const std::string&>())) {
-            error =
-                Concat(file, ": /", name, ": expected an http:// or https:// address, found ", value.dump());
+            error = Concat(file, ": /", JsonPointerKey(name),
+                           ": expected an http:// or https:// address, found ", JsonPreview(value));
             return false;
         }
         pages.emplace(name, value.get<std::string>());

@@ -6,6 +6,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/PanelFade.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenFollower.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -20,6 +21,7 @@ void RegisterUiTypes(TypeRegistry& registry) {
     registry.Register<Image>();
     registry.Register<Slider>();
     registry.Register<PanelFade>();
+    registry.Register<ScreenFollower>();
     registry.Register<ScrollView>();
 }
 

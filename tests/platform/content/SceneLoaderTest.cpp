@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <fstream>
+
 #include "platform/content/Prefab.h"
 #include "platform/content/StateDump.h"
 #include "platform/scene/TypeBuilder.h"
+#include "support/ScratchFolder.h"
 #include "support/TestWorld.h"
 
 namespace sky {
@@ -167,6 +172,150 @@ TEST_F(SceneLoaderTest, StateDumpListsObjectsWithDeclaredFieldsAndReferencesAsPa
     EXPECT_EQ("Angry", fields["mood"]);
     EXPECT_EQ(1000, fields["rewards"][0]["amount"]);
     EXPECT_NEAR(0.05, dump["time"].get<double>(), 1e-6);
+}
+
+// Files as a hostile player could hand them over: each is refused with the file and the JSON path, and
+// nothing of it stays in the world.
+class HostileSceneTest : public SceneLoaderTest {
+protected:
+    std::string TryLoadFile(const std::string& path) {
+        std::string error;
+        EXPECT_FALSE(world->Scenes().LoadSceneNow(path, error)) << path;
+        world.Step();
+        EXPECT_EQ(0u, world->ObjectCount());
+        return error;
+    }
+    std::string TryLoadText(const std::string& text) {
+        const std::string path = (m_folder / "hostile.scene.json").string();
+        std::ofstream(path, std::ios::trunc) << text;
+        return TryLoadFile(path);
+    }
+    test::ScratchFolder m_folder{"skyline-hostile-scene"};
+};
+
+TEST_F(HostileSceneTest, NumbersOutOfRangeAreRefusedNotWrapped) {
+    struct Case {
+        const char* name;
+        const char* entry;
+        const char* message;
+    } cases[] = {
+        {"beyond a double", R"({"name": "A", "position": [1e400, 0, 0]})",
+         "/objects/0/position/0: number overflow parsing '1e400'"},
+        {"beyond a float", R"({"name": "A", "components": [{"type": "Holder", "speed": 1e39}]})",
+         "/objects/0/components/0/speed: expected a finite number within the float range"},
+        {"layer 2^32 + 8", R"({"name": "A", "layer": 4294967304})",
+         "/objects/0/layer: expected a layer number 0..31"},
+        {"layer as a fraction", R"({"name": "A", "layer": 8.5})",
+         "/objects/0/layer: expected a layer number"},
+        {"enum 2^32 + 1", R"({"name": "A", "components": [{"type": "Holder", "mood": 4294967298}]})",
+         "/objects/0/components/0/mood: expected one of \"Calm\" \"Angry\""},
+        {"integer 2^64 - 1",
+         R"({"name": "A", "components": [{"type": "Holder", "count": 18446744073709551615}]})",
+         "/objects/0/components/0/count: expected an integer in -2147483648..2147483647"},
+        {"mask 2^40", R"({"name": "A", "components": [{"type": "Holder", "mask": 1099511627776}]})",
+         "/objects/0/components/0/mask: expected a layer mask: a whole number in -2147483648..4294967295"},
+        {"record field 2^63",
+         R"({"name": "A", "components": [{"type": "Holder", "rewards": [{"amount": 9223372036854775808}]}]})",
+         "/objects/0/components/0/rewards/0/amount: expected an integer in"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string error = TryLoadText(Concat(R"({"objects": [)", c.entry, "]}"));
+        EXPECT_NE(error.find("hostile.scene.json: "), std::string::npos) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+TEST_F(HostileSceneTest, NamesAndKeysAreRefusedWhenTheyWouldMislead) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"repeated key", R"({"objects": [{"name": "A", "layer": 8, "layer": 9}]})",
+         "/objects/0/layer: the key \"layer\" appears twice"},
+        {"repeated root name", R"({"objects": [{"name": "A"}, {"name": "B"}, {"name": "A"}]})",
+         "/objects/2/name: expected a name no other root object of the file has, but \"A\" is taken"},
+        {"NUL in a name", R"({"objects": [{"name": "A\u0000B"}]})",
+         "/objects/0/name: expected a non-empty name without '/', '#' or a NUL character"},
+        {"NUL in a reference",
+         R"({"objects": [{"name": "A", "components": [{"type": "Holder", "target": "@A\u0000"}]}]})",
+         "/objects/0/components/0/target: expected a reference"},
+        {"two copies of a template named by a reference",
+         R"({"objects": [{"template": "tests/fixtures/content/crate.template.json"},
+                         {"template": "tests/fixtures/content/crate.template.json"},
+                         {"name": "H", "components": [{"type": "Holder", "target": "@Crate"}]}]})",
+         "/objects/2/components/0/target: expected a reference to an existing GameObject, but '@Crate' names "
+         "none or more than one"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string error = TryLoadText(c.text);
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
+TEST_F(HostileSceneTest, DeepFilesAndFilesThatAreNotFilesAreRefused) {
+    const std::string fifo = (m_folder / "pipe.scene.json").string();
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    std::string deep = R"({"objects": [{"name": "A", "children": [)";
+    for (int i = 0; i < 50000; ++i)
+        deep += R"({"name": "B", "children": [)";
+    deep += std::string(50000, ']') + "}]}";  // never parsed that far
+
+    EXPECT_NE(TryLoadText(deep).find("/objects/0/children/0/children/0/children/0/children/0"),
+              std::string::npos);
+    EXPECT_NE(TryLoadText(deep).find("nested deeper than 128 levels"), std::string::npos);
+    EXPECT_NE(TryLoadFile(m_folder.Path().string()).find("is a folder, expected a regular file"),
+              std::string::npos);
+    EXPECT_NE(TryLoadFile(fifo).find("pipe.scene.json: is a FIFO, expected a regular file"),
+              std::string::npos);
+    EXPECT_NE(TryLoadFile("/dev/zero").find("/dev/zero: is a device"), std::string::npos);
+}
+
+TEST_F(HostileSceneTest, TemplatesStayInsideTheProjectFolder) {
+    struct Case {
+        const char* path;
+        const char* message;
+    } cases[] = {
+        {"/dev/zero", "'/dev/zero' is not a path relative to the project folder"},
+        {"/etc/passwd", "'/etc/passwd' is not a path relative to the project folder"},
+        {"../../../../../../etc/passwd", "leads outside the project folder"},
+        {"tests/../../outside.template.json", "leads outside the project folder"},
+        {"tests/fixtures", "tests/fixtures: is a folder, expected a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string error = TryLoadText(Concat(R"({"objects": [{"template": ")", c.path, R"("}]})"));
+        EXPECT_NE(error.find("/objects/0/template: expected a "), std::string::npos) << error;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        const std::string field =
+            TryLoadText(Concat(R"({"objects": [{"name": "A", "components": [{"type": "Holder", "spawn": ")",
+                               c.path, R"("}]}]})"));
+        EXPECT_NE(field.find("/objects/0/components/0/spawn: expected a readable template"),
+                  std::string::npos)
+            << field;
+        EXPECT_NE(field.find(c.message), std::string::npos) << field;
+    }
+}
+
+TEST(TemplateLimitTest, AnExpansionBombStopsAtTheObjectLimitNamingTheTemplates) {
+    test::TestWorld small(nlohmann::json{{"content", {{"maxObjectsPerLoad", 500}}}});
+    const std::string error = small.TryLoadSceneJson(nlohmann::json::parse(
+        R"({"objects": [{"template": "tests/fixtures/content/bomb1.template.json"}]})"));
+    EXPECT_NE(
+        error.find("expected at most 500 objects in one load (content.maxObjectsPerLoad in the project "
+                   "settings), but the limit was reached inside the templates "
+                   "tests/fixtures/content/bomb1.template.json → tests/fixtures/content/bomb2.template.json"),
+        std::string::npos)
+        << error;
+    small.Step();
+    EXPECT_EQ(0u, small->ObjectCount());
+    test::TestWorld roomy(nlohmann::json{{"content", {{"maxObjectsPerLoad", 2000}}}});
+    EXPECT_EQ("", roomy.TryLoadSceneJson(nlohmann::json::parse(
+                      R"({"objects": [{"template": "tests/fixtures/content/bomb1.template.json"}]})")));
+    roomy.Step();
+    EXPECT_EQ(1111u, roomy->ObjectCount());
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ TEST(InputScriptTest, FileErrorsNameTheFileAndLine) {
     EXPECT_NE(error.find(path), std::string::npos) << error;
     EXPECT_NE(error.find("line 3"), std::string::npos) << error;
     EXPECT_FALSE(InputScript::Load(path + ".missing", script, error));
-    EXPECT_NE(error.find("cannot be opened"), std::string::npos) << error;
+    EXPECT_NE(error.find("cannot open the file"), std::string::npos) << error;
     std::remove(path.c_str());
 }
 

@@ -1,0 +1,62 @@
+#include "platform/ui/ScreenFollower.h"
+
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Transform.h"
+#include "platform/scene/TypeBuilder.h"
+#include "platform/scene/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+
+namespace sky {
+
+void ScreenFollower::Describe(TypeBuilder<ScreenFollower>& t) {
+    t.Field("target", &ScreenFollower::target);
+    t.Field("worldOffset", &ScreenFollower::worldOffset);
+    t.Field("widget", &ScreenFollower::widget);
+    t.Field("camera", &ScreenFollower::camera);
+}
+
+void ScreenFollower::Start() {
+    if (!camera) {
+        if (GameObject* main = GetWorld().FindWithTag("MainCamera"))
+            camera = main->GetComponent<Camera>();
+    }
+    if (RectTransform* rect = widget.Get())
+        m_canvas = rect->GetGameObject().GetComponentInParent<Canvas>();
+}
+
+void ScreenFollower::LateUpdate() {
+    const RenderSystem& render = GetWorld().System<RenderSystem>();
+    Follow(static_cast<float>(render.ScreenWidth()), static_cast<float>(render.ScreenHeight()));
+}
+
+void ScreenFollower::Follow(float width, float height) {
+    RectTransform* rect = widget.Get();
+    if (!rect)
+        return;
+    GameObject& shown = rect->GetGameObject();
+    const GameObject* followed = target.Get();
+    const Camera* view = camera.Get();
+    const Canvas* canvas = m_canvas.Get();
+    if (!followed || !view || !canvas || width <= 0.0f || height <= 0.0f) {
+        shown.SetActive(false);
+        return;
+    }
+    const Vector3 point = view->WorldToScreenPoint(followed->GetTransform().Position() + worldOffset, width,
+                                                   height);
+    const bool inFront = point.z > view->NearClipPlane();
+    if (shown.ActiveSelf() != inFront)
+        shown.SetActive(inFront);
+    if (!inFront)
+        return;
+    // Canvas units from the canvas's top-left corner (screen pixels run up from the bottom).
+    const float scale = canvas->ScaleFor({width, height});
+    RectLayout layout = rect->Layout();
+    layout.anchorMin = layout.anchorMax = {0.0f, 0.0f};
+    layout.offset = {point.x / scale, (height - point.y) / scale};
+    rect->SetLayout(layout);
+}
+
+}  // namespace sky
