@@ -1,6 +1,5 @@
 #include "GameTypes.h"
 
-<<<<<<< HEAD
 #include "ads/BackToMainMenuAd.h"
 #include "ads/IconOff.h"
 #include "ads/MoreGames.h"
@@ -13,9 +12,7 @@
 #include "ads/Zelk_LoadingAd.h"
 #include "ads/Zelk_NativeAd.h"
 #include "ads/Zelk_PanelAds.h"
-=======
 #include "cameras/LevelIntro.h"
->>>>>>> main
 #include "cameras/MovementCamera.h"
 #include "cameras/PlayerCamera.h"
 #include "cameras/Rotate.h"
@@ -60,20 +57,6 @@ void RegisterGameTypes(sky::TypeRegistry& registry) {
     registry.Register<HitBox>();
     registry.Register<EnemyReactionController>();
     registry.Register<damageGiver>();
-<<<<<<< HEAD
-    registry.Register<Zelk_Ads>();
-    registry.Register<Zelk_LoadingAd>();
-    registry.Register<Zelk_PanelAds>();
-    registry.Register<ShowSmartBanner>();
-    registry.Register<SelectionSceneAds>();
-    registry.Register<BackToMainMenuAd>();
-    registry.Register<Zelk_NativeAd>();
-    registry.Register<Zelk_IconAd>();
-    registry.Register<IconOff>();
-    registry.Register<PrivacyPolicyAd>();
-    registry.Register<RateUS>();
-    registry.Register<MoreGames>();
-=======
     registry.Register<PlayerFightController>();
     registry.Register<WebHitBox>();
     registry.Register<WebActivation>();
@@ -86,7 +69,18 @@ void RegisterGameTypes(sky::TypeRegistry& registry) {
     registry.Register<MissionController>();
     registry.Register<MissionHandler>();
     registry.Register<EnemySpawnPoint>();
->>>>>>> main
+    registry.Register<Zelk_Ads>();
+    registry.Register<Zelk_LoadingAd>();
+    registry.Register<Zelk_PanelAds>();
+    registry.Register<ShowSmartBanner>();
+    registry.Register<SelectionSceneAds>();
+    registry.Register<BackToMainMenuAd>();
+    registry.Register<Zelk_NativeAd>();
+    registry.Register<Zelk_IconAd>();
+    registry.Register<IconOff>();
+    registry.Register<PrivacyPolicyAd>();
+    registry.Register<RateUS>();
+    registry.Register<MoreGames>();
 }
 
 }  // namespace skyline

@@ -283,12 +283,8 @@ int Run(const AppOptions& options) {
         stopSignals.emplace();
     FrameClock clock(window != nullptr, std::move(replayFrameTimes));
     RunLoop(options, world, clock);
-<<<<<<< HEAD
     world.NotifyApplicationQuit();
-    return WriteExitFiles(options, world) ? 0 : 1;
-=======
     return WriteExitFiles(options, world, window != nullptr) ? 0 : 1;
->>>>>>> main
 }
 
 }  // namespace
