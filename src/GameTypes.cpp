@@ -26,13 +26,21 @@
 #include "combat/WebHitBox.h"
 #include "combat/WebLine.h"
 #include "combat/damageGiver.h"
+#include "flow/AnalyticsStartup.h"
 #include "flow/GameDialogs.h"
 #include "flow/GameManager.h"
+#include "flow/MainMenu.h"
+#include "flow/MainScene.h"
+#include "flow/StartImagecontroller.h"
+#include "flow/privacypolicy.h"
+#include "heroes/CameraAnimMove.h"
 #include "missions/CheckPoint.h"
 #include "missions/CityBuilder.h"
 #include "missions/EnemySpawnPoint.h"
+#include "missions/LevelSelection.h"
 #include "missions/MissionController.h"
 #include "missions/MissionHandler.h"
+#include "missions/MissionOneSelection.h"
 #include "missions/Missions.h"
 #include "missions/ObjectiveHandler.h"
 #include "platform/scene/TypeBuilder.h"
@@ -69,6 +77,14 @@ void RegisterGameTypes(sky::TypeRegistry& registry) {
     registry.Register<MissionController>();
     registry.Register<MissionHandler>();
     registry.Register<EnemySpawnPoint>();
+    registry.Register<StartImagecontroller>();
+    registry.Register<AnalyticsStartup>();
+    registry.Register<MainScene>();
+    registry.Register<MainMenu>();
+    registry.Register<privacypolicy>();
+    registry.Register<LevelSelection>();
+    registry.Register<MissionOneSelection>();
+    registry.Register<CameraAnimMove>();
     registry.Register<Zelk_Ads>();
     registry.Register<Zelk_LoadingAd>();
     registry.Register<Zelk_PanelAds>();

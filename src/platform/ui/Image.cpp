@@ -12,6 +12,7 @@ void Image::Describe(TypeBuilder<Image>& t) {
     t.Field("fillAmount", &Image::m_fillAmount);
     t.Field("raycastTarget", &Image::m_raycastTarget);
     t.Field("panel", &Image::m_panel);
+    t.Field("square", &Image::m_square);
     t.Operation("SetFillAmount", &Image::SetFillAmount);
     t.Operation("SetSprite", &Image::SetSprite);
 }

@@ -39,6 +39,8 @@ public:
     void SetSprite(std::string sprite) { m_sprite = std::move(sprite); }
     /// Drawn as a themed panel: larger corners and a hairline edge.
     bool IsPanel() const { return m_panel; }
+    /// Drawn with square corners (backdrops, bands that must meet without gaps).
+    bool IsSquare() const { return m_square; }
     void SetPanel(bool panel) { m_panel = panel; }
     bool IsRaycastTarget() const { return m_raycastTarget; }
 
@@ -51,6 +53,7 @@ private:
     float m_fillAmount = 1.0f;
     bool m_raycastTarget = true;
     bool m_panel = false;
+    bool m_square = false;
 };
 
 }  // namespace sky

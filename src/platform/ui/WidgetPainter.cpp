@@ -149,9 +149,11 @@ void WidgetPainter::PaintThemedButton(ImDrawList& list, const Button& button, co
                            rounding);
     }
     list.AddRectFilled(min, max, Col(face, fade), rounding);
-    // The upper half catches a little light.
-    list.AddRectFilled(min, {max.x, min.y + (max.y - min.y) * 0.5f}, Col({1, 1, 1, 0.06f}, fade), rounding,
-                       ImDrawFlags_RoundCornersTop);
+    // The upper half of a solid face catches a little light.
+    if (button.Style() != ButtonStyle::Quiet) {
+        list.AddRectFilled(min, {max.x, min.y + (max.y - min.y) * 0.5f}, Col({1, 1, 1, 0.06f}, fade), rounding,
+                           ImDrawFlags_RoundCornersTop);
+    }
     if (edge.a > 0.0f)
         list.AddRect(min, max, Col(edge, fade), rounding, 0, UiTheme::kEdgeWidth * scale);
 }
@@ -192,7 +194,7 @@ void WidgetPainter::PaintImage(ImDrawList& list, const Image& image, const Scree
         list.AddRect(TopLeft(rect), BottomRight(rect), Col(UiTheme::kPanelEdge), rounding, 0,
                      UiTheme::kEdgeWidth * scale);
     } else {
-        list.AddRectFilled(TopLeft(rect), BottomRight(rect), colour, kCornerRadius * scale);
+        list.AddRectFilled(TopLeft(rect), BottomRight(rect), colour, image.IsSquare() ? 0.0f : kCornerRadius * scale);
     }
 }
 
