@@ -16,6 +16,7 @@ namespace sky {
 
 class Button;
 class Image;
+class Minimap;
 class OnScreenButton;
 class OnScreenStick;
 class OnScreenTouchPad;
@@ -49,6 +50,7 @@ private:
     void PaintTouchPad(ImDrawList& list, const OnScreenTouchPad& pad, const ScreenRect& rect, float scale);
     void PaintRoundButton(ImDrawList& list, const OnScreenButton& button, const ScreenRect& rect,
                           float scale);
+    void PaintMinimap(ImDrawList& list, const Minimap& map, const ScreenRect& rect, float scale);
     void PaintText(ImDrawList& list, const Text& text, const ScreenRect& rect, float scale);
 
     const UiFonts& m_fonts;
