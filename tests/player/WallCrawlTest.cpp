@@ -86,6 +86,30 @@ TEST_F(WallCrawlTest, NoGrabBeyondJumpRangeGivesAnOrdinaryJump) {
     EXPECT_TRUE(Rigid().UseGravity());
 }
 
+TEST_F(WallCrawlTest, NoGrabInAnAlleyTooNarrowForTheBodyOnTheWall) {
+    // On the wall his body stands out along its normal: two metres from the building behind him it would
+    // reach into it, so the jump stays a jump and he never overlaps either building.
+    HeroScene scene;
+    scene.Floor()
+        .Block("Building", {0, 15, 1.0f + 10}, {20, 30, 20})
+        .Block("Behind", {0, 15, -1.0f - 10}, {20, 30, 20})
+        .Hero({0, 0, 0})
+        .Camera({0, 3, -0.5f}, {20, 0, 0})
+        .Controls()
+        .Referees("simple");
+    Load(scene);
+    Steps(10);
+    Jump();
+    EXPECT_NE(Mode(), CharacterCameraMode::Crawller);
+    float deepest = 0.0f;
+    for (int i = 0; i < 100; ++i) {
+        Steps(1);
+        deepest = std::max(deepest, Overlap());
+    }
+    EXPECT_LT(deepest, 0.06f);
+    EXPECT_NEAR(Position().y, 0.0f, 0.05f) << "back on the floor";
+}
+
 TEST_F(WallCrawlTest, JumpWhileCrawlingDropsTheHeroUprightDownTheWall) {
     LoadWall(5.0f);
     Jump();
