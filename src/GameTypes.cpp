@@ -44,6 +44,9 @@
 #include "player/ThirdPersonCharacter.h"
 #include "player/ThirdPersonUserControl.h"
 #include "player/jumping.h"
+#include "throwables/ExplodeOnImpact.h"
+#include "throwables/Explosion.h"
+#include "throwables/Explosions.h"
 #include "throwables/Ontriggerenter.h"
 #include "throwables/PICKTHROW_SCRIPT.h"
 #include "throwables/PickThrow.h"
@@ -80,6 +83,9 @@ void RegisterGameTypes(sky::TypeRegistry& registry) {
     registry.Register<PickThrow>();
     registry.Register<PickableItem>();
     registry.Register<Ontriggerenter>();
+    registry.Register<Explosions>();
+    registry.Register<Explosion>();
+    registry.Register<ExplodeOnImpact>();
     registry.Register<EnemyFightController>();
     registry.Register<FightingPed>();
     registry.Register<CharacterAI>();
