@@ -107,6 +107,10 @@ void World::ForEachSystem(Call call) {
         call(*m_systems[i]);
 }
 
+void World::NotifyApplicationQuit() {
+    ForEachActiveBehaviour([](Behaviour& b) { b.OnApplicationQuit(); });
+}
+
 GameObject& World::NewObject(std::string name, Transform* parent, bool dormant) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& ref = *object;
