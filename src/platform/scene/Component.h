@@ -107,6 +107,8 @@ public:
     /// When an animator on this object has root motion to apply (step 5, or step 2 for animators in physics
     /// mode); return true to take it over (the animator then does not move the object itself).
     virtual bool OnAnimatorMove() { return false; }
+    /// The application is about to end (World::Quit, or the window closed): the last moment to save.
+    virtual void OnApplicationQuit() {}
 
     // Delayed calls of this component's named operations, in scaled game time.
     void Invoke(std::string_view operation, float seconds, const OperationArgument& argument = {});
