@@ -36,7 +36,7 @@ public:
     float distance = 3.0f;          ///< metres ahead of the hero
     float radius = 7.0f;            ///< metres
     int damage = 80;
-    float push = 7.0f;  ///< m/s given to the bodies, outwards and up
+    float push = 4.0f;  ///< m/s given to the bodies, outwards and up
 
 private:
     sky::KeyCode m_keyCode = sky::KeyCode::None;

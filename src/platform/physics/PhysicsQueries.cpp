@@ -35,6 +35,15 @@ struct QueryFilter {
     }
 };
 
+// A query is filtered by its own layer mask alone (QueryFilter); the collision matrix says what touches what
+// in the simulation, not what a query may see. Bullet's own test would otherwise hide every collider whose
+// layer ignores "Default", the group a callback has by default.
+template <typename Callback>
+void SeeEveryLayer(Callback& callback) {
+    callback.m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
+    callback.m_collisionFilterMask = btBroadphaseProxy::AllFilter;
+}
+
 int ChildIndexOf(const btCollisionWorld::LocalShapeInfo* info) {
     return info ? info->m_triangleIndex : -1;
 }
@@ -44,6 +53,7 @@ public:
     NearestRay(const btVector3& from, const btVector3& to, QueryFilter filter)
         : ClosestRayResultCallback(from, to), m_filter(filter) {
         m_flags |= kPreciseRayFlags;
+        SeeEveryLayer(*this);
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
@@ -64,7 +74,9 @@ private:
 class NearestSweep final : public btCollisionWorld::ClosestConvexResultCallback {
 public:
     NearestSweep(const btVector3& from, const btVector3& to, QueryFilter filter)
-        : ClosestConvexResultCallback(from, to), m_filter(filter) {}
+        : ClosestConvexResultCallback(from, to), m_filter(filter) {
+        SeeEveryLayer(*this);
+    }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
         Collider* collider =
@@ -85,7 +97,9 @@ private:
 class OverlapCollector final : public btCollisionWorld::ContactResultCallback {
 public:
     OverlapCollector(const btCollisionObject& probe, QueryFilter filter, std::vector<Collider*>& results)
-        : m_probe(probe), m_filter(filter), m_results(results) {}
+        : m_probe(probe), m_filter(filter), m_results(results) {
+        SeeEveryLayer(*this);
+    }
 
     btScalar addSingleResult(btManifoldPoint& /*point*/, const btCollisionObjectWrapper* wrap0, int /*part0*/,
                              int index0, const btCollisionObjectWrapper* wrap1, int /*part1*/,
