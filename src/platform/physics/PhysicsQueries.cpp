@@ -35,26 +35,20 @@ struct QueryFilter {
     }
 };
 
-// A query is filtered by its own layer mask alone (QueryFilter); the collision matrix says what touches what
-// in the simulation, not what a query may see. Bullet's own test would otherwise hide every collider whose
-// layer ignores "Default", the group a callback has by default.
-template <typename Callback>
-void SeeEveryLayer(Callback& callback) {
-    callback.m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
-    callback.m_collisionFilterMask = btBroadphaseProxy::AllFilter;
-}
-
 int ChildIndexOf(const btCollisionWorld::LocalShapeInfo* info) {
     return info ? info->m_triangleIndex : -1;
 }
 
+// A query belongs to no layer: Bullet's default needsCollision would hold it to the Default layer's row of
+// the collision matrix and miss every layer that ignores Default. The query's own mask decides, in Accept.
 class NearestRay final : public btCollisionWorld::ClosestRayResultCallback {
 public:
     NearestRay(const btVector3& from, const btVector3& to, QueryFilter filter)
         : ClosestRayResultCallback(from, to), m_filter(filter) {
         m_flags |= kPreciseRayFlags;
-        SeeEveryLayer(*this);
     }
+
+    bool needsCollision(btBroadphaseProxy* /*proxy*/) const override { return true; }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
         Collider* collider =
@@ -74,9 +68,9 @@ private:
 class NearestSweep final : public btCollisionWorld::ClosestConvexResultCallback {
 public:
     NearestSweep(const btVector3& from, const btVector3& to, QueryFilter filter)
-        : ClosestConvexResultCallback(from, to), m_filter(filter) {
-        SeeEveryLayer(*this);
-    }
+        : ClosestConvexResultCallback(from, to), m_filter(filter) {}
+
+    bool needsCollision(btBroadphaseProxy* /*proxy*/) const override { return true; }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
         Collider* collider =
@@ -97,9 +91,9 @@ private:
 class OverlapCollector final : public btCollisionWorld::ContactResultCallback {
 public:
     OverlapCollector(const btCollisionObject& probe, QueryFilter filter, std::vector<Collider*>& results)
-        : m_probe(probe), m_filter(filter), m_results(results) {
-        SeeEveryLayer(*this);
-    }
+        : m_probe(probe), m_filter(filter), m_results(results) {}
+
+    bool needsCollision(btBroadphaseProxy* /*proxy*/) const override { return true; }
 
     btScalar addSingleResult(btManifoldPoint& /*point*/, const btCollisionObjectWrapper* wrap0, int /*part0*/,
                              int index0, const btCollisionObjectWrapper* wrap1, int /*part1*/,
