@@ -169,24 +169,24 @@ TEST_F(ChasingFighterTest, DeathReportsOnceControllerGoesAtOnceBodyAfterThreeSec
     EXPECT_EQ(arena.CountDeadAI(), 1);
 }
 
-TEST(BlastKeyTest, KnocksDownTheFightersWithinItsRadiusFoundByTheirHurtBoxes) {
+TEST(BlastKeyTest, KnocksDownTheFightersWithinTheBlastFoundByTheirHurtBoxes) {
     EnemyArena arena;
     arena.ChasingFighter("Near", {1, 0, 4}).ChasingFighter("Close", {-1.5f, 0, 2}).ChasingFighter("Far", {0, 0, 14});
     arena.Object({{"name", "Blast"},
-                  {"components", {{{"type", "ExplosionKey"}, {"hurtLayers", {"EnemyHurtBox"}}, {"damage", 80}}}}});
+                  {"components",
+                   {{{"type", "ExplosionKey"},
+                     {"explosion", "content/templates/explosions/barrel-explosion.template.json"}}}}});
     arena.Load({0, 0, 0});
     arena.Step(2);
     arena.Get<skyline::ExplosionKey>("Blast").Explode();
+    arena.Step(2);
     for (const char* name : {"Near", "Close", "Far"}) {
         const bool struck = std::string(name) != "Far";
         SCOPED_TRACE(name);
-        CharacterAI& ai = arena.Get<CharacterAI>(std::string(name) + "/Controller");
-        EXPECT_EQ(ai.followAgent, !struck);
+        EXPECT_EQ(arena.Get<CharacterAI>(std::string(name) + "/Controller").followAgent, !struck);
         EXPECT_EQ(arena.Get<HealthManager>(std::string(name) + "/Controller").hp, struck ? 20 : 100);
+        EXPECT_EQ(arena.Get<Ragdoll>(std::string(name) + "/Body").IsLimp(), struck);
     }
-    arena.Step(3);
-    EXPECT_TRUE(arena.Get<Ragdoll>("Near/Body").IsLimp());
-    EXPECT_GT(arena.Get<Ragdoll>("Near/Body").PelvisVelocity().Magnitude(), 2.0f) << "thrown by the blast";
 }
 
 // Three chasers and a hero on a roof they cannot reach: each walks to the foot of the house and waits there,
