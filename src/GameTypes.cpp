@@ -28,7 +28,6 @@
 #include "flow/GameManager.h"
 #include "missions/CheckPoint.h"
 #include "missions/CityBuilder.h"
-#include "missions/EnemySpawnPoint.h"
 #include "missions/FallDeathZone.h"
 #include "missions/MissionController.h"
 #include "missions/MissionHandler.h"
@@ -105,7 +104,6 @@ void RegisterGameTypes(sky::TypeRegistry& registry) {
     registry.Register<LevelIntro>();
     registry.Register<MissionController>();
     registry.Register<MissionHandler>();
-    registry.Register<EnemySpawnPoint>();
 }
 
 }  // namespace skyline
