@@ -17,6 +17,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/scene/TypeBuilder.h"
 #include "platform/scene/World.h"
+#include "vehicles/GameControl.h"
 
 namespace skyline {
 
@@ -158,6 +159,7 @@ void ThirdPersonCharacter::Start() {
     m_physics = &GetWorld().System<sky::PhysicsWorld>();
     if (sky::GameObject* camera = GetWorld().FindWithTag("MainCamera"))
         m_mainCamera = &camera->GetTransform();
+    ShowWalkingControls(true);
 }
 
 void ThirdPersonCharacter::Move(sky::Vector3 move, bool crouch, bool jump) {
@@ -407,10 +409,9 @@ void ThirdPersonCharacter::CheckWallClimb(bool jump) {
 }
 
 void ThirdPersonCharacter::StartCrawl(const sky::RaycastHit& hit) {
-    if (StandardTochPad)
-        StandardTochPad->GetGameObject().SetActive(false);
+    ShowWalkingControls(false);
+    ShowStick(CrawlJoystick, true);
     SetCameraLimits(Ymin_Limit_crawler, Ymax_Limit_crawler, YOffset_crawler);
-    SwapSticks(CrawlJoystick, WalkJoystick);
     CameraMode = CharacterCameraMode::Crawller;
     JumpToWall(hit.point, hit.normal);
     m_Rigidbody->SetUseGravity(false);
@@ -418,12 +419,11 @@ void ThirdPersonCharacter::StartCrawl(const sky::RaycastHit& hit) {
 
 void ThirdPersonCharacter::EndCrawl() {
     CameraMode = CharacterCameraMode::Standard;
-    SwapSticks(WalkJoystick, CrawlJoystick);
+    ShowStick(CrawlJoystick, false);
+    ShowWalkingControls(true);
     sky::Transform& body = GetTransform();
     body.SetEulerAngles({0.0f, body.EulerAngles().y, 0.0f});
     SetCameraLimits(Ymin_Limit_Standard, Ymax_Limit_Standard, YOffset_Standard);
-    if (StandardTochPad)
-        StandardTochPad->GetGameObject().SetActive(true);
     m_Rigidbody->SetUseGravity(true);
 }
 
@@ -530,14 +530,22 @@ void ThirdPersonCharacter::UpdateCrawlAnimator(float dt) {
     animator.SetBool(kCrawl, true);
 }
 
-void ThirdPersonCharacter::SwapSticks(const sky::Ref<sky::OnScreenStick>& shown,
-                                      const sky::Ref<sky::OnScreenStick>& hidden) {
-    if (shown)
-        shown->GetGameObject().SetActive(true);
-    if (sky::OnScreenStick* stick = hidden.Get()) {
-        stick->GetGameObject().SetActive(false);
-        stick->Release();
-    }
+void ThirdPersonCharacter::ShowStick(const sky::Ref<sky::OnScreenStick>& stick, bool shown) {
+    sky::OnScreenStick* widget = stick.Get();
+    if (!widget)
+        return;
+    widget->GetGameObject().SetActive(shown);
+    if (!shown)
+        widget->Release();
+}
+
+void ThirdPersonCharacter::ShowWalkingControls(bool walking) {
+    // The walking stick and the camera pad are touch controls: simple mode steers with the plain axes and the
+    // mouse, so it never shows them, not even when a crawl ends.
+    const bool shown = walking && GameControl::CurrentMode() == ControlMode::touch;
+    ShowStick(WalkJoystick, shown);
+    if (StandardTochPad)
+        StandardTochPad->GetGameObject().SetActive(shown);
 }
 
 void ThirdPersonCharacter::SetCameraLimits(float minimum, float maximum, float offsetY) {

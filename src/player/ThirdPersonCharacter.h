@@ -153,9 +153,10 @@ private:
     void AdvanceOnSurface(float distance);
     void ApplyAdhesion();
     void UpdateCrawlAnimator(float dt);
-    /// Shows one stick, hides and releases the other.
-    static void SwapSticks(const sky::Ref<sky::OnScreenStick>& shown,
-                           const sky::Ref<sky::OnScreenStick>& hidden);
+    /// Shows a stick, or hides it and lets go of its deflection.
+    static void ShowStick(const sky::Ref<sky::OnScreenStick>& stick, bool shown);
+    /// The walking stick and the camera pad, while walking and only in touch mode.
+    void ShowWalkingControls(bool walking);
     void SetCameraLimits(float minimum, float maximum, float offsetY);
 
     // Walking.

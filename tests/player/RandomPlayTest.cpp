@@ -1,7 +1,7 @@
 // Random play in the play scene with the real engine, from each of the five spawn points: keys held and let go
 // at random (walk, sprint, crouch, jump, roll, the crawl's keys on a wall) and the mouse swinging the camera.
 // Whatever he does, the hero stays inside the city, never below the street and never inside a building or the
-// ground. SKY_RANDOM_PLAY_SECONDS (30) and SKY_RANDOM_PLAY_SEEDS (1) make the runs longer or more.
+// ground; the one way out is over the quay wall into the water, which ends the level. SKY_RANDOM_PLAY_SECONDS (30) and SKY_RANDOM_PLAY_SEEDS (1) make the runs longer or more.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,6 +16,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "player/CapsuleClearance.h"
+#include "player/ThirdPersonCharacter.h"
 #include "support/InputDriver.h"
 #include "support/TestWorld.h"
 
@@ -97,17 +98,22 @@ public:
     }
 
     /// Plays `frames` frames of random input; stops at the first frame the hero is below the street or
-    /// outside the city (reported in `fault`).
+    /// outside the city (reported in `fault`), or once he has gone over the quay wall into the water.
     void Play(uint64_t seed, int frames) {
         RandomPlayer player(world->System<sky::InputSystem>(), seed);
         for (int frame = 0; frame < frames && fault.empty(); ++frame) {
             player.Frame();
             world.Step();
             const Vector3 p = hero->GetTransform().Position();
+            if (std::max(std::abs(p.x), std::abs(p.z)) > half) {
+                // Over the quay wall is the water, where a run ends as the level's failure.
+                if (!DrownedBeyondTheQuay(p))
+                    fault = sky::Concat("out of the city at frame ", frame, ": ", p.x, ", ", p.y, ", ", p.z);
+                drowned = true;
+                break;
+            }
             if (p.y < kLowestAllowed)
                 fault = sky::Concat("below the street at frame ", frame, ": ", p.x, ", ", p.y, ", ", p.z);
-            else if (std::max(std::abs(p.x), std::abs(p.z)) > half)
-                fault = sky::Concat("out of the city at frame ", frame, ": ", p.x, ", ", p.z);
             if (const float overlap = Overlap(); overlap > deepest) {
                 deepest = overlap;
                 deepestAt = p;
@@ -116,10 +122,15 @@ public:
     }
 
     std::string fault;
+    bool drowned = false;
     float deepest = 0.0f;
     Vector3 deepestAt;
 
 private:
+    /// Dead in the water (the hero's body component gone, below the street) once past the map's edge.
+    bool DrownedBeyondTheQuay(const Vector3& p) const {
+        return p.y < 0.0f && hero->GetComponent<ThirdPersonCharacter>() == nullptr;
+    }
     /// How deep the hero's capsule is inside the street, the sidewalks and the buildings, metres.
     float Overlap() {
         const auto& shape = *hero->GetComponent<sky::CapsuleCollider>();
@@ -150,8 +161,9 @@ TEST_P(RandomPlayTest, KeepsTheHeroInsideTheCityAboveTheStreetAndOutOfEveryWall)
         EXPECT_EQ(run.fault, "");
         EXPECT_LT(run.deepest, kDeepestAllowed)
             << "at " << run.deepestAt.x << ", " << run.deepestAt.y << ", " << run.deepestAt.z;
-        std::printf("random play from spawn point %d, seed %d: %d frames, deepest overlap %.3f m\n", spawn, seed,
-                    frames, static_cast<double>(run.deepest));
+        std::printf("random play from spawn point %d, seed %d: %d frames%s, deepest overlap %.3f m\n", spawn,
+                    seed, frames, run.drowned ? " (ended in the water beyond the quay)" : "",
+                    static_cast<double>(run.deepest));
     }
 }
 
