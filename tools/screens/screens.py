@@ -12,6 +12,7 @@ import random
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 CLICK = "content/audio/generated/ui_click.wav"
 BACKDROP = "content/templates/ui/dusk_backdrop.template.json"
+OPTIONS = "content/templates/ui/options.template.json"
 
 # The palette of the screens (the same values as the engine's UI theme).
 INK = [0.07, 0.08, 0.10, 1]
@@ -251,8 +252,10 @@ def main_menu():
     items = [("Continue", "Continue", "OnClickContinue", "Primary"),
              ("Levels", "Select level", "OnPlayButtonClicked", "Secondary"),
              ("NewGame", "New game  \u2022  Heroes", "OnClickNewGame", "Secondary"),
+             ("Options", "Options", None, "Secondary"),
              ("Exit", "Quit", "OnExit", "Quiet")]
-    buttons = [button(n, l, at(80, 250 + i * 84, 380, 68, anchor=(0, 0), pivot=(0, 0)), [call(m, op)], style=s)
+    buttons = [button(n, l, at(80, 236 + i * 80, 380, 64, anchor=(0, 0), pivot=(0, 0)),
+                      [call(m, op) if op else call("@Options#OptionsMenu", "Open")], style=s)
                for i, (n, l, op, s) in enumerate(items)]
     side = [("Rate", "Rate the game", "OnRateButtonClicked"), ("More", "More games", "OnMoreButtonClicked"),
             ("Privacy", "Privacy", "OnClickPrivacy")]
@@ -286,7 +289,7 @@ def main_menu():
         "RateBtn": "@Menu/MainMenuPanel/Rate", "Morebtn": "@Menu/MainMenuPanel/More",
         "ExitBtn": "@Menu/MainMenuPanel/Exit", "PrivacyBtn": "@Menu/MainMenuPanel/Privacy",
         "loadingslider": "@Menu/Loading/Bar#Slider", "loadingtext": "@Menu/Loading/Percent#Text"}])
-    write("MainMenu_664", [ads(), click_sound(), menu, exit_panel, privacy])
+    write("MainMenu_664", [ads(), click_sound(), menu, exit_panel, privacy, {"name": "Options", "template": OPTIONS}])
 
 
 POLICY = ("What the game keeps. Your progress (levels open, money, heroes bought) and your settings are kept in "
@@ -299,6 +302,34 @@ POLICY = ("What the game keeps. Your progress (levels open, money, heroes bought
           "Links. The rate, more-games and policy buttons open pages in your web browser; what happens there is "
           "up to those pages.\n\n"
           "Your choice. Deleting the data folder removes everything the game kept and brings back this notice.")
+
+
+# ------------------------------------------------------------------------------------------- the options
+def options_template():
+    """The options panel, shared by the main menu and the play scene's pause dialog."""
+    o = "@Options#OptionsMenu"
+    rows = [("Volume", "Master volume", "VolumeDown", "VolumeUp"),
+            ("Sensitivity", "Mouse sensitivity", "SensitivityDown", "SensitivityUp"),
+            ("InvertY", "Invert camera pitch", None, "ToggleInvertY"),
+            ("Fullscreen", "Fullscreen", None, "ToggleFullscreen")]
+    children = [label("Title", "Options", rect((0, 0), (1, 0), (0.5, 0), (-80, 60), (0, 30)), 40, TEXT, "Left")]
+    for i, (name, text_, down, up) in enumerate(rows):
+        y = 120 + i * 86
+        row = [label("Name", text_, rect((0, 0), (0, 1), (0, 0.5), (360, 0), (40, 0)), 26, TEXT, "Left"),
+               label("Value", "", at(-150, 0, 160, 60, anchor=(1, 0.5)), 26, AMBER)]
+        if down:
+            row.append(button("Down", "-", at(-330, 0, 64, 60, anchor=(1, 0.5)), [call(o, down)], size=32))
+            row.append(button("Up", "+", at(-40, 0, 64, 60, anchor=(1, 0.5)), [call(o, up)], size=32))
+        else:
+            row.append(button("Toggle", "Switch", at(-40, 0, 140, 60, anchor=(1, 0.5)), [call(o, up)], size=24))
+        children.append(obj(name, [rect((0, 0), (1, 0), (0.5, 0), (-40, 72), (0, y))], row))
+    children.append(button("Back", "Back", at(0, -30, 220, 60, anchor=(0.5, 1)), [call(o, "Close")], cancel=True))
+    card = obj("Card", [at(0, 0, 860, 560), image(PANEL, panel=True)], children)
+    panel = obj("Panel", [fill(), fade()], [obj("Dim", [fill(), image(DIM, square=True)]), card], active=False)
+    values = {k: f"@Options/Panel/Card/{n}/Value#Text" for k, n in
+              [("volumeLabel", "Volume"), ("sensitivityLabel", "Sensitivity"), ("invertYLabel", "InvertY"),
+               ("fullscreenLabel", "Fullscreen")]}
+    return canvas("Options", [panel], sort=80, extra=[dict({"type": "OptionsMenu", "panel": "@Options/Panel"}, **values)])
 
 
 # ------------------------------------------------------------------------------------ the single-page menu
@@ -438,6 +469,7 @@ def hero_selection():
 
 if __name__ == "__main__":
     write_json(BACKDROP, backdrop_template())
+    write_json(OPTIONS, options_template())
     splash()
     main_menu()
     start_menu()
