@@ -305,13 +305,19 @@ POLICY = ("What the game keeps. Your progress (levels open, money, heroes bought
 
 
 # ------------------------------------------------------------------------------------------- the options
+CONTROLS = ["Jump", "Sprint", "Roll", "Crouch", "Punch", "Kick", "WebThrow"]
+CONTROL_NAMES = {"Jump": "Jump", "Sprint": "Sprint", "Roll": "Roll", "Crouch": "Crouch", "Punch": "Punch",
+                 "Kick": "Kick", "WebThrow": "Web shot"}
+
+
 def options_template():
     """The options panel, shared by the main menu and the play scene's pause dialog."""
     o = "@Options#OptionsMenu"
     rows = [("Volume", "Master volume", "VolumeDown", "VolumeUp"),
             ("Sensitivity", "Mouse sensitivity", "SensitivityDown", "SensitivityUp"),
             ("InvertY", "Invert camera pitch", None, "ToggleInvertY"),
-            ("Fullscreen", "Fullscreen", None, "ToggleFullscreen")]
+            ("Fullscreen", "Fullscreen", None, "ToggleFullscreen"),
+            ("Keys", "Controls", None, "OpenControls")]
     children = [label("Title", "Options", rect((0, 0), (1, 0), (0.5, 0), (-80, 60), (0, 30)), 40, TEXT, "Left")]
     for i, (name, text_, down, up) in enumerate(rows):
         y = 120 + i * 86
@@ -321,15 +327,33 @@ def options_template():
             row.append(button("Down", "-", at(-330, 0, 64, 60, anchor=(1, 0.5)), [call(o, down)], size=32))
             row.append(button("Up", "+", at(-40, 0, 64, 60, anchor=(1, 0.5)), [call(o, up)], size=32))
         else:
-            row.append(button("Toggle", "Switch", at(-40, 0, 140, 60, anchor=(1, 0.5)), [call(o, up)], size=24))
+            row.append(button("Toggle", "Keys" if name == "Keys" else "Switch", at(-40, 0, 140, 60, anchor=(1, 0.5)),
+                              [call(o, up)], size=24))
         children.append(obj(name, [rect((0, 0), (1, 0), (0.5, 0), (-40, 72), (0, y))], row))
     children.append(button("Back", "Back", at(0, -30, 220, 60, anchor=(0.5, 1)), [call(o, "Close")], cancel=True))
-    card = obj("Card", [at(0, 0, 860, 560), image(PANEL, panel=True)], children)
+    card = obj("Card", [at(0, 0, 860, 640), image(PANEL, panel=True)], children)
     panel = obj("Panel", [fill(), fade()], [obj("Dim", [fill(), image(DIM, square=True)]), card], active=False)
+    key_rows = [label("Title", "Controls", rect((0, 0), (1, 0), (0.5, 0), (-80, 60), (0, 24)), 40, TEXT, "Left"),
+                label("Message", "", rect((0, 0), (1, 0), (0.5, 0), (-80, 30), (0, 84)), 22, MUTED, "Left")]
+    for i, control in enumerate(CONTROLS):
+        key_rows.append(obj(control, [rect((0, 0), (1, 0), (0.5, 0), (-40, 56), (0, 124 + i * 58))], [
+            label("Name", CONTROL_NAMES[control], rect((0, 0), (0, 1), (0, 0.5), (360, 0), (40, 0)), 24, TEXT, "Left"),
+            label("Value", "", at(-200, 0, 200, 50, anchor=(1, 0.5)), 24, AMBER),
+            button("Change", "Change", at(-40, 0, 140, 50, anchor=(1, 0.5)), [call(o, "Rebind", control)], size=22)]))
+    key_rows.append(button("Reset", "Reset to defaults", at(-130, -26, 280, 56, anchor=(0.5, 1)),
+                           [call(o, "ResetControls")], style="Quiet", size=22))
+    key_rows.append(button("Back", "Back", at(150, -26, 220, 56, anchor=(0.5, 1)), [call(o, "CloseControls")],
+                           cancel=True))
+    keys = obj("ControlsPanel", [fill(), fade()], [obj("Dim", [fill(), image(DIM, square=True)]),
+                                                   obj("Card", [at(0, 0, 860, 660), image(PANEL, panel=True)], key_rows)],
+               active=False)
     values = {k: f"@Options/Panel/Card/{n}/Value#Text" for k, n in
               [("volumeLabel", "Volume"), ("sensitivityLabel", "Sensitivity"), ("invertYLabel", "InvertY"),
                ("fullscreenLabel", "Fullscreen")]}
-    return canvas("Options", [panel], sort=80, extra=[dict({"type": "OptionsMenu", "panel": "@Options/Panel"}, **values)])
+    values.update({"controlsPanel": "@Options/ControlsPanel", "controls": CONTROLS,
+                   "controlLabels": [f"@Options/ControlsPanel/Card/{c}/Value#Text" for c in CONTROLS],
+                   "controlsMessage": "@Options/ControlsPanel/Card/Message#Text"})
+    return canvas("Options", [panel, keys], sort=80, extra=[dict({"type": "OptionsMenu", "panel": "@Options/Panel"}, **values)])
 
 
 # ------------------------------------------------------------------------------------ the single-page menu
