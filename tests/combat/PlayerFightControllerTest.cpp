@@ -182,7 +182,7 @@ TEST_F(PlayerFightControllerTest, TheWebLeavesTheRightHandAlongTheFacingAndCools
         world.Step();
     }
     EXPECT_GT(animator->GetCurrentAnimatorStateInfo(3).normalizedTime, 0.6f);
-    GameObject* first = fight->bullet.Get();
+    const Ref<GameObject> first = fight->bullet.Get();
     const Vector3 hand = animator->GetBoneTransform(HumanBone::RightHand)->Position();
     EXPECT_LT(Vector3::Distance(first->GetTransform().Position(), hand), 0.5f);
     world.Step(3);
@@ -191,7 +191,7 @@ TEST_F(PlayerFightControllerTest, TheWebLeavesTheRightHandAlongTheFacingAndCools
     // A second press during the cooldown is ignored and leaves the first web flying.
     input.PressOnScreenButton("WebThrow");
     world.Step();
-    EXPECT_EQ(fight->bullet.Get(), first);
+    EXPECT_EQ(fight->bullet.Get(), first.Get());
     // The timer adds each frame's time and accepts the next throw only once it has passed 2 s.
     while (!fight->WebBulletWait) {
         EXPECT_LE(fight->WebBulletTieCount, 2.0f + TestWorld::kFrameTime);
@@ -201,7 +201,7 @@ TEST_F(PlayerFightControllerTest, TheWebLeavesTheRightHandAlongTheFacingAndCools
     world.Step();
     EXPECT_FALSE(fight->WebBulletWait);
     world.Step();
-    EXPECT_FALSE(first->ActiveInHierarchy() && fight->bullet.Get() == first) << "the old web is removed";
+    EXPECT_FALSE(first) << "the old web is removed";
 }
 
 TEST_F(PlayerFightControllerTest, FourFistsDownADummyAndOneWebDownsAnother) {
