@@ -1,6 +1,7 @@
 #include "platform/scene/ProjectSettings.h"
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 
 #include "platform/core/JsonRead.h"
@@ -15,10 +16,11 @@ bool Fail(std::string& error, const std::string& file, std::string_view path, st
     return false;
 }
 
-// Every top-level section the game reads; anything else is a typo or a file of another version.
-constexpr std::string_view kSections[] = {"scenes",  "sceneFolder", "tags",  "layers",   "ignoredLayerPairs",
-                                          "content", "input",       "audio", "graphics", "navigation",
-                                          "physics", "controls"};
+// Every top-level section the game reads; anything else is a typo or a file of another version. A system
+// that reads a new section adds it here (Section() asserts it).
+constexpr std::string_view kSections[] = {
+    "scenes", "sceneFolder", "tags",       "layers",  "ignoredLayerPairs", "content",  "input",
+    "audio",  "graphics",    "navigation", "physics", "controls",          "developer"};
 
 std::string SectionList() {
     std::string list;
@@ -206,6 +208,8 @@ void ProjectSettings::SetLayersCollide(int a, int b, bool collide) {
 
 const nlohmann::json& ProjectSettings::Section(std::string_view name) const {
     static const nlohmann::json empty = nlohmann::json::object();
+    assert(std::find(std::begin(kSections), std::end(kSections), name) != std::end(kSections) &&
+           "a section the settings reader refuses");
     auto it = m_json.find(name);
     return it == m_json.end() ? empty : *it;
 }
