@@ -7,6 +7,8 @@
 #include <unordered_map>
 
 #include "platform/audio/MixerDevice.h"
+#include "platform/content/ContentFile.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 
 namespace sky {
@@ -45,9 +47,20 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& assetRoot, s
             return clip;
     }
 
+    std::string inside, fault;
+    if (!ContentFile::ResolveInside(assetRoot, std::string(path), inside, fault)) {
+        error = Concat("audio: clip \"", path, "\": expected a path inside the project folder (", fault, ")");
+        return nullptr;
+    }
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
+    if (!std::filesystem::exists(file, ec)) {
         error = Concat("audio: clip \"", path, "\" not found (looked for ", key, ")");
+        return nullptr;
+    }
+    // Read whole by the checked reader, so a folder, FIFO or device named as a sound is refused at once.
+    std::string bytes;
+    if (!ReadRegularFile(key, ReadLimits{}.maxFileBytes, bytes, fault)) {
+        error = Concat("audio: clip \"", path, "\" cannot be read: ", fault);
         return nullptr;
     }
     std::string deviceError;
@@ -55,7 +68,7 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& assetRoot, s
         error = Concat("audio: cannot decode clip \"", path, "\": ", deviceError);
         return nullptr;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(key.c_str());
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (!chunk) {
         error =
             Concat("audio: clip \"", path, "\" is not a readable WAV or OGG Vorbis sound: ", Mix_GetError());

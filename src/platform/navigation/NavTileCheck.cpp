@@ -118,6 +118,9 @@ std::string CheckDetail(const dtMeshHeader& h, const TileArrays& a) {
         if (int64_t(detail.vertBase) + detail.vertCount > h.detailVertCount ||
             int64_t(detail.triBase) + detail.triCount > h.detailTriCount)
             return Concat("the detail mesh of polygon ", p, " runs past the detail arrays");
+        // Closest-point queries walk the detail triangles and assume they find one.
+        if (detail.triCount == 0)
+            return Concat("the detail mesh of polygon ", p, " has no triangles, expected at least one");
         const int corners = a.polys[p].vertCount + detail.vertCount;
         for (int t = 0; t < detail.triCount * 4; ++t) {
             if (t % 4 != 3 && a.detailTris[(int64_t(detail.triBase) * 4) + t] >= corners)

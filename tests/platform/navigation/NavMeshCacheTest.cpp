@@ -161,16 +161,20 @@ dtMeshHeader TileHeader(const std::vector<char>& bytes) {
     return header;
 }
 
-// Where the first tile's polygons and bounding-volume nodes start in the file.
+constexpr size_t Align4(size_t bytes) {
+    return (bytes + 3) & ~size_t(3);
+}
+
+// Where the first tile's polygons, detail meshes and bounding-volume nodes start in the file.
 size_t PolygonsAt(const dtMeshHeader& h) {
-    const auto align = [](size_t n) { return (n + 3) & ~size_t(3); };
-    return kFirstTile + align(sizeof(dtMeshHeader)) + align(sizeof(float) * 3 * h.vertCount);
+    return kFirstTile + Align4(sizeof(dtMeshHeader)) + Align4(sizeof(float) * 3 * h.vertCount);
+}
+size_t DetailAt(const dtMeshHeader& h) {
+    return PolygonsAt(h) + Align4(sizeof(dtPoly) * h.polyCount) + Align4(sizeof(dtLink) * h.maxLinkCount);
 }
 size_t TreeAt(const dtMeshHeader& h) {
-    const auto align = [](size_t n) { return (n + 3) & ~size_t(3); };
-    return PolygonsAt(h) + align(sizeof(dtPoly) * h.polyCount) + align(sizeof(dtLink) * h.maxLinkCount) +
-           align(sizeof(dtPolyDetail) * h.detailMeshCount) + align(sizeof(float) * 3 * h.detailVertCount) +
-           align(4 * h.detailTriCount);
+    return DetailAt(h) + Align4(sizeof(dtPolyDetail) * h.detailMeshCount) +
+           Align4(sizeof(float) * 3 * h.detailVertCount) + Align4(4 * h.detailTriCount);
 }
 
 template <typename T>
@@ -208,13 +212,20 @@ TEST_F(NavMeshCacheTest, DamagedTilesWithAMatchingChecksumAreRefusedBeforeDetour
         {"a vertex that is not a number",
          [&](auto& b) { Put(b, header + sizeof(dtMeshHeader) + 4, std::numeric_limits<float>::quiet_NaN()); },
          "not a finite point"},
+        {"a polygon without detail triangles",
+         [&](auto& b) { Put<unsigned char>(b, DetailAt(h) + offsetof(dtPolyDetail, triCount), 0); },
+         "has no triangles"},
+        {"a detail triangle past the detail arrays",
+         [&](auto& b) { Put<uint32_t>(b, DetailAt(h) + offsetof(dtPolyDetail, triBase), h.detailTriCount); },
+         "runs past the detail arrays"},
         {"a tree leaf past the polygons",
-         [&](auto& b) { Put(b, TreeAt(h) + offsetof(dtBVNode, i), h.polyCount + 3); }, "bounding-volume node"},
+         [&](auto& b) { Put(b, TreeAt(h) + offsetof(dtBVNode, i), h.polyCount + 3); },
+         "bounding-volume node"},
         {"a tree skip past the end",
          [&](auto& b) { Put(b, TreeAt(h) + offsetof(dtBVNode, i), -(h.bvNodeCount + 9)); },
          "bounding-volume node"},
-        {"more tiles than the grid",
-         [&](auto& b) { Put<uint32_t>(b, 4 + 4 + 8 + 16 + 4 + 4, 1u << 30); }, "tiles in a grid of"},
+        {"more tiles than the grid", [&](auto& b) { Put<uint32_t>(b, 4 + 4 + 8 + 16 + 4 + 4, 1u << 30); },
+         "tiles in a grid of"},
     };
     for (const auto& c : cases) {
         std::vector<char> bytes = good;
