@@ -8,24 +8,46 @@
 #include "combat/EnemyReactionController.h"
 #include "combat/HealthManager.h"
 #include "combat/HitBox.h"
+#include "combat/MeleeWeapon.h"
+#include "combat/MeleeWeaponHandler.h"
 #include "combat/PlayerFightController.h"
 #include "combat/TrainingDummy.h"
 #include "combat/WebActivation.h"
 #include "combat/WebHitBox.h"
 #include "combat/WebLine.h"
 #include "combat/damageGiver.h"
+#include "enemies/CharacterAI.h"
+#include "enemies/EnemyFightController.h"
+#include "enemies/EnemyShoot.h"
+#include "enemies/ExplosionKey.h"
+#include "enemies/FightingPed.h"
+#include "enemies/OnDeathCharacterAi.h"
+#include "enemies/ShooterGun.h"
+#include "enemies/ShooterHealth.h"
 #include "flow/GameDialogs.h"
 #include "flow/GameManager.h"
 #include "missions/CheckPoint.h"
 #include "missions/CityBuilder.h"
 #include "missions/EnemySpawnPoint.h"
+#include "missions/FallDeathZone.h"
 #include "missions/MissionController.h"
 #include "missions/MissionHandler.h"
 #include "missions/Missions.h"
 #include "missions/ObjectiveHandler.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/TypeBuilder.h"
+#include "player/JumpParticles.h"
+#include "player/MyThirdPersonCharacter.h"
+#include "player/MyThirdPersonUserControl.h"
+#include "player/QM_CharController.h"
+#include "player/SimplePlayerMovement.h"
 #include "player/ThirdPersonCharacter.h"
 #include "player/ThirdPersonUserControl.h"
+#include "player/jumping.h"
+#include "throwables/Ontriggerenter.h"
+#include "throwables/PICKTHROW_SCRIPT.h"
+#include "throwables/PickThrow.h"
+#include "throwables/PickableItem.h"
 #include "vehicles/GameControl.h"
 
 namespace skyline {
@@ -41,10 +63,31 @@ void RegisterGameTypes(sky::TypeRegistry& registry) {
     registry.Register<ObjectiveHandler>();
     registry.Register<GameControl>();
     registry.Register<CityBuilder>();
+    registry.Register<FallDeathZone>();
     registry.Register<HealthManager>();
     registry.Register<HitBox>();
     registry.Register<EnemyReactionController>();
     registry.Register<damageGiver>();
+    registry.Register<MyThirdPersonUserControl>();
+    registry.Register<MyThirdPersonCharacter>();
+    registry.Register<QM_CharController>();
+    registry.Register<SimplePlayerMovement>();
+    registry.Register<jumping>();
+    registry.Register<JumpParticles>();
+    registry.Register<MeleeWeaponHandler>();
+    registry.Register<MeleeWeapon>();
+    registry.Register<PICKTHROW_SCRIPT>();
+    registry.Register<PickThrow>();
+    registry.Register<PickableItem>();
+    registry.Register<Ontriggerenter>();
+    registry.Register<EnemyFightController>();
+    registry.Register<FightingPed>();
+    registry.Register<CharacterAI>();
+    registry.Register<OnDeathCharacterAi>();
+    registry.Register<EnemyShoot>();
+    registry.Register<ShooterHealth>();
+    registry.Register<ShooterGun>();
+    registry.Register<ExplosionKey>();
     registry.Register<PlayerFightController>();
     registry.Register<WebHitBox>();
     registry.Register<WebActivation>();

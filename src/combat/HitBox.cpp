@@ -2,6 +2,7 @@
 
 #include "combat/EnemyReactionController.h"
 #include "combat/HealthManager.h"
+#include "enemies/CharacterAI.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/scene/GameObject.h"
@@ -10,6 +11,7 @@
 namespace skyline {
 
 void HitBox::Describe(sky::TypeBuilder<HitBox>& t) {
+    t.Field("AI", &HitBox::AI);
     t.Field("hit", &HitBox::hit);
     t.Field("ThisCol", &HitBox::ThisCol);
     t.Field("RightHand", &HitBox::RightHand);

@@ -19,6 +19,8 @@ class TypeBuilder;
 
 namespace skyline {
 
+class CharacterAI;
+
 class HitBox : public sky::Behaviour {
     SKY_COMPONENT(HitBox, sky::Behaviour)
 
@@ -26,7 +28,7 @@ public:
     /// The damage of one blow.
     static constexpr int kDamage = 30;
 
-    /// Content fields "hit", "ThisCol", "RightHand", "Lefthand", "LeftFoot", "RightFoot".
+    /// Content fields "AI", "hit", "ThisCol", "RightHand", "Lefthand", "LeftFoot", "RightFoot".
     static void Describe(sky::TypeBuilder<HitBox>& t);
 
     void Start() override;
@@ -36,6 +38,7 @@ public:
     void SetArmed(bool armed);
     bool IsArmed() const;
 
+    sky::Ref<CharacterAI> AI;                   ///< the chasing fighter this body part belongs to, optional
     Hits hit = Hits::None;                      ///< the blow this box delivers
     sky::Ref<sky::Collider> ThisCol;            ///< the box's own collider (first frame)
     sky::Ref<sky::ParticleSystem> RightHand;    ///< effect of a right-hand attack

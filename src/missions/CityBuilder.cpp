@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 
+#include "missions/FallDeathZone.h"
 #include "platform/core/Log.h"
 #include "platform/core/Mathf.h"
 #include "platform/core/Random.h"
@@ -34,6 +35,14 @@ enum CityMaterial {
     kConcrete,
     kLampPole,
     kLampHead,
+    kKerbStone,
+    kCentreLine,
+    kCrossing,
+    kRoofKit,
+    kTrunk,
+    kFoliage,
+    kQuayStone,
+    kWater,
     kMaterialCount
 };
 
@@ -47,6 +56,16 @@ constexpr float kLampHeight = 5.5f;
 constexpr float kCarSlotSpacing = 6.5f;
 constexpr float kCarKeepClear = 8.0f;  ///< metres between a parked car and a kept-clear point
 constexpr float kLampKeepClear = 3.0f;
+constexpr float kStoreyHeight = 3.3f;  ///< the facades' window rows
+constexpr float kKerbWidth = 0.3f;
+constexpr float kPaintHeight = 0.02f;  ///< road paint stands this far proud of the asphalt
+constexpr float kCrossingDepth = 3.0f;
+constexpr float kTreeKeepClear = 3.0f;
+constexpr float kTreeInset = 0.9f;  ///< trunk from the kerb's edge
+constexpr float kWaterLevel = -1.2f;
+/// The quay wall stands this high above the street: a run stops at it, a jump clears it.
+constexpr float kQuayHeight = 1.1f;
+constexpr float kQuayThickness = 0.5f;
 
 /// Facade colours: warm stone, brick, sand, pale blue, grey, cream, terracotta, sage.
 constexpr std::array<Color, 8> kFacadeColors = {{{0.86f, 0.80f, 0.70f, 1.0f},
@@ -57,6 +76,11 @@ constexpr std::array<Color, 8> kFacadeColors = {{{0.86f, 0.80f, 0.70f, 1.0f},
                                                  {0.94f, 0.91f, 0.84f, 1.0f},
                                                  {0.80f, 0.55f, 0.40f, 1.0f},
                                                  {0.62f, 0.70f, 0.60f, 1.0f}}};
+/// Leaves: summer greens and one autumn tree in a few.
+constexpr std::array<Color, 4> kFoliageColors = {{{0.32f, 0.52f, 0.25f, 1.0f},
+                                                  {0.26f, 0.45f, 0.22f, 1.0f},
+                                                  {0.40f, 0.56f, 0.28f, 1.0f},
+                                                  {0.72f, 0.50f, 0.20f, 1.0f}}};
 /// Car paints: red, blue, white, black, silver, yellow.
 constexpr std::array<Color, 6> kCarColors = {{{0.75f, 0.12f, 0.10f, 1.0f},
                                               {0.15f, 0.30f, 0.70f, 1.0f},
@@ -154,7 +178,9 @@ void CityBuilder::Awake() {
         return;
     }
     sky::Random random(static_cast<uint64_t>(m_seed));
+    sky::Random details(static_cast<uint64_t>(m_seed) * 2654435761u + 1u);
     m_random = &random;
+    m_details = &details;
     ResolveLayers();
     CreateMaterials();
     m_clearPoints.clear();
@@ -164,12 +190,15 @@ void CityBuilder::Awake() {
     }
     m_propsGroup = &Group("Props");
     BuildGround();
+    BuildEdge();
+    BuildMarkings();
     for (int row = 0; row < m_blocksPerSide; ++row) {
         for (int column = 0; column < m_blocksPerSide; ++column)
             BuildBlock(column, row);
     }
     BuildParkedCars();
     m_random = nullptr;
+    m_details = nullptr;
     m_materials.clear();
 }
 
@@ -187,6 +216,7 @@ void CityBuilder::ResolveLayers() {
     m_groundLayer = layer("Ground");
     m_buildingsLayer = layer("Buildings");
     m_propsLayer = layer("Props");
+    m_ignoreRaycastLayer = layer("Ignore Raycast");
 }
 
 void CityBuilder::CreateMaterials() {
@@ -195,10 +225,21 @@ void CityBuilder::CreateMaterials() {
     m_materials[kPavement] = MakeMaterial("city pavement", {0.68f, 0.67f, 0.64f, 1.0f});
     m_materials[kPlazaStone] = MakeMaterial("city plaza", {0.80f, 0.74f, 0.64f, 1.0f});
     m_materials[kFacade] = MakeMaterial("city facade", Color::White());
+    m_materials[kFacade]->SetFloat("windowFloorHeight", kStoreyHeight);
     m_materials[kLedge] = MakeMaterial("city ledge", {0.45f, 0.44f, 0.43f, 1.0f});
     m_materials[kConcrete] = MakeMaterial("city concrete", {0.74f, 0.73f, 0.71f, 1.0f});
     m_materials[kLampPole] = MakeMaterial("city lamp pole", {0.18f, 0.20f, 0.22f, 1.0f});
     m_materials[kLampHead] = MakeMaterial("city lamp", {1.0f, 0.95f, 0.80f, 1.0f}, {0.9f, 0.8f, 0.55f, 1.0f});
+    m_materials[kKerbStone] = MakeMaterial("city kerb", {0.80f, 0.79f, 0.76f, 1.0f});
+    m_materials[kCentreLine] = MakeMaterial("city centre line", {0.92f, 0.92f, 0.88f, 1.0f});
+    m_materials[kCentreLine]->SetFloat("stripePeriod", 6.0f);
+    m_materials[kCrossing] = MakeMaterial("city crossing", {0.92f, 0.92f, 0.88f, 1.0f});
+    m_materials[kCrossing]->SetFloat("stripePeriod", 1.0f);
+    m_materials[kRoofKit] = MakeMaterial("city roof kit", {0.60f, 0.62f, 0.64f, 1.0f});
+    m_materials[kTrunk] = MakeMaterial("city tree trunk", {0.36f, 0.27f, 0.20f, 1.0f});
+    m_materials[kFoliage] = MakeMaterial("city foliage", Color::White());
+    m_materials[kQuayStone] = MakeMaterial("city quay", {0.58f, 0.56f, 0.52f, 1.0f});
+    m_materials[kWater] = MakeMaterial("city water", {0.16f, 0.30f, 0.38f, 1.0f});
 }
 
 Transform& CityBuilder::Group(const char* name) {
@@ -216,6 +257,7 @@ GameObject& CityBuilder::AddBox(Transform& parent, const char* name, const Vecto
     auto& renderer = box.AddComponent<sky::MeshRenderer>();
     renderer.SetMaterial(m_materials[static_cast<size_t>(style.material)]);
     renderer.SetTint(tint);
+    renderer.SetCastShadows(style.castsShadows);
     GetWorld().Awaken(box);
     return box;
 }
@@ -225,12 +267,84 @@ GameObject& CityBuilder::AddBox(Transform& parent, const char* name, const Vecto
     return AddBox(parent, name, centre, size, style, Color::White());
 }
 
+GameObject& CityBuilder::AddCylinder(Transform& parent, const char* name, const Vector3& centre, float diameter,
+                                     float height, const BoxStyle& style, const Color& tint) {
+    // The cylinder mesh is two units tall; its box collider keeps to the mesh's own bounds.
+    GameObject& object = AddBox(parent, name, centre, {diameter, height * 0.5f, diameter}, style, tint);
+    object.GetComponent<sky::MeshRenderer>()->SetMesh(sky::PrimitiveMesh::Cylinder);
+    if (auto* collider = object.GetComponent<sky::BoxCollider>())
+        collider->SetSize({1.0f, 2.0f, 1.0f});
+    return object;
+}
+
 void CityBuilder::BuildGround() {
     const float extent = HalfExtent() * 2.0f;
     AddBox(GetTransform(), "Street", {0.0f, -0.5f, 0.0f}, {extent, 1.0f, extent}, {m_groundLayer, kAsphalt});
-    // Flat land to the horizon, only drawn: the map's edge is not meant to be walked past.
-    AddBox(GetTransform(), "Outskirts", {0.0f, -0.52f, 0.0f}, {extent * 4.0f, 1.0f, extent * 4.0f},
-           {m_groundLayer, kPavement, false, false}, {0.62f, 0.68f, 0.55f, 1.0f});
+}
+
+void CityBuilder::BuildEdge() {
+    Transform& edge = Group("Edge");
+    const float half = HalfExtent();
+    // The wall's foot stands in the water; its outer face sits a hair outside the street's so the two do
+    // not fight over the same pixels.
+    const float bottom = kWaterLevel - 0.5f;
+    const float height = kQuayHeight - bottom;
+    const float middle = half - kQuayThickness * 0.5f + 0.005f;
+    const BoxStyle quay{m_buildingsLayer, kQuayStone};
+    const Vector3 alongX{half * 2.0f, height, kQuayThickness};
+    const Vector3 alongZ{kQuayThickness, height, half * 2.0f - 2.0f * kQuayThickness};
+    const float y = bottom + height * 0.5f;
+    AddBox(edge, "QuayWall", {0.0f, y, middle}, alongX, quay);
+    AddBox(edge, "QuayWall", {0.0f, y, -middle}, alongX, quay);
+    AddBox(edge, "QuayWall", {middle, y, 0.0f}, alongZ, quay);
+    AddBox(edge, "QuayWall", {-middle, y, 0.0f}, alongZ, quay);
+    // Open water out to the far shore the sky paints on the horizon.
+    const float water = half * 8.0f;
+    AddBox(edge, "Water", {0.0f, kWaterLevel - 0.5f, 0.0f}, {water, 1.0f, water},
+           {m_groundLayer, kWater, false, false, false});
+    // A jump over the wall ends in the water; anything that ever got below the street ends there too.
+    constexpr float kDepth = 1000.0f;
+    GameObject& zone = GetWorld().CreateDormantObject("FallDeathZone", &edge);
+    zone.SetLayer(m_ignoreRaycastLayer);
+    zone.GetTransform().SetLocalPosition({0.0f, kWaterLevel - 0.3f - kDepth * 0.5f, 0.0f});
+    zone.GetTransform().SetLocalScale({water, kDepth, water});
+    auto& volume = zone.AddComponent<sky::BoxCollider>();
+    volume.SetIsTrigger(true);
+    volume.SetNavigationStatic(false);
+    zone.AddComponent<FallDeathZone>();
+    GetWorld().Awaken(zone);
+}
+
+void CityBuilder::BuildMarkings() {
+    Transform& markings = Group("Markings");
+    const float pitch = m_blockSize + m_streetWidth;
+    const BoxStyle centreLine{m_groundLayer, kCentreLine, false, false, false};
+    const BoxStyle crossing{m_groundLayer, kCrossing, false, false, false};
+    const float y = kPaintHeight * 0.5f;
+    const float lineLength = m_blockSize - 2.0f * kCrossingDepth;
+    // Street centre lines lie half a pitch off the block centres, one more than there are blocks.
+    for (int line = 0; line <= m_blocksPerSide; ++line) {
+        const float across = (static_cast<float>(line - CentreIndex()) - 0.5f) * pitch;
+        for (int block = 0; block < m_blocksPerSide; ++block) {
+            const float along = static_cast<float>(block - CentreIndex()) * pitch;
+            const float crossingMiddle = m_blockSize * 0.5f - kCrossingDepth * 0.5f;
+            for (const float yaw : {0.0f, 90.0f}) {
+                // yaw 0: a street along z at x = across; yaw 90: along x at z = across.
+                const sky::Quaternion turn = sky::Quaternion::Euler(0.0f, yaw, 0.0f);
+                auto place = [&](const char* name, float alongOffset, const Vector3& size, const BoxStyle& style,
+                                 float extraYaw) {
+                    GameObject& paint =
+                        AddBox(markings, name, turn * Vector3{across, y, along + alongOffset}, size, style);
+                    paint.GetTransform().SetLocalRotation(turn * sky::Quaternion::Euler(0.0f, extraYaw, 0.0f));
+                };
+                place("CentreLine", 0.0f, {0.15f, kPaintHeight, lineLength}, centreLine, 0.0f);
+                // The zebra's bars run with the traffic: across the street is the stripes' own length.
+                for (const float side : {-1.0f, 1.0f})
+                    place("Crossing", side * crossingMiddle,
+                          {kCrossingDepth - 0.6f, kPaintHeight, m_streetWidth - 1.0f}, crossing, 90.0f);
+            }
+        }
+    }
 }
 
 void CityBuilder::BuildBlock(int column, int row) {
@@ -242,6 +356,7 @@ void CityBuilder::BuildBlock(int column, int row) {
     const Vector3 centre = BlockCentre(column, row);
     AddBox(parent, plaza ? "Plaza" : "Sidewalk", {centre.x, kCurbHeight * 0.5f, centre.z},
            {m_blockSize, kCurbHeight, m_blockSize}, {m_groundLayer, plaza ? kPlazaStone : kPavement});
+    BuildKerbs(parent, edge);
     if (plaza) {
         BuildPlaza(parent, lot);
     } else if (column == CentreIndex() - 1 && row == CentreIndex()) {
@@ -257,6 +372,25 @@ void CityBuilder::BuildBlock(int column, int row) {
         BuildBuildingsOn(parent, lot);
     }
     BuildLampsAround(edge);
+    BuildTreesAround(edge);
+}
+
+void CityBuilder::BuildKerbs(Transform& block, const Lot& edge) {
+    // A band of paler stone along the sidewalk's edge, a centimetre proud of it on top and outside so it
+    // covers the sidewalk's own edge. Only drawn: the sidewalk itself is the step.
+    constexpr float kProud = 0.01f;
+    const BoxStyle kerb{m_groundLayer, kKerbStone, false, false, false};
+    const float height = kCurbHeight + kProud;
+    const float y = height * 0.5f;
+    const float inset = kKerbWidth * 0.5f - kProud;
+    const float centreX = (edge.minX + edge.maxX) * 0.5f;
+    const float centreZ = (edge.minZ + edge.maxZ) * 0.5f;
+    const Vector3 alongX{edge.Width() + 2.0f * kProud, height, kKerbWidth};
+    const Vector3 alongZ{kKerbWidth, height, edge.Depth() - 2.0f * inset - kKerbWidth};
+    AddBox(block, "Kerb", {centreX, y, edge.maxZ - inset}, alongX, kerb);
+    AddBox(block, "Kerb", {centreX, y, edge.minZ + inset}, alongX, kerb);
+    AddBox(block, "Kerb", {edge.maxX - inset, y, centreZ}, alongZ, kerb);
+    AddBox(block, "Kerb", {edge.minX + inset, y, centreZ}, alongZ, kerb);
 }
 
 void CityBuilder::BuildBuildingsOn(Transform& block, const Lot& lot) {
@@ -287,6 +421,37 @@ void CityBuilder::BuildBuilding(Transform& block, const Lot& footprint, float he
            {footprint.Width(), height, footprint.Depth()}, {m_buildingsLayer, kFacade}, tint);
     if (m_random->Value() < m_parapetChance)
         BuildParapet(block, footprint, kCurbHeight + height);
+    BuildRoofKit(block, footprint, kCurbHeight + height);
+}
+
+void CityBuilder::BuildRoofKit(Transform& block, const Lot& footprint, float roofY) {
+    constexpr float kMargin = 1.5f;  // clear of the parapet: the hero can walk round the roof's edge
+    const Lot roof{footprint.minX + kMargin, footprint.minZ + kMargin, footprint.maxX - kMargin,
+                   footprint.maxZ - kMargin};
+    if (roof.Width() < 3.0f || roof.Depth() < 3.0f)
+        return;
+    const BoxStyle kit{m_buildingsLayer, kRoofKit};
+    const int units = m_details->RangeInclusive(0, 3);
+    for (int i = 0; i < units; ++i) {
+        const Vector3 size{m_details->Range(1.0f, 2.2f), m_details->Range(0.7f, 1.2f),
+                           m_details->Range(1.0f, 1.8f)};
+        const float x = m_details->Range(roof.minX + size.x * 0.5f, roof.maxX - size.x * 0.5f);
+        const float z = m_details->Range(roof.minZ + size.z * 0.5f, roof.maxZ - size.z * 0.5f);
+        AddBox(block, "AirConditioner", {x, roofY + size.y * 0.5f, z}, size, kit);
+    }
+    constexpr float kTankFrame = 1.4f;
+    constexpr float kTankHeight = 2.4f;
+    constexpr float kTankDiameter = 2.6f;
+    if (roof.Width() < kTankDiameter * 2.0f || roof.Depth() < kTankDiameter * 2.0f ||
+        m_details->Value() > 0.3f)
+        return;
+    // A wooden drum on a steel frame.
+    const float x = m_details->Range(roof.minX + kTankDiameter, roof.maxX - kTankDiameter);
+    const float z = m_details->Range(roof.minZ + kTankDiameter, roof.maxZ - kTankDiameter);
+    AddBox(block, "TankFrame", {x, roofY + kTankFrame * 0.5f, z}, {2.0f, kTankFrame, 2.0f}, kit,
+           {0.35f, 0.36f, 0.38f, 1.0f});
+    AddCylinder(block, "WaterTank", {x, roofY + kTankFrame + kTankHeight * 0.5f, z}, kTankDiameter, kTankHeight,
+                kit, {0.62f, 0.46f, 0.32f, 1.0f});
 }
 
 void CityBuilder::BuildParapet(Transform& block, const Lot& footprint, float roofY) {
@@ -417,6 +582,41 @@ void CityBuilder::BuildLamp(const Vector3& base, float yawDegrees) {
     AddBox(parent, "Arm", {0.0f, kLampHeight - 0.05f, 0.6f}, {0.1f, 0.1f, 1.3f}, fitting);
     AddBox(parent, "Head", {0.0f, kLampHeight - 0.15f, 1.2f}, {0.45f, 0.15f, 0.3f},
            {m_propsLayer, kLampHead, false, false});
+}
+
+void CityBuilder::BuildTreesAround(const Lot& edge) {
+    // Between the lamps, and never before the middle of a side: the plaza passage's mouth faces one.
+    constexpr std::array<float, 4> kAlong = {-18.0f, -6.0f, 6.0f, 18.0f};
+    constexpr float kPlanted = 0.6f;  // share of the places that have a tree
+    const float centreX = (edge.minX + edge.maxX) * 0.5f;
+    const float centreZ = (edge.minZ + edge.maxZ) * 0.5f;
+    for (const float along : kAlong) {
+        for (const Vector3& base : {Vector3{edge.maxX - kTreeInset, kCurbHeight, centreZ + along},
+                                    Vector3{edge.minX + kTreeInset, kCurbHeight, centreZ + along},
+                                    Vector3{centreX + along, kCurbHeight, edge.maxZ - kTreeInset},
+                                    Vector3{centreX + along, kCurbHeight, edge.minZ + kTreeInset}}) {
+            if (m_details->Value() < kPlanted && KeepsClear(base, kTreeKeepClear))
+                BuildTree(base);
+        }
+    }
+}
+
+void CityBuilder::BuildTree(const Vector3& base) {
+    GameObject& tree = GetWorld().CreateObject("Tree", m_propsGroup);
+    tree.SetLayer(m_propsLayer);
+    tree.GetTransform().SetLocalPosition(base);
+    Transform& parent = tree.GetTransform();
+    const float trunk = m_details->Range(2.2f, 3.0f);
+    const float crown = m_details->Range(2.6f, 3.6f);
+    const Color leaves = kFoliageColors[static_cast<size_t>(
+        m_details->RangeExclusive(0, static_cast<int>(kFoliageColors.size())))];
+    // The trunk is solid like a lamp post; the crown is only drawn (the hero runs under it).
+    AddCylinder(parent, "Trunk", {0.0f, trunk * 0.5f, 0.0f}, 0.28f, trunk, {m_propsLayer, kTrunk, true, false},
+                Color::White());
+    const BoxStyle crownStyle{m_propsLayer, kFoliage, false, false};
+    AddBox(parent, "Crown", {0.0f, trunk + crown * 0.35f, 0.0f}, {crown, crown * 0.85f, crown}, crownStyle, leaves)
+        .GetComponent<sky::MeshRenderer>()
+        ->SetMesh(sky::PrimitiveMesh::Sphere);
 }
 
 void CityBuilder::BuildParkedCars() {

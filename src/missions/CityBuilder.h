@@ -1,8 +1,11 @@
 #pragma once
 // Builds the city map that every level shares, as children of its own object, when the object wakes: a square
 // grid of blocks with raised sidewalks and buildings of varied footprints and heights (some with roof
-// ledges), a plaza in the centre block with a low passage the hero has to crouch through, a terrace west of
-// the plaza reached by a ramp and by stairs, street lamps and parked cars. Everything is boxes (BoxCollider
+// ledges, air-conditioning boxes and water tanks on the roofs), a plaza in the centre block with a low passage
+// the hero has to crouch through, a terrace west of the plaza reached by a ramp and by stairs, kerbs, centre
+// lines and pedestrian crossings, street lamps, street trees and parked cars; round it a quay wall over water,
+// and below everything a volume that ends a fall (FallDeathZone). The facades draw their windows themselves
+// (the facade material's window grid). Everything is boxes (BoxCollider
 // plus MeshRenderer) sharing a handful of materials, so the renderer draws the city in a few instanced
 // batches. The same seed and parameters always give the same city.
 //
@@ -60,6 +63,7 @@ private:
         int material;  ///< index into the shared materials
         bool collides = true;
         bool navigationStatic = true;
+        bool castsShadows = true;
     };
 
     void ResolveLayers();
@@ -69,8 +73,20 @@ private:
                             const sky::Vector3& size, const BoxStyle& style, const sky::Color& tint);
     sky::GameObject& AddBox(sky::Transform& parent, const char* name, const sky::Vector3& centre,
                             const sky::Vector3& size, const BoxStyle& style);
+    /// An upright cylinder (mesh and a box collider round it) centred at `centre`.
+    sky::GameObject& AddCylinder(sky::Transform& parent, const char* name, const sky::Vector3& centre,
+                                 float diameter, float height, const BoxStyle& style, const sky::Color& tint);
 
     void BuildGround();
+    /// The quay wall round the map, the water beyond it and, under everything, the volume that ends a fall.
+    void BuildEdge();
+    /// Centre lines on every street between its crossings and a pedestrian crossing on each arm of each one.
+    void BuildMarkings();
+    void BuildKerbs(sky::Transform& block, const Lot& edge);
+    /// Air-conditioning boxes and now and then a water tank on a roof, all solid (the hero crawls over them).
+    void BuildRoofKit(sky::Transform& block, const Lot& footprint, float roofY);
+    void BuildTreesAround(const Lot& blockEdge);
+    void BuildTree(const sky::Vector3& base);
     void BuildBlock(int column, int row);
     void BuildBuildingsOn(sky::Transform& block, const Lot& lot);
     void BuildBuilding(sky::Transform& block, const Lot& footprint, float height);
@@ -105,9 +121,11 @@ private:
 
     // Build state (only used while Awake runs).
     sky::Random* m_random = nullptr;
+    sky::Random* m_details = nullptr;  ///< the finishing touches draw from their own stream: the layout stays put
     int m_groundLayer = 0;
     int m_buildingsLayer = 0;
     int m_propsLayer = 0;
+    int m_ignoreRaycastLayer = 0;
     std::vector<std::shared_ptr<sky::Material>> m_materials;
     std::vector<sky::Vector3> m_clearPoints;  ///< m_keepClear in this object's space
     sky::Transform* m_propsGroup = nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/animation/AnimationTypes.h"
 #include "platform/audio/AudioTypes.h"
+#include "platform/camera/CameraRigTypes.h"
 #include "platform/input/InputTypes.h"
 #include "platform/navigation/NavigationTypes.h"
 #include "platform/physics/PhysicsTypes.h"
@@ -21,6 +22,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterAudioTypes(registry);
     RegisterInputTypes(registry);
     RegisterRenderTypes(registry);
+    RegisterCameraRigTypes(registry);
     RegisterUiTypes(registry);
 }
 

@@ -130,5 +130,61 @@ TEST_F(RenderWindowTest, CityDrawsInFewCallsAndScreenshotsAsPng) {
                                    std::filesystem::copy_options::overwrite_existing);
 }
 
+/// Light-to-dark and dark-to-light changes over `count` pixels from (x, y) in steps of (dx, dy).
+int Edges(const Picture& picture, int x, int y, int dx, int dy, int count) {
+    auto bright = [&](int i) {
+        const uint8_t* p = picture.At(x + dx * i, y + dy * i);
+        return p[0] + p[1] + p[2] > 3 * 110;
+    };
+    int edges = 0;
+    for (int i = 1; i < count; ++i)
+        edges += bright(i) != bright(i - 1) ? 1 : 0;
+    return edges;
+}
+
+TEST_F(RenderWindowTest, AFacadeMaterialDrawsAWindowGridAndAPlainOneDoesNot) {
+    // Two pale towers side by side, 14 m wide and 30 m tall; only the left one's material asks for windows.
+    test::CityFixture::AddMainCamera(*m_world, {0.0f, 15.0f, -30.0f}, {0.0f, 15.0f, 0.0f});
+    auto facade = std::make_shared<Material>("facade");
+    facade->SetColor({0.9f, 0.88f, 0.84f, 1.0f});
+    auto plain = std::make_shared<Material>("plain");
+    plain->CopyPropertiesFrom(*facade);
+    facade->SetFloat("windowFloorHeight", 3.3f);
+    for (const auto& [x, material] : {std::pair{-8.0f, facade}, std::pair{8.0f, plain}}) {
+        GameObject& tower = m_world->CreateObject("Tower");
+        tower.GetTransform().SetPosition({x, 15.0f, 5.0f});
+        tower.GetTransform().SetLocalScale({14.0f, 30.0f, 10.0f});
+        tower.AddComponent<MeshRenderer>().SetMaterial(material);
+    }
+    const Picture picture = Capture();
+    const int row = kHeight / 2;
+    // Five panes across the left face: a light-dark-light change for each.
+    const int span = kWidth / 2 - kWidth / 8 - kWidth / 16;
+    EXPECT_GE(Edges(picture, kWidth / 8, row, 1, 0, span), 8);
+    EXPECT_EQ(Edges(picture, kWidth / 2 + kWidth / 16, row, 1, 0, span), 0);
+}
+
+TEST_F(RenderWindowTest, AStripedMaterialLeavesItsGapsUndrawn) {
+    // A white slab 8 m long seen from above over a black floor, painted in stripes of a metre: the floor
+    // shows through every other one.
+    test::CityFixture::AddMainCamera(*m_world, {0.0f, 8.0f, -0.01f}, Vector3::Zero());
+    auto black = std::make_shared<Material>("floor");
+    black->SetColor(Color::Black());
+    GameObject& floor = m_world->CreateObject("Floor");
+    floor.GetTransform().SetPosition({0.0f, -0.6f, 0.0f});
+    floor.GetTransform().SetLocalScale({20.0f, 1.0f, 20.0f});
+    floor.AddComponent<MeshRenderer>().SetMaterial(black);
+    auto paint = std::make_shared<Material>("paint");
+    paint->SetColor(Color::White());
+    paint->SetFloat("stripePeriod", 1.0f);
+    GameObject& slab = m_world->CreateObject("Crossing");
+    slab.GetTransform().SetLocalScale({2.0f, 0.02f, 8.0f});
+    slab.AddComponent<MeshRenderer>().SetMaterial(paint);
+    const Picture picture = Capture();
+    // The slab's length runs up the screen: count along the middle column (eight stripes, or as many as the
+    // view holds, each with two edges).
+    EXPECT_GE(Edges(picture, kWidth / 2, 0, 0, 1, kHeight), 12);
+}
+
 }  // namespace
 }  // namespace sky

@@ -8,10 +8,14 @@
 #include <vector>
 
 #include "missions/CityBuilder.h"
+#include "player/ThirdPersonCharacter.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavigationSystem.h"
+#include "platform/input/InputSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "support/InputDriver.h"
 #include "support/TestWorld.h"
 
 namespace skyline {
@@ -87,6 +91,8 @@ TEST_F(PlaySceneCity, CoversAtLeast400MetresAndKeepsEveryColliderInside) {
     std::vector<sky::BoxCollider*> boxes;
     World().FindObjectsOfType(boxes);
     for (const sky::BoxCollider* box : boxes) {
+        if (box->IsTrigger())
+            continue;  // the volume under the map that ends a fall reaches past it on purpose
         const Vector3 p = box->GetTransform().Position();
         const Vector3 s = box->GetTransform().LossyScale();
         SCOPED_TRACE(box->GetGameObject().Path());
@@ -177,6 +183,87 @@ TEST_F(PlaySceneCity, TheBusAndTheParkedCarsAreProps) {
     ASSERT_NE(car, nullptr);
     EXPECT_EQ(car->Layer(), props);
     EXPECT_FALSE(car->GetComponent<sky::BoxCollider>()->IsNavigationStatic());
+}
+
+TEST_F(PlaySceneCity, RoofKitStandsOnRoofsAndTreesOnSidewalks) {
+    // Every air-conditioning box and tank frame rests on a roof, inside its edges; every tree trunk stands
+    // on a sidewalk (or the plaza).
+    const auto buildings = Buildings(World());
+    std::vector<sky::BoxCollider*> boxes;
+    World().FindObjectsOfType(boxes);
+    int kit = 0;
+    int trees = 0;
+    for (const sky::BoxCollider* box : boxes) {
+        const std::string& name = box->GetGameObject().Name();
+        const bool onRoof = name == "AirConditioner" || name == "TankFrame";
+        if (!onRoof && name != "Trunk")
+            continue;
+        SCOPED_TRACE(box->GetGameObject().Path());
+        const Vector3 p = box->GetTransform().Position();
+        const Vector3 half = box->GetTransform().LossyScale() * 0.5f;
+        const float base = p.y - box->Size().y * half.y;
+        if (onRoof) {
+            EXPECT_TRUE(std::any_of(buildings.begin(), buildings.end(), [&](const auto& b) {
+                return std::abs(b[1] + b[4] * 0.5f - base) < 0.01f && std::abs(p.x - b[0]) + half.x < b[3] * 0.5f &&
+                       std::abs(p.z - b[2]) + half.z < b[5] * 0.5f;
+            }));
+            ++kit;
+        } else {
+            EXPECT_NEAR(base, CityBuilder::kCurbHeight, 0.01f);
+            sky::RaycastHit hit;
+            ASSERT_TRUE(Physics().Raycast(p + Vector3{0, 5, 0}, Vector3::Down(), hit, 10.0f,
+                                          Layers(World(), {"Ground"})));
+            EXPECT_NEAR(hit.point.y, CityBuilder::kCurbHeight, 0.01f) << "on a sidewalk, not in the road";
+            ++trees;
+        }
+    }
+    EXPECT_GT(kit, 50);
+    EXPECT_GT(trees, 100);
+}
+
+TEST_F(PlaySceneCity, TheQuayWallStopsARunAndAJumpOverItEndsInTheWaterWithTheFailurePanel) {
+    sky::GameObject& hero = *World().Find("Hero");
+    const float half = Builder().HalfExtent();
+    auto placeOnTheOuterStreet = [&] {
+        const Vector3 start{half - 8.0f, 0.0f, 30.0f};  // at a crossing: no parked car there
+        hero.GetComponent<sky::Rigidbody>()->SetPosition(start);
+        hero.GetTransform().SetPosition(start);
+    };
+    placeOnTheOuterStreet();
+    sky::test::InputDriver input(World().System<sky::InputSystem>());
+    input.SetAxis("Vertical", 1.0f);  // the camera looks east, out to sea
+    m_world.StepSeconds(6.0);
+    const Vector3 stopped = hero.GetTransform().Position();
+    EXPECT_GT(stopped.x, half - 1.5f) << "he ran up to the wall";
+    EXPECT_LT(stopped.x, half - 0.5f) << "and not into it";
+    EXPECT_NEAR(stopped.y, 0.0f, 0.05f);
+
+    // A jump a stride before it clears it.
+    placeOnTheOuterStreet();
+    while (hero.GetTransform().Position().x < half - 2.0f && World().GetTime().time < 20.0)
+        m_world.Step();
+    input.PressButton("Jump");
+    const sky::GameObject* panel = World().Find("FailurePanel");
+    float lowest = 0.0f;
+    for (int i = 0; i < 600 && !panel->ActiveSelf(); ++i) {
+        m_world.Step();
+        lowest = std::min(lowest, hero.GetTransform().Position().y);
+    }
+    input.SetAxis("Vertical", std::nullopt);
+    EXPECT_TRUE(panel->ActiveSelf()) << "the fall into the water ends the level";
+    EXPECT_GT(hero.GetTransform().Position().x, half);
+    EXPECT_GT(lowest, -5.0f) << "the water stops the fall";
+}
+
+TEST_F(PlaySceneCity, ABodyBelowTheStreetsDiesAtOnce) {
+    // The last resort under the whole map: were the hero ever to drop through the street, he dies there.
+    sky::GameObject& hero = *World().Find("Hero");
+    const Vector3 under{-100.0f, -30.0f, 30.0f};
+    hero.GetComponent<sky::Rigidbody>()->SetPosition(under);
+    hero.GetTransform().SetPosition(under);
+    m_world.Step(2);
+    EXPECT_EQ(hero.GetComponent<ThirdPersonCharacter>(), nullptr) << "the hero died";
+    EXPECT_NEAR(hero.GetTransform().Position().y, under.y, 0.5f) << "and his body is held there";
 }
 
 TEST(CityNavigationTest, TheMeshJoinsTheFirstSpawnPointToTheOthersAndToTheTerrace) {

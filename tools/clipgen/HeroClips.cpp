@@ -62,16 +62,6 @@ ClipBuilder Cycle(float length, float speed, const Gait& gait) {
     return clip;
 }
 
-BodyPose Standing(float breath) {
-    BodyPose pose;
-    pose.Torso(0.5f, -1.5f * breath)
-        .Head(1.0f * breath)
-        .Leg(Side::Left, 0, 3, 3)
-        .Leg(Side::Right, 0, 3, 3)
-        .Arm(Side::Left, 78 + 2 * breath, 4, 12)
-        .Arm(Side::Right, 78 + 2 * breath, 4, 12);
-    return pose;
-}
 
 ClipBuilder Idle() {
     ClipBuilder clip(3.0f, true);
@@ -255,6 +245,17 @@ ClipBuilder CrawlStill() {
 }
 
 }  // namespace
+
+BodyPose Standing(float breath) {
+    BodyPose pose;
+    pose.Torso(0.5f, -1.5f * breath)
+        .Head(1.0f * breath)
+        .Leg(Side::Left, 0, 3, 3)
+        .Leg(Side::Right, 0, 3, 3)
+        .Arm(Side::Left, 78 + 2 * breath, 4, 12)
+        .Arm(Side::Right, 78 + 2 * breath, 4, 12);
+    return pose;
+}
 
 std::vector<NamedClip> HeroClips() {
     constexpr Gait walk = {24, 5, 45, 80, 5, 18, 15, 3, 6};

@@ -15,6 +15,9 @@ struct NamedClip {
     ClipBuilder clip;
 };
 
+/// The relaxed standing pose the other poses start from; `breath` in −1..1 lifts the chest.
+BodyPose Standing(float breath);
+
 /// Every clip of the hero, in a fixed order.
 std::vector<NamedClip> HeroClips();
 

@@ -1,11 +1,14 @@
-// sky_clipgen <folder>: writes the hero's and the fighters' animation clips as <folder>/<name>.clip.json.
+// sky_clipgen <folder>: writes the hero's clips (locomotion, fighting, weapons, lifting) and the enemies' as
+// <folder>/<name>.clip.json.
 
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 
+#include "EnemyClips.h"
 #include "FightClips.h"
 #include "HeroClips.h"
+#include "WeaponClips.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -22,6 +25,10 @@ int main(int argc, char** argv) {
     std::vector<clipgen::NamedClip> clips = clipgen::HeroClips();
     for (clipgen::NamedClip& fight : clipgen::FightClips())
         clips.push_back(std::move(fight));
+    for (clipgen::NamedClip& weapon : clipgen::WeaponClips())
+        clips.push_back(std::move(weapon));
+    for (clipgen::NamedClip& enemy : clipgen::EnemyClips())
+        clips.push_back(std::move(enemy));
     for (const clipgen::NamedClip& named : clips) {
         const std::filesystem::path path = folder / (named.name + ".clip.json");
         std::ofstream out(path);

@@ -36,6 +36,12 @@ void NavMeshAgent::Describe(TypeBuilder<NavMeshAgent>& t) {
     t.Operation("ResetPath", &NavMeshAgent::ResetPath);
 }
 
+// An agent that starts switched off (an enemy not yet woken) still needs the scene's mesh when it wakes, and
+// the mesh is built when the scene has loaded only if the system exists by then.
+void NavMeshAgent::Awake() {
+    GetWorld().System<NavigationSystem>();
+}
+
 void NavMeshAgent::OnEnable() {
     GetWorld().System<NavigationSystem>().AddAgent(*this);
 }

@@ -19,6 +19,7 @@ class NavMeshAgent : public Behaviour {
 public:
     static void Describe(TypeBuilder<NavMeshAgent>& t);
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 

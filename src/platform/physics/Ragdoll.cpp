@@ -285,6 +285,12 @@ void Ragdoll::FixedUpdate() {
         CreateJoints();
         IgnoreSelfContacts();
     }
+    FollowDriver();
+}
+
+void Ragdoll::FollowDriver() {
+    if (!m_built)
+        return;
     const Behaviour* driver = m_driver.Get();
     SetLimp(!driver || !driver->IsActiveAndEnabled());
 }

@@ -1,5 +1,7 @@
 #include "platform/render/Material.h"
 
+#include <algorithm>
+
 #include "platform/render/MaterialLibrary.h"
 
 namespace sky {
@@ -11,6 +13,7 @@ float Material::GetFloat(std::string_view name, float fallback) const {
 
 void Material::SetFloat(std::string_view name, float value) {
     m_floats.insert_or_assign(std::string(name), value);
+    UpdatePattern();
 }
 
 Color Material::GetNamedColor(std::string_view name, const Color& fallback) const {
@@ -20,6 +23,26 @@ Color Material::GetNamedColor(std::string_view name, const Color& fallback) cons
 
 void Material::SetNamedColor(std::string_view name, const Color& value) {
     m_colors.insert_or_assign(std::string(name), value);
+    UpdatePattern();
+}
+
+void Material::UpdatePattern() {
+    SurfacePattern pattern;
+    if (const float floorHeight = GetFloat("windowFloorHeight"); floorHeight > 0.0f) {
+        pattern.kind = SurfacePattern::Kind::Windows;
+        pattern.floorHeight = floorHeight;
+        pattern.bay = std::max(GetFloat("windowBay", pattern.bay), 0.5f);
+        pattern.windowWidth = std::clamp(GetFloat("windowWidth", pattern.windowWidth), 0.0f, 1.0f);
+        pattern.windowHeight = std::clamp(GetFloat("windowHeight", pattern.windowHeight), 0.0f, 1.0f);
+        pattern.litShare = std::clamp(GetFloat("windowLit", pattern.litShare), 0.0f, 1.0f);
+        pattern.glass = GetNamedColor("glass", pattern.glass);
+        pattern.glow = GetNamedColor("windowGlow", pattern.glow);
+    } else if (const float period = GetFloat("stripePeriod"); period > 0.0f) {
+        pattern.kind = SurfacePattern::Kind::Stripes;
+        pattern.stripePeriod = period;
+        pattern.stripeShare = std::clamp(GetFloat("stripeShare", pattern.stripeShare), 0.0f, 1.0f);
+    }
+    m_pattern = pattern;
 }
 
 bool Material::HasProperty(std::string_view name) const {
@@ -34,6 +57,7 @@ void Material::CopyPropertiesFrom(const Material& source) {
     m_texturePath = source.m_texturePath;
     m_floats = source.m_floats;
     m_colors = source.m_colors;
+    m_pattern = source.m_pattern;
 }
 
 bool Material::Read(const nlohmann::json& json, ReadContext& ctx) {
@@ -60,6 +84,7 @@ bool Material::Read(const nlohmann::json& json, ReadContext& ctx) {
                  ok;
         }
     }
+    UpdatePattern();
     return ok;
 }
 

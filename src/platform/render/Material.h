@@ -19,6 +19,30 @@
 
 namespace sky {
 
+/// A procedural surface the renderer draws in place of a plain colour, chosen by a material's named
+/// properties (read once when they change, not per frame):
+/// - "windowFloorHeight" (m): a grid of windows on the vertical faces of a box, one row per storey, the
+///   panes "windowBay" metres apart (2.8), "windowWidth" and "windowHeight" of their cell (0.55, 0.5), in the
+///   colour "glass"; the share "windowLit" (0.3) glows "windowGlow" from inside, more as the sun goes down.
+///   The top face reads as a roof: a darker shade of the colour.
+/// - "stripePeriod" (m): stripes across the mesh's length (its z axis), "stripeShare" of each period painted
+///   (0.5); the gaps are not drawn (road markings, pedestrian crossings).
+struct SurfacePattern {
+    enum class Kind : uint8_t { None, Windows, Stripes };
+    Kind kind = Kind::None;
+    float floorHeight = 0.0f;
+    float bay = 2.8f;
+    float windowWidth = 0.55f;
+    float windowHeight = 0.5f;
+    float litShare = 0.3f;
+    Color glass{0.10f, 0.13f, 0.17f, 1.0f};
+    Color glow{1.0f, 0.8f, 0.5f, 1.0f};
+    float stripePeriod = 0.0f;
+    float stripeShare = 0.5f;
+
+    bool operator==(const SurfacePattern&) const = default;
+};
+
 class Material {
 public:
     Material() = default;
@@ -44,6 +68,8 @@ public:
     Color GetNamedColor(std::string_view name, const Color& fallback = Color::White()) const;
     void SetNamedColor(std::string_view name, const Color& value);
     bool HasProperty(std::string_view name) const;
+    /// The procedural surface its properties ask for (SurfacePattern).
+    const SurfacePattern& Pattern() const { return m_pattern; }
 
     /// Copies every property of `source` (colour, emission, texture, named floats and colours) onto this
     /// material, replacing what it had; the name stays.
@@ -65,6 +91,9 @@ private:
     std::string m_texturePath;
     std::map<std::string, float, std::less<>> m_floats;
     std::map<std::string, Color, std::less<>> m_colors;
+    SurfacePattern m_pattern;
+
+    void UpdatePattern();
 };
 
 /// A material field: a content path ("content/materials/Hero.material.json", loaded once and shared), an

@@ -2,6 +2,7 @@
 
 #include "platform/render/Renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Log.h"
@@ -80,7 +81,12 @@ bool Renderer::Build(std::string& error) {
                          s.Location("uShadowMap"),
                          s.Location("uShadowStrength"),
                          s.Location("uShadowTexel"),
-                         s.Location("uShadowSoftness")};
+                         s.Location("uShadowSoftness"),
+                         s.Location("uPattern"),
+                         s.Location("uPatternShape"),
+                         s.Location("uWindowLit"),
+                         s.Location("uGlass"),
+                         s.Location("uGlow")};
     m_shadowLightViewProjection = m_shadow->Location("uLightViewProjection");
     const ShaderProgram& k = *m_sky;
     m_skyUniforms = {k.Location("uForward"),      k.Location("uRight"),      k.Location("uUp"),
@@ -263,6 +269,11 @@ void Renderer::SetSurfaceUniforms(const View& view, const Sun& sun, const Enviro
     glUniform1f(u.shadowStrength, sun.shadowStrength);
     glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(m_settings.shadowMapSize));
     glUniform1f(u.shadowSoftness, m_settings.shadowSoftness);
+    // Lit windows show more as the sun sinks toward the horizon.
+    const float sunHeight = -sun.direction.Normalized().y;
+    m_darkness = std::clamp(1.0f - (sunHeight - 0.05f) / 0.35f, 0.0f, 1.0f);
+    m_pattern = {};
+    glUniform1i(u.pattern, 0);
     if (m_shadowMap)
         m_shadowMap->BindTexture(kShadowTextureUnit);
 }
@@ -276,12 +287,40 @@ void Renderer::DrawBatches(const DrawList& list, const BatchOffsets& offsets, bo
             continue;
         if (shadowPass && !batch.key.castShadows)
             continue;
-        if (!shadowPass)
+        if (!shadowPass) {
             glUniform1i(unlitUniform, batch.key.shading == Shading::Unlit ? 1 : 0);
+            UsePattern(batch.key.material);
+        }
         // Shadows of round shapes use their coarse cut: a limb spans a few shadow-map texels.
         const auto& meshes = shadowPass ? m_shadowMeshes : m_meshes;
         meshes[static_cast<size_t>(batch.key.mesh)]->DrawInstanced(offsets[i], batch.instances.size());
         ++m_drawCalls;
+    }
+}
+
+void Renderer::UsePattern(const Material* material) {
+    static const SurfacePattern kPlain;
+    const SurfacePattern& pattern = material ? material->Pattern() : kPlain;
+    if (pattern == m_pattern)
+        return;
+    m_pattern = pattern;
+    const SurfaceUniforms& u = m_surfaceUniforms;
+    switch (pattern.kind) {
+        case SurfacePattern::Kind::None:
+            glUniform1i(u.pattern, 0);
+            return;
+        case SurfacePattern::Kind::Windows:
+            glUniform1i(u.pattern, 1);
+            glUniform4f(u.patternShape, pattern.floorHeight, pattern.bay, pattern.windowWidth,
+                        pattern.windowHeight);
+            glUniform1f(u.windowLit, pattern.litShare);
+            SetLinearColor(u.glass, pattern.glass);
+            SetLinearColor(u.glow, pattern.glow, 0.05f + 0.95f * m_darkness);
+            return;
+        case SurfacePattern::Kind::Stripes:
+            glUniform1i(u.pattern, 2);
+            glUniform4f(u.patternShape, pattern.stripePeriod, pattern.stripeShare, 0.0f, 0.0f);
+            return;
     }
 }
 

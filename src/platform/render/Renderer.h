@@ -14,6 +14,7 @@
 #include "platform/render/DrawList.h"
 #include "platform/render/GpuMesh.h"
 #include "platform/render/GraphicsSettings.h"
+#include "platform/render/Material.h"
 #include "platform/render/ShaderProgram.h"
 #include "platform/render/ShadowMap.h"
 
@@ -65,7 +66,7 @@ private:
     struct SurfaceUniforms {
         GLint viewProjection, lightViewProjection, sunDirection, sunColor, skyTop, ground, ambientIntensity,
             cameraPosition, fogColor, fogRange, fog, unlit, shadows, shadowMap, shadowStrength, shadowTexel,
-            shadowSoftness;
+            shadowSoftness, pattern, patternShape, windowLit, glass, glow;
     };
     struct SkyUniforms {
         GLint forward, right, up, skyTop, skyHorizon, ground, sunDirection, sunColor;
@@ -85,8 +86,12 @@ private:
                             const Matrix4x4& lightViewProjection, bool shadows);
     void DrawBatches(const DrawList& list, const BatchOffsets& offsets, bool blended, GLint unlitUniform,
                      bool shadowPass);
+    /// Sets the procedural surface of the batch's material (only when it differs from the last one set).
+    void UsePattern(const Material* material);
 
     GraphicsSettings m_settings;
+    SurfacePattern m_pattern;  ///< the pattern the surface program holds now
+    float m_darkness = 0.0f;   ///< how far the sun has gone down this frame: 0 day .. 1 night
     int m_width = 1;
     int m_height = 1;
     int m_drawCalls = 0;

@@ -24,10 +24,16 @@ out vec3 vNormal;
 out vec4 vColor;
 out vec4 vEmission;
 out vec4 vLightPosition;
+out vec3 vLocal;        // metres from the mesh's centre along its own axes
+out vec3 vLocalNormal;  // the mesh's own normal (a box face's axis)
+flat out vec3 vSize;    // the mesh's scale: a box's edge lengths in metres
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorldPosition = world.xyz;
+    vSize = vec3(length(aModel0.xyz), length(aModel1.xyz), length(aModel2.xyz));
+    vLocal = aPosition * vSize;
+    vLocalNormal = aNormal;
     // The inverse transpose of a rotation-and-scale matrix, without inverting: divide by the squared scales.
     mat3 basis = mat3(model);
     vNormal = basis * (aNormal / vec3(dot(basis[0], basis[0]), dot(basis[1], basis[1]), dot(basis[2], basis[2])));
@@ -61,9 +67,54 @@ uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 uniform float uShadowTexel;   // one texel in shadow-map coordinates
 uniform float uShadowSoftness;
+in vec3 vLocal;
+in vec3 vLocalNormal;
+flat in vec3 vSize;
+uniform int uPattern;         // 0 plain, 1 window grid, 2 stripes (SurfacePattern)
+uniform vec4 uPatternShape;   // windows: storey height, bay, pane width and height shares; stripes: period, share
+uniform float uWindowLit;     // share of windows lit from inside
+uniform vec3 uGlass;          // linear
+uniform vec3 uGlow;           // linear, times how dark it is
 out vec4 fragColor;
 
 vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+
+// Coverage of a pane (0 wall, 1 glass) over this pixel, and which window it is. Panes sit in a grid centred
+// on each vertical face, one row per storey from the foot of the box up to a plain band under the roof;
+// where a pane is smaller than a pixel the grid fades to its average so it does not shimmer.
+float WindowPane(out vec2 window) {
+    window = vec2(0.0);
+    vec3 n = vLocalNormal;
+    if (abs(n.y) > 0.5) return 0.0;
+    bool facesX = abs(n.x) > 0.5;
+    float across = facesX ? vLocal.z : vLocal.x;
+    float width = facesX ? vSize.z : vSize.x;
+    float storey = uPatternShape.x;
+    float bays = max(floor(width / uPatternShape.y), 1.0);
+    float storeys = floor((vSize.y - 1.2) / storey);
+    vec2 grid = vec2((across / width + 0.5) * bays, (vLocal.y + vSize.y * 0.5) / storey - 0.25);
+    vec2 cell = floor(grid);
+    // Whole numbers only: the interpolated normal is a hair off ±1, and the hash would read that as another
+    // window on every pixel.
+    vec2 face = floor(n.xz + 0.5);
+    window = cell + vec2(face.x * 131.0 + face.y * 17.0, face.y * 71.0);
+    vec2 f = fract(grid) - 0.5;
+    vec2 footprint = max(fwidth(grid), vec2(1e-4));
+    vec2 inside = clamp((uPatternShape.zw * 0.5 - abs(f)) / footprint + 0.5, 0.0, 1.0);
+    float rows = step(0.0, grid.y) * step(grid.y, storeys);
+    float pane = inside.x * inside.y * rows;
+    float far = clamp(max(footprint.x, footprint.y) * 2.0 - 0.6, 0.0, 1.0);
+    return mix(pane, uPatternShape.z * uPatternShape.w * step(1.0, storeys), far);
+}
+
+// Painted (1) or bare (0) along the mesh's length, smoothed over the pixel.
+float Stripe() {
+    float t = vLocal.z / uPatternShape.x;
+    float footprint = max(fwidth(t), 1e-4);
+    return clamp((uPatternShape.y * 0.5 - abs(fract(t) - 0.5)) / footprint + 0.5, 0.0, 1.0);
+}
 
 float SunVisibility(float sunFacing) {
     if (!uShadows || vEmission.a < 0.5) return 1.0;
@@ -86,6 +137,14 @@ float SunVisibility(float sunFacing) {
 
 void main() {
     vec3 albedo = ToLinear(vColor.rgb);
+    float glass = 0.0;
+    vec2 window;
+    if (uPattern == 2 && Stripe() < 0.5) discard;
+    if (uPattern == 1) {
+        if (vLocalNormal.y > 0.5) albedo *= 0.5;  // the roof
+        glass = WindowPane(window);
+        albedo = mix(albedo, uGlass, glass);
+    }
     vec3 color = albedo;
     if (!uUnlit) {
         vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
@@ -94,6 +153,11 @@ void main() {
         color = albedo * (ambient + uSunColor * sunFacing * SunVisibility(sunFacing));
     }
     color += ToLinear(vEmission.rgb);
+    if (glass > 0.0) {
+        // The glass mirrors the sky; some rooms are lit, which shows as the light goes.
+        float lit = step(Hash(window), uWindowLit);
+        color += glass * (uSkyTop * 0.18 * (1.0 - lit) + uGlow * lit);
+    }
     if (uFog) {
         float distanceToCamera = distance(vWorldPosition, uCameraPosition);
         float fog = clamp((distanceToCamera - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
@@ -138,13 +202,35 @@ uniform vec3 uGround;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 out vec4 fragColor;
+
+float Hash(float x) { return fract(sin(x * 127.1) * 43758.5453); }
+
+// Height (sine of the elevation) of the land on the horizon in this direction: a ring of low hills, and on
+// two stretches of it the towers of distant towns, flat-topped blocks of hashed heights.
+float Horizon(vec3 direction) {
+    float around = atan(direction.z, direction.x);
+    float hills = 0.012 + 0.008 * sin(around * 3.0 + 1.3) + 0.005 * sin(around * 7.0 + 0.4) +
+                  0.0025 * sin(around * 19.0 + 2.1);
+    float block = floor(around * 120.0);
+    float towns = smoothstep(0.35, 0.6, sin(around * 2.0 + 0.7));
+    float tower = step(0.35, Hash(block)) * (0.006 + 0.028 * Hash(block + 0.5) * Hash(block + 0.25));
+    return max(hills, hills * 0.6 + tower * towns);
+}
+
 void main() {
     vec3 direction = normalize(uForward + vNdc.x * uRight + vNdc.y * uUp);
     float height = direction.y;
     vec3 sky = height >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(height, 0.6))
-                             : mix(uSkyHorizon, uGround, pow(min(-height * 4.0, 1.0), 0.5));
+                             : mix(uSkyHorizon, uGround, pow(clamp(-height * 4.0 - 0.4, 0.0, 1.0), 0.5));
     float toSun = max(dot(direction, uSunDirection), 0.0);
     sky += uSunColor * (pow(toSun, 900.0) * 2.0 + pow(toSun, 12.0) * 0.18);
+    // The far land: bluer and paler with distance, a shade darker than the haze it stands in.
+    float land = Horizon(direction);
+    if (height < land && height > -0.1) {
+        vec3 haze = mix(uSkyHorizon, vec3(0.42, 0.5, 0.58), 0.45);
+        float depth = clamp((land - height) / max(land, 1e-3), 0.0, 1.0);
+        sky = mix(haze, mix(uSkyHorizon, uGround, 0.25), 0.35 * depth);
+    }
     fragColor = vec4(clamp(sky, 0.0, 1.0), 1.0);
 }
 )";

@@ -4,6 +4,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Minimap.h"
+#include "platform/ui/MinimapMarker.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScreenFollower.h"
 #include "platform/ui/Slider.h"
@@ -18,6 +20,8 @@ void RegisterUiTypes(TypeRegistry& registry) {
     registry.Register<Text>();
     registry.Register<Image>();
     registry.Register<Slider>();
+    registry.Register<Minimap>();
+    registry.Register<MinimapMarker>();
     registry.Register<ScreenFollower>();
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/FillShape.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Minimap.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFonts.h"
@@ -87,8 +88,54 @@ void WidgetPainter::Paint(ImDrawList& list, const UiSystem::Entry& entry, const 
         round && round->IsActiveAndEnabled() && !hasImage) {
         PaintRoundButton(list, *round, rect, entry.scale);
     }
+    if (const auto* map = object.GetComponent<Minimap>(); map && map->IsActiveAndEnabled())
+        PaintMinimap(list, *map, rect, entry.scale);
     if (const Text* text = object.GetComponent<Text>(); text && text->IsActiveAndEnabled())
         PaintText(list, *text, rect, entry.scale);
+}
+
+void WidgetPainter::PaintMinimap(ImDrawList& list, const Minimap& map, const ScreenRect& rect, float scale) {
+    const auto point = [](Point2 p) { return ImVec2(p.x, p.y); };
+    const Minimap::Frame& frame = map.Layout(rect, scale);
+    list.PushClipRect(TopLeft(rect), BottomRight(rect), true);
+    for (const Minimap::Quad& quad : frame.quads) {
+        const ImVec2 corners[4] = {point(quad.corners[0]), point(quad.corners[1]), point(quad.corners[2]),
+                                   point(quad.corners[3])};
+        list.AddConvexPolyFilled(corners, 4, Pack(quad.color));
+    }
+    const uint32_t outline = Pack(Color{0, 0, 0, 0.85f});
+    const float line = std::max(1.0f, scale * 1.5f);
+    for (const Minimap::Mark& mark : frame.marks) {
+        const ImVec2 c = point(mark.at);
+        const float r = mark.size * 0.5f;
+        const uint32_t fill = Pack(mark.pinned ? mark.color * Color{1, 1, 1, 0.7f} : mark.color);
+        switch (mark.shape) {
+            case MinimapShape::Circle:
+                list.AddCircleFilled(c, r, fill);
+                list.AddCircle(c, r, outline, 0, line);
+                break;
+            case MinimapShape::Triangle:
+                list.AddTriangleFilled({c.x, c.y - r * 1.15f}, {c.x + r, c.y + r * 0.75f}, {c.x - r, c.y + r * 0.75f},
+                                       fill);
+                list.AddTriangle({c.x, c.y - r * 1.15f}, {c.x + r, c.y + r * 0.75f}, {c.x - r, c.y + r * 0.75f},
+                                 outline, line);
+                break;
+            case MinimapShape::Square:
+                list.AddRectFilled({c.x - r, c.y - r}, {c.x + r, c.y + r}, fill);
+                list.AddRect({c.x - r, c.y - r}, {c.x + r, c.y + r}, outline, 0, 0, line);
+                break;
+            case MinimapShape::Diamond:
+                list.AddQuadFilled({c.x, c.y - r * 1.2f}, {c.x + r, c.y}, {c.x, c.y + r * 1.2f}, {c.x - r, c.y}, fill);
+                list.AddQuad({c.x, c.y - r * 1.2f}, {c.x + r, c.y}, {c.x, c.y + r * 1.2f}, {c.x - r, c.y}, outline,
+                             line);
+                break;
+        }
+    }
+    const ImVec2 arrow[3] = {point(frame.arrow[0]), point(frame.arrow[1]), point(frame.arrow[2])};
+    list.AddTriangleFilled(arrow[0], arrow[1], arrow[2], Pack(map.TargetColor()));
+    list.AddTriangle(arrow[0], arrow[1], arrow[2], outline, line);
+    list.AddRect(TopLeft(rect), BottomRight(rect), Pack(Color{1, 1, 1, 0.5f}), 0, 0, line);
+    list.PopClipRect();
 }
 
 void WidgetPainter::PaintImage(ImDrawList& list, const Image& image, const ScreenRect& rect,

@@ -15,6 +15,7 @@ struct ImDrawList;
 namespace sky {
 
 class Image;
+class Minimap;
 class OnScreenButton;
 class OnScreenStick;
 class OnScreenTouchPad;
@@ -42,6 +43,7 @@ private:
     void PaintTouchPad(ImDrawList& list, const OnScreenTouchPad& pad, const ScreenRect& rect, float scale);
     void PaintRoundButton(ImDrawList& list, const OnScreenButton& button, const ScreenRect& rect,
                           float scale);
+    void PaintMinimap(ImDrawList& list, const Minimap& map, const ScreenRect& rect, float scale);
     void PaintText(ImDrawList& list, const Text& text, const ScreenRect& rect, float scale);
 
     const UiFonts& m_fonts;

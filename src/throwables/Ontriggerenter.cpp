@@ -1,0 +1,1 @@
+#include "throwables/Ontriggerenter.h"
