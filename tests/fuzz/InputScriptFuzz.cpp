@@ -1,6 +1,7 @@
 // Reads arbitrary bytes as an input script, the way --input-script does, and plays what loads against the
 // hero of the main scene: a bad script must be refused, and no script may put a non-finite number into a
 // pose.
+#include <cstdio>
 #include <cstdlib>
 
 #include "FuzzSupport.h"
@@ -33,8 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     if (!sky::InputScript::Load(sky::fuzz::WriteInput(data, size, "input.input.json"), script, error))
         return 0;
-    if (!engine.LoadScene("MainPlayScene", error))
+    if (!engine.LoadScene("MainPlayScene", error)) {
+        std::fprintf(stderr, "the main scene did not load: %s\n", error.c_str());
         std::abort();
+    }
     sky::World& world = engine.GetWorld();
     world.System<sky::InputSystem>().PlayScript(std::move(script));
     for (int frame = 0; frame < kFramesPlayed; ++frame)

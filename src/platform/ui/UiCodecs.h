@@ -28,9 +28,15 @@ struct FieldCodec<OperationArgument> {
         } else if (j.is_boolean()) {
             out = j.get<bool>();
         } else if (j.is_number_integer()) {
-            out = j.get<int>();
+            int value = 0;
+            if (!FieldCodec<int>::Read(j, value, ctx))
+                return false;
+            out = value;
         } else if (j.is_number()) {
-            out = j.get<float>();
+            float value = 0.0f;
+            if (!FieldCodec<float>::Read(j, value, ctx))
+                return false;
+            out = value;
         } else if (j.is_string()) {
             out = j.get<std::string>();
         } else {
