@@ -1,5 +1,17 @@
 #include "GameTypes.h"
 
+#include "ads/BackToMainMenuAd.h"
+#include "ads/IconOff.h"
+#include "ads/MoreGames.h"
+#include "ads/PrivacyPolicyAd.h"
+#include "ads/RateUS.h"
+#include "ads/SelectionSceneAds.h"
+#include "ads/ShowSmartBanner.h"
+#include "ads/Zelk_Ads.h"
+#include "ads/Zelk_IconAd.h"
+#include "ads/Zelk_LoadingAd.h"
+#include "ads/Zelk_NativeAd.h"
+#include "ads/Zelk_PanelAds.h"
 #include "cameras/LevelIntro.h"
 #include "cameras/MovementCamera.h"
 #include "cameras/PlayerCamera.h"
@@ -24,14 +36,22 @@
 #include "enemies/OnDeathCharacterAi.h"
 #include "enemies/ShooterGun.h"
 #include "enemies/ShooterHealth.h"
+#include "flow/AnalyticsStartup.h"
 #include "flow/GameDialogs.h"
 #include "flow/GameManager.h"
+#include "flow/MainMenu.h"
+#include "flow/MainScene.h"
+#include "flow/StartImagecontroller.h"
+#include "flow/privacypolicy.h"
+#include "heroes/CameraAnimMove.h"
 #include "missions/CheckPoint.h"
 #include "missions/CityBuilder.h"
 #include "missions/EnemySpawnPoint.h"
 #include "missions/FallDeathZone.h"
+#include "missions/LevelSelection.h"
 #include "missions/MissionController.h"
 #include "missions/MissionHandler.h"
+#include "missions/MissionOneSelection.h"
 #include "missions/Missions.h"
 #include "missions/ObjectiveHandler.h"
 #include "platform/physics/Rigidbody.h"
@@ -44,6 +64,9 @@
 #include "player/ThirdPersonCharacter.h"
 #include "player/ThirdPersonUserControl.h"
 #include "player/jumping.h"
+#include "throwables/ExplodeOnImpact.h"
+#include "throwables/Explosion.h"
+#include "throwables/Explosions.h"
 #include "throwables/Ontriggerenter.h"
 #include "throwables/PICKTHROW_SCRIPT.h"
 #include "throwables/PickThrow.h"
@@ -80,6 +103,9 @@ void RegisterGameTypes(sky::TypeRegistry& registry) {
     registry.Register<PickThrow>();
     registry.Register<PickableItem>();
     registry.Register<Ontriggerenter>();
+    registry.Register<Explosions>();
+    registry.Register<Explosion>();
+    registry.Register<ExplodeOnImpact>();
     registry.Register<EnemyFightController>();
     registry.Register<FightingPed>();
     registry.Register<CharacterAI>();
@@ -100,6 +126,26 @@ void RegisterGameTypes(sky::TypeRegistry& registry) {
     registry.Register<MissionController>();
     registry.Register<MissionHandler>();
     registry.Register<EnemySpawnPoint>();
+    registry.Register<StartImagecontroller>();
+    registry.Register<AnalyticsStartup>();
+    registry.Register<MainScene>();
+    registry.Register<MainMenu>();
+    registry.Register<privacypolicy>();
+    registry.Register<LevelSelection>();
+    registry.Register<MissionOneSelection>();
+    registry.Register<CameraAnimMove>();
+    registry.Register<Zelk_Ads>();
+    registry.Register<Zelk_LoadingAd>();
+    registry.Register<Zelk_PanelAds>();
+    registry.Register<ShowSmartBanner>();
+    registry.Register<SelectionSceneAds>();
+    registry.Register<BackToMainMenuAd>();
+    registry.Register<Zelk_NativeAd>();
+    registry.Register<Zelk_IconAd>();
+    registry.Register<IconOff>();
+    registry.Register<PrivacyPolicyAd>();
+    registry.Register<RateUS>();
+    registry.Register<MoreGames>();
 }
 
 }  // namespace skyline

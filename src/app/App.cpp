@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GameTypes.h"
+#include "ads/HouseAdCreatives.h"
 #include "app/AppOptions.h"
 #include "app/StopSignals.h"
 #include "platform/Engine.h"
@@ -20,7 +21,9 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/scene/TypeBuilder.h"
+#include "platform/services/AdMediationService.h"
 #include "platform/services/AnalyticsLogger.h"
+#include "platform/services/HouseAdService.h"
 #include "platform/services/PageOpener.h"
 #include "platform/ui/UiSystem.h"
 #include "vehicles/GameControl.h"
@@ -101,6 +104,22 @@ bool SetUpInput(const AppOptions& options, sky::World& world, sky::Window* windo
     return true;
 }
 
+// The ad service of the run: the offline house back end once the player consents, the no-op one before and
+// without. It draws into the world, so it goes before the world does.
+class AdServiceInstall {
+public:
+    explicit AdServiceInstall(sky::World& world) {
+        sky::AdMediationService::InstallDefault(std::make_unique<sky::ConsentGatedAdService>([&world] {
+            auto creatives = std::make_shared<skyline::HouseAdCreatives>();
+            return std::make_unique<sky::HouseAdService>(
+                world, [creatives](int placement) { return creatives->ForPlacement(placement); });
+        }));
+    }
+    ~AdServiceInstall() { sky::AdMediationService::InstallDefault(nullptr); }
+    AdServiceInstall(const AdServiceInstall&) = delete;
+    AdServiceInstall& operator=(const AdServiceInstall&) = delete;
+};
+
 // Draws the world and its UI into the window. Declared after the window, it releases the world's GL objects
 // (and the UI's) while the context still exists.
 class WindowAttachment {
@@ -164,7 +183,7 @@ void RunLoop(const AppOptions& options, sky::World& world, FrameClock& clock) {
             world.System<sky::RenderSystem>().RequestScreenshot(options.screenshot);
         }
         world.RunFrame(frameTime);
-        if (last || input.QuitRequested())
+        if (last || input.QuitRequested() || world.QuitRequested())
             return;
         if (const int signal = StopSignals::Received()) {
             sky::Log::Info(sky::Concat("skyline: stopping on ", signal == SIGINT ? "SIGINT" : "SIGTERM"));
@@ -232,6 +251,7 @@ int Run(const AppOptions& options) {
     }
     sky::World& world = engine->GetWorld();
     sky::Log::SetClock([&world] { return world.GetTime().time; });
+    AdServiceInstall ads(world);
 
     std::unique_ptr<sky::Window> window;
     std::optional<WindowAttachment> attachment;
@@ -263,6 +283,7 @@ int Run(const AppOptions& options) {
         stopSignals.emplace();
     FrameClock clock(window != nullptr, std::move(replayFrameTimes));
     RunLoop(options, world, clock);
+    world.NotifyApplicationQuit();
     return WriteExitFiles(options, world, window != nullptr) ? 0 : 1;
 }
 

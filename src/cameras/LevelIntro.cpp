@@ -42,7 +42,9 @@ void LevelIntro::OnEnable() {
     Cdelay = 0.0f;
     CamScript = Cam ? Cam->GetGameObject().GetComponent<SmoothFollow>() : nullptr;
     if (CamDummies.empty()) {
-        EndIt();
+        // Ended with the delayed calls of this frame rather than here: an intro switched on while its scene
+        // loads may come before the referees it reports to.
+        Invoke("EndIt", 0.0f);
         return;
     }
     FollowPoint(CamDummies.front());

@@ -54,7 +54,10 @@ void ObjectiveHandler::OnDestroy() {
 }
 
 void ObjectiveHandler::Start() {
-    Started = false;
+    // An intro without points ends, and arms the chain, as soon as it is switched on: possibly before this
+    // first frame. That chain stays armed.
+    if (Started)
+        return;
     currentLevel = GlobalScripts::CurrentLevel();
 }
 

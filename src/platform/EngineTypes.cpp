@@ -9,6 +9,7 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/TypeBuilder.h"
+#include "platform/services/HouseAdService.h"
 #include "platform/ui/UiTypes.h"
 
 namespace sky {
@@ -24,6 +25,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterRenderTypes(registry);
     RegisterCameraRigTypes(registry);
     RegisterUiTypes(registry);
+    RegisterServiceTypes(registry);
 }
 
 }  // namespace sky

@@ -17,6 +17,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/scene/TypeBuilder.h"
 #include "platform/scene/World.h"
+#include "vehicles/GameControl.h"
 
 namespace skyline {
 
@@ -158,6 +159,7 @@ void ThirdPersonCharacter::Start() {
     m_physics = &GetWorld().System<sky::PhysicsWorld>();
     if (sky::GameObject* camera = GetWorld().FindWithTag("MainCamera"))
         m_mainCamera = &camera->GetTransform();
+    ShowWalkingControls(true);
 }
 
 void ThirdPersonCharacter::Move(sky::Vector3 move, bool crouch, bool jump) {
@@ -183,6 +185,7 @@ void ThirdPersonCharacter::Move(sky::Vector3 move, bool crouch, bool jump) {
     } else {
         HandleAirborneMovement();
     }
+    LandOnTheSurface(dt);
     ScaleCapsuleForCrouching(crouch);
     m_PrevAngleY = Heading();
     UpdateAnimator(move, dt);
@@ -389,7 +392,10 @@ void ThirdPersonCharacter::CheckWallClimb(bool jump) {
         }
         const sky::Transform& body = GetTransform();
         sky::RaycastHit hit;
-        if (m_physics->Raycast(body.Position() + body.Up() * kGrabRayLift, body.Forward(), hit, jumpRange)) {
+        // Only what he can crawl on, never a trigger volume.
+        if (m_physics->Raycast(body.Position() + body.Up() * kGrabRayLift, body.Forward(), hit, jumpRange,
+                               CrawlerGround, sky::QueryTriggers::Ignore) &&
+            RoomToGrab(hit)) {
             StartCrawl(hit);
         }
     }
@@ -403,10 +409,9 @@ void ThirdPersonCharacter::CheckWallClimb(bool jump) {
 }
 
 void ThirdPersonCharacter::StartCrawl(const sky::RaycastHit& hit) {
-    if (StandardTochPad)
-        StandardTochPad->GetGameObject().SetActive(false);
+    ShowWalkingControls(false);
+    ShowStick(CrawlJoystick, true);
     SetCameraLimits(Ymin_Limit_crawler, Ymax_Limit_crawler, YOffset_crawler);
-    SwapSticks(CrawlJoystick, WalkJoystick);
     CameraMode = CharacterCameraMode::Crawller;
     JumpToWall(hit.point, hit.normal);
     m_Rigidbody->SetUseGravity(false);
@@ -414,21 +419,39 @@ void ThirdPersonCharacter::StartCrawl(const sky::RaycastHit& hit) {
 
 void ThirdPersonCharacter::EndCrawl() {
     CameraMode = CharacterCameraMode::Standard;
-    SwapSticks(WalkJoystick, CrawlJoystick);
+    ShowStick(CrawlJoystick, false);
+    ShowWalkingControls(true);
     sky::Transform& body = GetTransform();
     body.SetEulerAngles({0.0f, body.EulerAngles().y, 0.0f});
     SetCameraLimits(Ymin_Limit_Standard, Ymax_Limit_Standard, YOffset_Standard);
-    if (StandardTochPad)
-        StandardTochPad->GetGameObject().SetActive(true);
     m_Rigidbody->SetUseGravity(true);
 }
 
 void ThirdPersonCharacter::JumpToWall(const sky::Vector3& point, const sky::Vector3& normal) {
     jumping = true;
     m_Rigidbody->SetIsKinematic(true);
-    const sky::Vector3 destination = point + normal * (distGround + kGrabClearance);
-    const sky::Vector3 forward = sky::Vector3::Cross(GetTransform().Right(), normal);
-    JumpNow(destination, sky::Quaternion::LookRotation(forward, normal), normal);
+    const sky::Vector3 destination = GrabPosition(point, normal);
+    JumpNow(destination, GrabRotation(normal), normal);
+}
+
+sky::Vector3 ThirdPersonCharacter::GrabPosition(const sky::Vector3& point, const sky::Vector3& normal) const {
+    return point + normal * (distGround + kGrabClearance);
+}
+
+sky::Quaternion ThirdPersonCharacter::GrabRotation(const sky::Vector3& normal) const {
+    return sky::Quaternion::LookRotation(sky::Vector3::Cross(GetTransform().Right(), normal), normal);
+}
+
+bool ThirdPersonCharacter::RoomToGrab(const sky::RaycastHit& hit) {
+    // On a wall his body stands out along its normal: in a narrow alley it would reach into the building
+    // behind him. Then there is no grab, and the jump stays a jump.
+    const sky::Transform& body = GetTransform();
+    const sky::Quaternion turn = GrabRotation(hit.normal) * body.Rotation().Inverse();
+    const sky::Vector3 position = GrabPosition(hit.point, hit.normal);
+    const Capsule now = BodyCapsule();
+    const Capsule grabbed{position + turn * (now.a - body.Position()), position + turn * (now.b - body.Position()),
+                          now.radius};
+    return CapsuleClearance::Deepest(*m_physics, grabbed, SolidLayers(), m_overlaps) <= kPushTolerance;
 }
 
 void ThirdPersonCharacter::JumpNow(const sky::Vector3& position, const sky::Quaternion& rotation,
@@ -507,14 +530,22 @@ void ThirdPersonCharacter::UpdateCrawlAnimator(float dt) {
     animator.SetBool(kCrawl, true);
 }
 
-void ThirdPersonCharacter::SwapSticks(const sky::Ref<sky::OnScreenStick>& shown,
-                                      const sky::Ref<sky::OnScreenStick>& hidden) {
-    if (shown)
-        shown->GetGameObject().SetActive(true);
-    if (sky::OnScreenStick* stick = hidden.Get()) {
-        stick->GetGameObject().SetActive(false);
-        stick->Release();
-    }
+void ThirdPersonCharacter::ShowStick(const sky::Ref<sky::OnScreenStick>& stick, bool shown) {
+    sky::OnScreenStick* widget = stick.Get();
+    if (!widget)
+        return;
+    widget->GetGameObject().SetActive(shown);
+    if (!shown)
+        widget->Release();
+}
+
+void ThirdPersonCharacter::ShowWalkingControls(bool walking) {
+    // The walking stick and the camera pad are touch controls: simple mode steers with the plain axes and the
+    // mouse, so it never shows them, not even when a crawl ends.
+    const bool shown = walking && GameControl::CurrentMode() == ControlMode::touch;
+    ShowStick(WalkJoystick, shown);
+    if (StandardTochPad)
+        StandardTochPad->GetGameObject().SetActive(shown);
 }
 
 void ThirdPersonCharacter::SetCameraLimits(float minimum, float maximum, float offsetY) {
@@ -583,6 +614,22 @@ void ThirdPersonCharacter::KeepClear() {
     m_clearPosition = body.Position();
     m_clearRotation = body.Rotation();
     m_hasClearPose = true;
+}
+
+// The solver only sees a contact once the body has moved into it: a fall from a high jump (12 m/s) would sink a
+// fifth of a metre into the street for a step before it is pushed back.
+void ThirdPersonCharacter::LandOnTheSurface(float dt) {
+    // The solver integrates the velocity first, then moves by it: this step's drop, gravity included (the
+    // airborne body's extra gravity too). The ground ray already counts him grounded just before touch-down.
+    const float gravity = m_physics->Gravity().y * (m_IsGrounded ? 1.0f : m_GravityMultiplier);
+    const sky::Vector3 velocity = m_Rigidbody->Velocity();
+    const float drop = -(velocity.y + gravity * dt) * dt;
+    sky::RaycastHit hit;
+    if (drop <= 0.0f || !SweepBody(sky::Vector3::Down(), drop + kSweepSkin, hit))
+        return;
+    const float room = std::max(hit.distance - kSweepSkin, 0.0f);
+    if (room < drop)
+        m_Rigidbody->SetVelocity({velocity.x, -room / dt - gravity * dt, velocity.z});
 }
 
 void ThirdPersonCharacter::StepUp(const sky::Vector3& velocity, float dt) {

@@ -153,9 +153,10 @@ private:
     void AdvanceOnSurface(float distance);
     void ApplyAdhesion();
     void UpdateCrawlAnimator(float dt);
-    /// Shows one stick, hides and releases the other.
-    static void SwapSticks(const sky::Ref<sky::OnScreenStick>& shown,
-                           const sky::Ref<sky::OnScreenStick>& hidden);
+    /// Shows a stick, or hides it and lets go of its deflection.
+    static void ShowStick(const sky::Ref<sky::OnScreenStick>& stick, bool shown);
+    /// The walking stick and the camera pad, while walking and only in touch mode.
+    void ShowWalkingControls(bool walking);
     void SetCameraLimits(float minimum, float maximum, float offsetY);
 
     // Walking.
@@ -182,6 +183,14 @@ private:
     /// After moves that bypass the solver: pushes the body out of shallow overlaps, or puts it back where it
     /// was last clear when it went deep (never through a slab); remembers the pose once it is clear.
     void KeepClear();
+    /// Where and how a grab of the surface at `point` with `normal` places the body.
+    sky::Vector3 GrabPosition(const sky::Vector3& point, const sky::Vector3& normal) const;
+    sky::Quaternion GrabRotation(const sky::Vector3& normal) const;
+    /// Whether the body would be clear of everything solid once placed on the grabbed surface.
+    bool RoomToGrab(const sky::RaycastHit& hit);
+    /// A fall that would carry the body into what lies below it within this physics step ends on its
+    /// surface instead.
+    void LandOnTheSurface(float dt);
     /// Walking into a step no higher than a kerb lifts the hero onto it instead of into it.
     void StepUp(const sky::Vector3& velocity, float dt);
     /// The layers the body keeps out of: what it walks, crawls and stands up against.

@@ -52,8 +52,9 @@ void PICKTHROW_SCRIPT::Start() {
     ppickupitem = false;
     Pickanimation = GetGameObject().GetComponent<sky::Animator>();
     if (!Loc || !bus1 || !bus1->GetComponent<sky::Rigidbody>())
-        sky::Log::Error(sky::Concat("PICKTHROW_SCRIPT on '", GetGameObject().Path(),
-                                    "': needs Loc (the carry anchor) and bus1 (a throw copy with a Rigidbody)"));
+        sky::Log::Error(
+            sky::Concat("PICKTHROW_SCRIPT on '", GetGameObject().Path(),
+                        "': needs Loc (the carry anchor) and bus1 (a throw copy with a Rigidbody)"));
 }
 
 void PICKTHROW_SCRIPT::OnTriggerEnter(sky::Collider& other) {

@@ -34,11 +34,11 @@ public:
     /// "Pickoff", "Onthrowdoine", "setBuspos".
     static void Describe(sky::TypeBuilder<PICKTHROW_SCRIPT>& t);
 
-    static constexpr float kLiftTime = 2.7f;      ///< from the tap on pick to the vehicle in the hands, s
-    static constexpr float kPickOffTime = 2.0f;   ///< from the tap on pick to the pick button off, s
-    static constexpr float kThrowForce = 1500.0f; ///< N along the hero's forward, for one step
-    static constexpr float kThrowDone = 1.0f;     ///< from the throw to the animator flags down, s
-    static constexpr float kParkTime = 5.0f;      ///< from the throw to the copy parked again, s
+    static constexpr float kLiftTime = 2.7f;       ///< from the tap on pick to the vehicle in the hands, s
+    static constexpr float kPickOffTime = 2.0f;    ///< from the tap on pick to the pick button off, s
+    static constexpr float kThrowForce = 1500.0f;  ///< N along the hero's forward, for one step
+    static constexpr float kThrowDone = 1.0f;      ///< from the throw to the animator flags down, s
+    static constexpr float kParkTime = 5.0f;       ///< from the throw to the copy parked again, s
 
     void Start() override;
     void OnTriggerEnter(sky::Collider& other) override;

@@ -109,8 +109,8 @@ TEST_F(AppTest, HostileCommandLinesAreRefusedBeforeTheRun) {
     } cases[] = {
         {{"--scene", "99999999999999999999"},
          1,
-         "no scene at build index 99999999999999999999 (expected 0..0"},
-        {{"--scene", "1"}, 1, "no scene at build index 1"},
+         "no scene at build index 99999999999999999999 (expected 0..5"},
+        {{"--scene", "6"}, 1, "no scene at build index 6"},
         {{"--seconds", "nan"}, 2, nullptr},
         {{"--seconds", "inf"}, 2, nullptr},
         {{"--seconds", "-1"}, 2, nullptr},

@@ -115,6 +115,17 @@ TEST_F(LevelIntroTest, AnIntroWithoutPointsEndsAtOnce) {
     world->Step(1);
     EXPECT_TRUE(Active("PlayButton"));
     EXPECT_TRUE(skyline::ObjectiveHandler::instance->Started);
+    EXPECT_TRUE(Active("Goal"));
+
+    // Switched on with the scene, it ends before the tracker's first frame; the chain stays armed.
+    nlohmann::json scene = IntroScene({}, 8);
+    scene["objects"][4]["active"] = true;
+    world = std::make_unique<TestWorld>();
+    world->LoadSceneJson(scene);
+    world->Step(2);
+    EXPECT_TRUE(Active("PlayButton"));
+    EXPECT_TRUE(skyline::ObjectiveHandler::instance->Started);
+    EXPECT_TRUE(Active("Goal"));
 }
 
 }  // namespace

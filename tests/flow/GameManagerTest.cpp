@@ -1,5 +1,6 @@
 #include "flow/GameManager.h"
 
+#include <chrono>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -41,9 +42,11 @@ protected:
         world->LoadScene((folder / "Play.scene.json").string());
         world->Step(1);
     }
-    /// Steps until a requested scene load has replaced the scene.
+    /// Steps until a requested scene load has replaced the scene. The load reads its files in the background,
+    /// so how many frames that takes depends on the machine: the limit is in wall-clock time.
     void FinishReload() {
-        for (int frame = 0; frame < 600 && (*world)->Scenes().HasPendingLoad(); ++frame)
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while ((*world)->Scenes().HasPendingLoad() && std::chrono::steady_clock::now() < deadline)
             world->Step(1);
         ASSERT_FALSE((*world)->Scenes().HasPendingLoad());
         world->Step(1);

@@ -50,6 +50,10 @@ protected:
         ASSERT_NE(m_window, nullptr) << error;
         World().System<RenderSystem>().AttachWindow(*m_window);
         ASSERT_TRUE(m_engine->LoadScene("MainPlayScene", error)) << error;
+        // The first mission's tour and the level's intro flight draw over the hero's camera: end both, as the
+        // skip button and the end of the flight do.
+        World().Find("Mission")->SendMessage("Skip");
+        World().Find("Levels/Level00/Intro")->SendMessage("EndIt");
         for (int i = 0; i < 30; ++i)
             World().RunFrame(1.0f / 60.0f);
     }

@@ -243,7 +243,8 @@ TEST_F(PlaySceneCity, TheQuayWallStopsARunAndAJumpOverItEndsInTheWaterWithTheFai
     while (hero.GetTransform().Position().x < half - 2.0f && World().GetTime().time < 20.0)
         m_world.Step();
     input.PressButton("Jump");
-    const sky::GameObject* panel = World().Find("FailurePanel");
+    const sky::GameObject* panel = World().Find("Dialogs/Failed");
+    ASSERT_NE(panel, nullptr);
     float lowest = 0.0f;
     for (int i = 0; i < 600 && !panel->ActiveSelf(); ++i) {
         m_world.Step();

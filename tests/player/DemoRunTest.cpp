@@ -56,6 +56,8 @@ TEST_F(DemoRunTest, RunningJumpingCrouchingAndRollingStaysOnTheCityStreets) {
 }
 
 TEST_F(DemoRunTest, ClimbingTheTowerEndsStandingOnItsRoof) {
+    // A crawl ends in Standard: the play scene starts in it, so the steering is the same after the first climb.
+    EXPECT_EQ(CharacterCameraMode::Standard, Hero().CameraMode);
     const DemoRun run = Play("content/demos/climb-tower.input.json", 20.0);
     EXPECT_TRUE(run.crawled);
     EXPECT_EQ(CharacterCameraMode::Standard, Hero().CameraMode);

@@ -72,6 +72,32 @@ TEST_F(ThirdPersonCharacterTest, GroundRayLengthThroughAJump) {
     EXPECT_TRUE(Body().m_IsGrounded) << "lands again";
 }
 
+TEST_F(ThirdPersonCharacterTest, LandingNeverSinksIntoTheFloor) {
+    // The solver meets the floor only once the body is in it: at a high fall's landing speed that was a
+    // fifth of a metre for a step.
+    struct Case {
+        const char* name;
+        Vector3 start;
+        bool jump;
+    } cases[] = {{"a jump in place", {0, 0, 0}, true}, {"a drop from 12 m", {0, 12, 0}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        LoadHero({}, c.start);
+        if (c.jump) {
+            Controls().PressButton("Jump");
+            FrameWithoutStep();
+        }
+        float lowest = Position().y;
+        for (int i = 0; i < 150; ++i) {
+            Steps(1);
+            lowest = std::min(lowest, Position().y);
+        }
+        EXPECT_GT(lowest, -0.02f);
+        EXPECT_TRUE(Body().m_IsGrounded);
+    }
+}
+
 TEST_F(ThirdPersonCharacterTest, NoJumpWhileCrouchingOrOutsideGrounded) {
     struct Case {
         const char* name;

@@ -17,14 +17,15 @@ class WallCrawlTest : public HeroTestBase {
 protected:
     /// The hero at the origin facing +z, a building whose face (z = `wallDistance`) spans x −10..10 and whose
     /// flat roof is at `roofHeight`.
-    void LoadWall(float wallDistance, float roofHeight = 30.0f, const nlohmann::json& character = {}) {
+    void LoadWall(float wallDistance, float roofHeight = 30.0f, const nlohmann::json& character = {},
+                  const std::string& controlMode = "simple") {
         HeroScene scene;
         scene.Floor()
             .Block("Building", {0, roofHeight / 2, wallDistance + 10}, {20, roofHeight, 20})
             .Hero({0, 0, 0}, 0.0f, character)
             .Camera({0, 3, -5}, {20, 0, 0})
             .Controls()
-            .Referees("simple");
+            .Referees(controlMode);
         Load(scene);
         Steps(10);
     }
@@ -84,6 +85,30 @@ TEST_F(WallCrawlTest, NoGrabBeyondJumpRangeGivesAnOrdinaryJump) {
     EXPECT_EQ(Mode(), CharacterCameraMode::Adventure);
     EXPECT_NEAR(Rigid().Velocity().y, 12.0f, 0.5f);
     EXPECT_TRUE(Rigid().UseGravity());
+}
+
+TEST_F(WallCrawlTest, NoGrabInAnAlleyTooNarrowForTheBodyOnTheWall) {
+    // On the wall his body stands out along its normal: two metres from the building behind him it would
+    // reach into it, so the jump stays a jump and he never overlaps either building.
+    HeroScene scene;
+    scene.Floor()
+        .Block("Building", {0, 15, 1.0f + 10}, {20, 30, 20})
+        .Block("Behind", {0, 15, -1.0f - 10}, {20, 30, 20})
+        .Hero({0, 0, 0})
+        .Camera({0, 3, -0.5f}, {20, 0, 0})
+        .Controls()
+        .Referees("simple");
+    Load(scene);
+    Steps(10);
+    Jump();
+    EXPECT_NE(Mode(), CharacterCameraMode::Crawller);
+    float deepest = 0.0f;
+    for (int i = 0; i < 100; ++i) {
+        Steps(1);
+        deepest = std::max(deepest, Overlap());
+    }
+    EXPECT_LT(deepest, 0.06f);
+    EXPECT_NEAR(Position().y, 0.0f, 0.05f) << "back on the floor";
 }
 
 TEST_F(WallCrawlTest, JumpWhileCrawlingDropsTheHeroUprightDownTheWall) {
@@ -171,7 +196,11 @@ TEST_F(WallCrawlTest, GrabOntoNearlyLevelGroundEndsTheCrawlInTheSameStep) {
 }
 
 TEST_F(WallCrawlTest, ControlsAndCameraSwitchToTheCrawlAndBack) {
+    // Simple mode steers with the plain axes and the mouse: the walking stick and the camera pad never show,
+    // not even once a crawl ends; the crawl stick does while crawling (its keys drive it).
     LoadWall(5.0f);
+    EXPECT_FALSE(Child("Controls/WalkStick").ActiveSelf());
+    EXPECT_FALSE(Child("Controls/TouchPad").ActiveSelf());
     OnScreenStick& walk = *Child("Controls/WalkStick").GetComponent<OnScreenStick>();
     Jump();
     ASSERT_EQ(Mode(), CharacterCameraMode::Crawller);
@@ -189,12 +218,32 @@ TEST_F(WallCrawlTest, ControlsAndCameraSwitchToTheCrawlAndBack) {
 
     Jump();
     ASSERT_EQ(Mode(), CharacterCameraMode::Standard);
-    EXPECT_TRUE(Child("Controls/WalkStick").ActiveSelf());
+    EXPECT_FALSE(Child("Controls/WalkStick").ActiveSelf());
     EXPECT_FALSE(Child("Controls/CrawlStick").ActiveSelf());
-    EXPECT_TRUE(Child("Controls/TouchPad").ActiveSelf());
+    EXPECT_FALSE(Child("Controls/TouchPad").ActiveSelf());
     EXPECT_FLOAT_EQ(Camera().yMinLimit, -40.0f);
     EXPECT_FLOAT_EQ(Camera().yMaxLimit, 60.0f);
     EXPECT_FLOAT_EQ(Camera().targetOffset.y, 1.5f);
+}
+
+TEST_F(WallCrawlTest, TouchModeShowsTheWalkingStickAndCameraPadAgainWhenACrawlEnds) {
+    LoadWall(5.0f, 4.5f, {}, "touch");
+    EXPECT_TRUE(Child("Controls/WalkStick").ActiveSelf());
+    EXPECT_TRUE(Child("Controls/TouchPad").ActiveSelf());
+    Controls().PressOnScreenButton("Jump");
+    FrameWithoutStep();
+    Steps(1);
+    ASSERT_EQ(Mode(), CharacterCameraMode::Crawller);
+    EXPECT_FALSE(Child("Controls/WalkStick").ActiveSelf());
+    EXPECT_FALSE(Child("Controls/TouchPad").ActiveSelf());
+    // Up the low wall and over its edge onto the roof, where the crawl ends.
+    Controls().SetOnScreenAxis("VCrawlJoystick", 1.0f);
+    for (int i = 0; i < 300 && Mode() == CharacterCameraMode::Crawller; ++i)
+        Steps(1);
+    Controls().SetOnScreenAxis("VCrawlJoystick", std::nullopt);
+    ASSERT_EQ(Mode(), CharacterCameraMode::Standard);
+    EXPECT_TRUE(Child("Controls/WalkStick").ActiveSelf());
+    EXPECT_TRUE(Child("Controls/TouchPad").ActiveSelf());
 }
 
 TEST_F(WallCrawlTest, CrawlingDownIntoTheStreetEndsStandingInFrontOfTheWall) {

@@ -49,8 +49,9 @@ TestWorld::TestWorld(const nlohmann::json& settings) : m_engine(MakeEngine(JsonS
 }
 
 TestWorld::~TestWorld() {
-    m_engine.reset();
+    // Components may log while the world is torn down, when the clock can no longer reach it.
     Log::SetClock(nullptr);
+    m_engine.reset();
 }
 
 void TestWorld::LoadScene(const std::string& path) {

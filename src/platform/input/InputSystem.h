@@ -62,6 +62,8 @@ public:
     bool GetKeyUp(KeyCode key) const { return m_state.keys.Up(static_cast<size_t>(key)); }
     /// Mouse pointer position in pixels (origin top-left).
     Point2 MousePosition() const { return m_state.mousePosition; }
+    /// Mouse wheel steps of this frame (positive = turned away from the player).
+    float MouseWheel() const { return m_state.wheel; }
     /// This frame's pointers (mouse while its left button is down, and fingers).
     std::span<const Pointer> Pointers() const { return m_state.Pointers(); }
 

@@ -39,12 +39,16 @@ int ChildIndexOf(const btCollisionWorld::LocalShapeInfo* info) {
     return info ? info->m_triangleIndex : -1;
 }
 
+// A query belongs to no layer: Bullet's default needsCollision would hold it to the Default layer's row of
+// the collision matrix and miss every layer that ignores Default. The query's own mask decides, in Accept.
 class NearestRay final : public btCollisionWorld::ClosestRayResultCallback {
 public:
     NearestRay(const btVector3& from, const btVector3& to, QueryFilter filter)
         : ClosestRayResultCallback(from, to), m_filter(filter) {
         m_flags |= kPreciseRayFlags;
     }
+
+    bool needsCollision(btBroadphaseProxy* /*proxy*/) const override { return true; }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
         Collider* collider =
@@ -66,6 +70,8 @@ public:
     NearestSweep(const btVector3& from, const btVector3& to, QueryFilter filter)
         : ClosestConvexResultCallback(from, to), m_filter(filter) {}
 
+    bool needsCollision(btBroadphaseProxy* /*proxy*/) const override { return true; }
+
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
         Collider* collider =
             m_filter.Accept(*result.m_hitCollisionObject, ChildIndexOf(result.m_localShapeInfo));
@@ -86,6 +92,8 @@ class OverlapCollector final : public btCollisionWorld::ContactResultCallback {
 public:
     OverlapCollector(const btCollisionObject& probe, QueryFilter filter, std::vector<Collider*>& results)
         : m_probe(probe), m_filter(filter), m_results(results) {}
+
+    bool needsCollision(btBroadphaseProxy* /*proxy*/) const override { return true; }
 
     btScalar addSingleResult(btManifoldPoint& /*point*/, const btCollisionObjectWrapper* wrap0, int /*part0*/,
                              int index0, const btCollisionObjectWrapper* wrap1, int /*part1*/,

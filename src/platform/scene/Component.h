@@ -92,6 +92,8 @@ public:
     /// Root motion of an animator on this object; return true to take it over (the animator then does not
     /// move the object itself).
     virtual bool OnAnimatorMove() { return false; }
+    /// The application is about to end (World::Quit, or the window closed): the last moment to save.
+    virtual void OnApplicationQuit() {}
 
     // Delayed calls of this component's named operations, in scaled game time.
     void Invoke(std::string_view operation, float seconds, const OperationArgument& argument = {});

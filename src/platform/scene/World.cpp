@@ -104,6 +104,10 @@ void World::ForEachActiveBehaviour(Hook hook) {
     }
 }
 
+void World::NotifyApplicationQuit() {
+    ForEachActiveBehaviour([](Behaviour& b) { b.OnApplicationQuit(); });
+}
+
 GameObject& World::NewObject(std::string name, Transform* parent, bool dormant) {
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& ref = *object;

@@ -101,6 +101,12 @@ public:
     const ProjectSettings& Settings() const { return m_settings; }
     const WorldOptions& Options() const { return m_options; }
 
+    /// Asks the application to end after this frame (the frame loop reads QuitRequested).
+    void Quit() { m_quitRequested = true; }
+    bool QuitRequested() const { return m_quitRequested; }
+    /// Runs OnApplicationQuit on every active behaviour (the application calls it once, before shutdown).
+    void NotifyApplicationQuit();
+
     /// Tells every subsystem that a scene's objects have been built and awoken (the scene manager calls it).
     void NotifySceneLoaded();
 
@@ -134,6 +140,7 @@ private:
     std::vector<Ref<Behaviour>> m_pendingStart;
     std::vector<Ref<Behaviour>> m_startingNow;  ///< reused each frame
     bool m_behavioursHaveGaps = false;
+    bool m_quitRequested = false;
 
     struct PendingRemoval {
         double due;

@@ -20,6 +20,8 @@ void Button::Describe(TypeBuilder<Button>& t) {
         [](const std::string& k) { return k.empty() || KeyCodeFromName(k) != KeyCode::None; },
         "a key name (A..Z, Alpha0..Alpha9, Space, LeftShift, Mouse0...) or \"\"");
     t.Field("clickSound", &Button::m_clickSound);
+    t.Field("style", &Button::m_style);
+    t.Field("cancel", &Button::m_cancel);
     t.Field("onClick", &Button::onClick);
     t.Field("onPointerDown", &Button::onPointerDown);
     t.Field("onPointerUp", &Button::onPointerUp);

@@ -4,6 +4,11 @@
 // controls such as pedals). Drawn in the tint of its state: normal, hover, pressed or disabled.
 // A non-interactable button takes no clicks; on an object that also carries an on-screen control, the
 // button's interactable flag governs both.
+//
+// `style` picks the face: "Tint" multiplies the object's image (or a plain face) by the state's tint;
+// "Primary", "Secondary" and "Quiet" draw the game's themed faces (UiTheme) in every state, including the
+// keyboard / game-pad focus ring. A "cancel" button is clicked by Escape or the pad's east button while
+// its canvas has the navigation focus.
 
 #include <string>
 #include <vector>
@@ -11,12 +16,23 @@
 #include "platform/core/Color.h"
 #include "platform/input/KeyCode.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/FieldCodec.h"
 #include "platform/ui/UiAction.h"
 
 namespace sky {
 
 template <typename T>
 class TypeBuilder;
+
+enum class ButtonStyle { Tint, Primary, Secondary, Quiet };
+
+template <>
+struct EnumNames<ButtonStyle> {
+    static constexpr std::pair<ButtonStyle, const char*> kValues[] = {{ButtonStyle::Tint, "Tint"},
+                                                                      {ButtonStyle::Primary, "Primary"},
+                                                                      {ButtonStyle::Secondary, "Secondary"},
+                                                                      {ButtonStyle::Quiet, "Quiet"}};
+};
 
 class Button : public Behaviour {
     SKY_COMPONENT(Button, Behaviour)
@@ -32,6 +48,14 @@ public:
     KeyCode Hotkey() const { return m_hotkeyCode; }
     /// The tint of the current state.
     Color CurrentTint(bool hovered) const;
+    ButtonStyle Style() const { return m_style; }
+    void SetStyle(ButtonStyle style) { m_style = style; }
+    /// Clicked by the cancel keys (Escape, pad east) while its canvas has the navigation focus.
+    bool IsCancel() const { return m_cancel; }
+    void SetCancel(bool cancel) { m_cancel = cancel; }
+    /// Whether keyboard / game-pad navigation rests on it (set by the UI system).
+    bool IsFocused() const { return m_focused; }
+    void SetFocused(bool focused) { m_focused = focused; }
 
     /// The press hooks, called by the UI system.
     void Press();
@@ -54,8 +78,11 @@ private:
     Color m_disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     std::string m_hotkey;      ///< key name in content ("G", "Space"); empty for none
     std::string m_clickSound;  ///< content path handed to the UI system's click-sound hook; empty for none
+    ButtonStyle m_style = ButtonStyle::Tint;
+    bool m_cancel = false;
     KeyCode m_hotkeyCode = KeyCode::None;
     bool m_pressed = false;
+    bool m_focused = false;
 };
 
 }  // namespace sky

@@ -2,6 +2,8 @@
 // The root of a tree of UI widgets drawn over the game view. Widgets are laid out in canvas units of the
 // reference resolution and scaled to the screen; canvases are drawn by sort order (higher on top), and the
 // canvas on top takes a pointer first. Disabling the canvas (or deactivating its object) hides its widgets.
+// With `navigation` on, the arrow keys, Tab, the pad's d-pad, Return / pad south and Escape / pad east move
+// a focus between its buttons and click them (the topmost such canvas has the focus).
 
 #include "platform/input/Point2.h"
 #include "platform/input/ScreenRect.h"
@@ -23,6 +25,9 @@ public:
     /// Pixels per canvas unit on a screen of `screen` pixels: width and height ratios blended by
     /// matchWidthOrHeight (0 = width only, 1 = height only), geometrically.
     float ScaleFor(Point2 screen) const;
+    /// Whether keyboard and game-pad navigation serves this canvas's buttons.
+    bool Navigable() const { return m_navigation; }
+    void SetNavigable(bool navigable) { m_navigation = navigable; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -31,6 +36,7 @@ private:
     int m_sortOrder = 0;
     Point2 m_referenceResolution{1280.0f, 720.0f};  ///< canvas units of the design (> 0)
     float m_matchWidthOrHeight = 0.5f;              ///< 0..1
+    bool m_navigation = false;
 };
 
 }  // namespace sky

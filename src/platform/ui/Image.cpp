@@ -11,7 +11,10 @@ void Image::Describe(TypeBuilder<Image>& t) {
     t.Field("fillMethod", &Image::m_fillMethod);
     t.Field("fillAmount", &Image::m_fillAmount);
     t.Field("raycastTarget", &Image::m_raycastTarget);
+    t.Field("panel", &Image::m_panel);
+    t.Field("square", &Image::m_square);
     t.Operation("SetFillAmount", &Image::SetFillAmount);
+    t.Operation("SetSprite", &Image::SetSprite);
 }
 
 void Image::SetFillAmount(float amount) {

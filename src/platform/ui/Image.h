@@ -35,6 +35,13 @@ public:
     void SetFillAmount(float amount);
     FillMethod GetFillMethod() const { return m_fillMethod; }
     const std::string& Sprite() const { return m_sprite; }
+    /// Swaps the picture at run time (content path; empty for the plain colour); drawn from the next frame.
+    void SetSprite(std::string sprite) { m_sprite = std::move(sprite); }
+    /// Drawn as a themed panel: larger corners and a hairline edge.
+    bool IsPanel() const { return m_panel; }
+    /// Drawn with square corners (backdrops, bands that must meet without gaps).
+    bool IsSquare() const { return m_square; }
+    void SetPanel(bool panel) { m_panel = panel; }
     bool IsRaycastTarget() const { return m_raycastTarget; }
 
     void Awake() override { SetFillAmount(m_fillAmount); }
@@ -45,6 +52,8 @@ private:
     FillMethod m_fillMethod = FillMethod::None;
     float m_fillAmount = 1.0f;
     bool m_raycastTarget = true;
+    bool m_panel = false;
+    bool m_square = false;
 };
 
 }  // namespace sky

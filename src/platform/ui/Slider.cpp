@@ -8,6 +8,7 @@ namespace sky {
 void Slider::Describe(TypeBuilder<Slider>& t) {
     t.Field("value", &Slider::m_value);
     t.Field("interactable", &Slider::m_interactable);
+    t.Field("handle", &Slider::m_handle);
     t.Operation("SetValue", &Slider::SetValue);
 }
 

@@ -35,6 +35,7 @@ public:
     const Color& GetColor() const { return m_color; }
     void SetColor(const Color& color) { m_color = color; }
     TextAlignment Alignment() const { return m_alignment; }
+    void SetAlignment(TextAlignment alignment) { m_alignment = alignment; }
     /// The text split at its size tags.
     const std::vector<TextRun>& Runs() const { return m_runs; }
 

@@ -102,7 +102,7 @@ void UiRenderer::Draw() {
     const GameObject* hovered = m_ui.HitTest(m_input.MousePosition());
     ImDrawList& background = *ImGui::GetBackgroundDrawList();
     for (const UiSystem::Entry& entry : m_ui.Entries())
-        m_painter.Paint(background, entry, hovered);
+        m_painter.Paint(background, entry, hovered, m_ui.ShowsFocus());
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     m_help.Draw(*ImGui::GetForegroundDrawList(), screen.x, screen.y, m_world.GetTime().unscaledTime);
 

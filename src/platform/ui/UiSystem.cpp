@@ -9,7 +9,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PanelFade.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiRenderer.h"
 
@@ -19,7 +21,7 @@ namespace {
 
 bool TakesPointers(const GameObject& object) {
     if (object.GetComponent<Button>() || object.GetComponent<Slider>() ||
-        object.GetComponent<OnScreenControl>()) {
+        object.GetComponent<OnScreenControl>() || object.GetComponent<ScrollView>()) {
         return true;
     }
     const Image* image = object.GetComponent<Image>();
@@ -33,6 +35,48 @@ bool IsInteractable(const GameObject& object) {
         return control->IsLive();
     if (const Slider* slider = object.GetComponent<Slider>())
         return slider->IsInteractable() && slider->IsActiveAndEnabled();
+    if (const ScrollView* view = object.GetComponent<ScrollView>())
+        return view->IsActiveAndEnabled();
+    return false;
+}
+
+ScreenRect Intersect(const ScreenRect& a, const ScreenRect& b) {
+    const float left = std::max(a.x, b.x);
+    const float top = std::max(a.y, b.y);
+    const float right = std::min(a.x + a.width, b.x + b.width);
+    const float bottom = std::min(a.y + a.height, b.y + b.height);
+    return {left, top, std::max(0.0f, right - left), std::max(0.0f, bottom - top)};
+}
+
+bool IsFocusable(const UiSystem::Entry& entry) {
+    const Button* button = entry.object->GetComponent<Button>();
+    return button && entry.interactive && button->IsInteractable() && button->IsActiveAndEnabled() &&
+           entry.clip.width > 0.0f && entry.clip.height > 0.0f;
+}
+
+// The keys that navigate, submit and cancel; the pad's d-pad and face buttons arrive as keys too.
+constexpr KeyCode kUpKeys[] = {KeyCode::UpArrow, KeyCode::GamepadDpadUp};
+constexpr KeyCode kDownKeys[] = {KeyCode::DownArrow, KeyCode::GamepadDpadDown};
+constexpr KeyCode kLeftKeys[] = {KeyCode::LeftArrow, KeyCode::GamepadDpadLeft};
+constexpr KeyCode kRightKeys[] = {KeyCode::RightArrow, KeyCode::GamepadDpadRight};
+constexpr KeyCode kSubmitKeys[] = {KeyCode::Return, KeyCode::GamepadSouth};
+constexpr KeyCode kCancelKeys[] = {KeyCode::Escape, KeyCode::GamepadEast};
+
+template <size_t N>
+bool AnyDown(const InputSystem& input, const KeyCode (&keys)[N]) {
+    for (KeyCode key : keys) {
+        if (input.GetKeyDown(key))
+            return true;
+    }
+    return false;
+}
+
+template <size_t N>
+bool AnyUp(const InputSystem& input, const KeyCode (&keys)[N]) {
+    for (KeyCode key : keys) {
+        if (input.GetKeyUp(key))
+            return true;
+    }
     return false;
 }
 
@@ -51,6 +95,7 @@ UiSystem::UiSystem(World& world) : Subsystem(world), m_input(world.System<InputS
     // Created after the input system, so pointers are routed inside its BeginFrame.
     m_input.SetPointerRouter(this);
     m_entries.reserve(256);
+    m_focusable.reserve(64);
     m_captures.reserve(InputSystem::kMaxPointers);
     m_buttons.reserve(64);
 }
@@ -83,12 +128,17 @@ void UiSystem::Layout() {
     const ScreenRect screenRect{0, 0, screen.x, screen.y};
     for (size_t i = 0; i < m_sorted.size(); ++i) {
         const float scale = m_sorted[i]->ScaleFor(screen);
-        LayoutChildren(m_sorted[i]->GetTransform(), screenRect, scale, static_cast<int>(i));
+        Inherited root{screenRect, 1.0f, true};
+        if (const PanelFade* fade = m_sorted[i]->GetComponent<PanelFade>(); fade && fade->IsActiveAndEnabled()) {
+            root.alpha = fade->Alpha();
+            root.interactive = !fade->IsFadingOut();
+        }
+        LayoutChildren(m_sorted[i]->GetTransform(), screenRect, scale, static_cast<int>(i), root);
     }
 }
 
 void UiSystem::LayoutChildren(const Transform& parent, const ScreenRect& parentRect, float scale,
-                              int canvasIndex) {
+                              int canvasIndex, const Inherited& inherited) {
     for (Transform* child : parent.Children()) {
         GameObject& object = child->GetGameObject();
         if (!object.ActiveInHierarchy())
@@ -98,15 +148,47 @@ void UiSystem::LayoutChildren(const Transform& parent, const ScreenRect& parentR
             rect = placement->Layout().Place(parentRect, scale);
             placement->SetScreenRectangle(rect);
         }
-        m_entries.push_back({&object, rect, canvasIndex, scale});
-        LayoutChildren(*child, rect, scale, canvasIndex);
+        Inherited own = inherited;
+        if (const PanelFade* fade = object.GetComponent<PanelFade>(); fade && fade->IsActiveAndEnabled()) {
+            own.alpha *= fade->Alpha();
+            own.interactive = own.interactive && !fade->IsFadingOut();
+        }
+        m_entries.push_back({&object, rect, own.clip, canvasIndex, scale, own.alpha, own.interactive});
+        if (ScrollView* view = object.GetComponent<ScrollView>(); view && view->IsActiveAndEnabled()) {
+            LayoutScrollContent(*view, *child, rect, scale, canvasIndex, own);
+        } else {
+            LayoutChildren(*child, rect, scale, canvasIndex, own);
+        }
+    }
+}
+
+void UiSystem::LayoutScrollContent(ScrollView& view, const Transform& viewport, const ScreenRect& viewportRect,
+                                   float scale, int canvasIndex, const Inherited& inherited) {
+    // The content is laid out where it would stand unscrolled, measured, then moved up by the scroll.
+    const size_t first = m_entries.size();
+    Inherited inside = inherited;
+    inside.clip = Intersect(inherited.clip, viewportRect);
+    LayoutChildren(viewport, viewportRect, scale, canvasIndex, inside);
+    float bottom = viewportRect.y + viewportRect.height;
+    for (size_t i = first; i < m_entries.size(); ++i)
+        bottom = std::max(bottom, m_entries[i].rect.y + m_entries[i].rect.height);
+    if (scale > 0.0f)
+        view.SetMaxScroll((bottom - viewportRect.y - viewportRect.height) / scale);
+    const float shift = view.Scroll() * scale;
+    for (size_t i = first; i < m_entries.size(); ++i) {
+        Entry& entry = m_entries[i];
+        entry.rect.y -= shift;
+        if (auto* placement = entry.object->GetComponent<RectTransform>())
+            placement->SetScreenRectangle(entry.rect);
     }
 }
 
 GameObject* UiSystem::HitTest(Point2 point) const {
     for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
-        if (it->rect.Contains(point) && TakesPointers(*it->object))
+        if (it->interactive && it->rect.Contains(point) && it->clip.Contains(point) &&
+            TakesPointers(*it->object)) {
             return it->object;
+        }
     }
     return nullptr;
 }
@@ -134,7 +216,9 @@ void UiSystem::RoutePointers(std::span<const Pointer> pointers) {
         if (pointer.up)
             PointerUp(pointer);
     }
+    ScrollByWheel();
     HandleHotkeys();
+    HandleNavigation();
 }
 
 void UiSystem::PointerDown(const Pointer& pointer) {
@@ -166,6 +250,10 @@ void UiSystem::PointerDrag(const Pointer& pointer) {
     }
     if (auto* slider = target->GetComponent<Slider>(); slider && slider->IsInteractable())
         SlideTo(*slider, pointer, rect);
+    if (auto* view = target->GetComponent<ScrollView>(); view && view->IsActiveAndEnabled()) {
+        if (const Entry* entry = EntryOf(*target); entry && entry->scale > 0.0f)
+            view->SetScroll(view->Scroll() - pointer.delta.y / entry->scale);
+    }
 }
 
 void UiSystem::PointerUp(const Pointer& pointer) {
@@ -197,6 +285,181 @@ void UiSystem::HandleHotkeys() {
             button->Press();
         if (m_input.GetKeyUp(button->Hotkey()))
             button->Lift(true);
+    }
+}
+
+void UiSystem::ScrollByWheel() {
+    const float steps = m_input.MouseWheel();
+    if (steps == 0.0f)
+        return;
+    const Point2 mouse = m_input.MousePosition();
+    for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
+        ScrollView* view = it->object->GetComponent<ScrollView>();
+        if (view && view->IsActiveAndEnabled() && it->interactive && it->rect.Contains(mouse) &&
+            it->clip.Contains(mouse)) {
+            view->ScrollByWheel(steps);
+            return;
+        }
+    }
+}
+
+const UiSystem::Entry* UiSystem::EntryOf(const GameObject& object) const {
+    for (const Entry& entry : m_entries) {
+        if (entry.object == &object)
+            return &entry;
+    }
+    return nullptr;
+}
+
+void UiSystem::SetFocus(Button* button) {
+    if (Button* old = m_focus.Get())
+        old->SetFocused(false);
+    m_focus = button;
+    if (button) {
+        button->SetFocused(true);
+        m_showFocus = true;
+        ScrollIntoView(button->GetGameObject());
+    }
+}
+
+int UiSystem::NavigationCanvas() const {
+    for (int i = static_cast<int>(m_sorted.size()) - 1; i >= 0; --i) {
+        if (!m_sorted[static_cast<size_t>(i)]->Navigable())
+            continue;
+        for (const Entry& entry : m_entries) {
+            if (entry.canvasIndex == i && IsFocusable(entry))
+                return i;
+        }
+    }
+    return -1;
+}
+
+void UiSystem::CollectFocusable(int canvasIndex) {
+    m_focusable.clear();
+    for (const Entry& entry : m_entries) {
+        if (entry.canvasIndex == canvasIndex && IsFocusable(entry))
+            m_focusable.push_back(&entry);
+    }
+}
+
+void UiSystem::HandleNavigation() {
+    // The mouse moving or a finger touching hands the screen back to pointers: the ring hides.
+    const Point2 mouse = m_input.MousePosition();
+    if (mouse != m_lastMouse && m_lastMouse.x >= 0.0f)
+        m_showFocus = false;
+    m_lastMouse = mouse;
+    if (!m_input.Pointers().empty())
+        m_showFocus = false;
+
+    const int canvas = NavigationCanvas();
+    if (canvas < 0) {
+        SetFocus(nullptr);
+        m_showFocus = false;
+        return;
+    }
+    CollectFocusable(canvas);
+    const Button* focus = m_focus.Get();
+    const bool focusValid = focus && std::any_of(m_focusable.begin(), m_focusable.end(), [&](const Entry* e) {
+                                return e->object == &focus->GetGameObject();
+                            });
+    if (!focusValid && m_focus.Get())
+        SetFocus(nullptr);
+
+    if (AnyDown(m_input, kCancelKeys)) {
+        for (const Entry* entry : m_focusable) {
+            if (Button* button = entry->object->GetComponent<Button>(); button->IsCancel()) {
+                button->Press();
+                button->Lift(true);
+                return;
+            }
+        }
+    }
+    const bool shift = m_input.GetKey(KeyCode::LeftShift) || m_input.GetKey(KeyCode::RightShift);
+    if (m_input.GetKeyDown(KeyCode::Tab))
+        StepFocus(shift ? -1 : 1);
+    else if (AnyDown(m_input, kUpKeys))
+        MoveFocus({0.0f, -1.0f});
+    else if (AnyDown(m_input, kDownKeys))
+        MoveFocus({0.0f, 1.0f});
+    else if (AnyDown(m_input, kLeftKeys))
+        MoveFocus({-1.0f, 0.0f});
+    else if (AnyDown(m_input, kRightKeys))
+        MoveFocus({1.0f, 0.0f});
+
+    if (AnyDown(m_input, kSubmitKeys)) {
+        if (Button* button = m_focus.Get(); button && m_showFocus) {
+            button->Press();
+            m_keyPressed = button;
+        } else {
+            StepFocus(0);  // the first press only shows where the focus is
+        }
+    }
+    if (AnyUp(m_input, kSubmitKeys)) {
+        if (Button* button = m_keyPressed.Get())
+            button->Lift(button == m_focus.Get());
+        m_keyPressed = nullptr;
+    }
+}
+
+void UiSystem::StepFocus(int step) {
+    if (m_focusable.empty())
+        return;
+    const int count = static_cast<int>(m_focusable.size());
+    int index = -1;
+    for (int i = 0; i < count; ++i) {
+        if (m_focus.Get() && m_focusable[static_cast<size_t>(i)]->object == &m_focus.Get()->GetGameObject())
+            index = i;
+    }
+    const int next = index < 0 ? 0 : ((index + step) % count + count) % count;
+    SetFocus(m_focusable[static_cast<size_t>(next)]->object->GetComponent<Button>());
+}
+
+void UiSystem::MoveFocus(Point2 direction) {
+    const Button* focus = m_focus.Get();
+    const Entry* from = focus && m_showFocus ? EntryOf(focus->GetGameObject()) : nullptr;
+    if (!from) {
+        StepFocus(0);
+        return;
+    }
+    // The nearest button ahead, with sideways distance weighing double so that rows and columns win.
+    const Point2 origin = from->rect.Center();
+    const Entry* best = nullptr;
+    float bestScore = 0.0f;
+    for (const Entry* entry : m_focusable) {
+        const Point2 d = entry->rect.Center() - origin;
+        const float ahead = d.x * direction.x + d.y * direction.y;
+        if (entry == from || ahead <= 1.0f)
+            continue;
+        const float aside = std::abs(d.x * direction.y - d.y * direction.x);
+        const float score = ahead + 2.0f * aside;
+        if (!best || score < bestScore) {
+            best = entry;
+            bestScore = score;
+        }
+    }
+    if (best)
+        SetFocus(best->object->GetComponent<Button>());
+}
+
+void UiSystem::ScrollIntoView(const GameObject& object) {
+    // The nearest scroll view above the object scrolls so that the object's rectangle is inside it.
+    const Entry* entry = EntryOf(object);
+    if (!entry)
+        return;
+    for (const Transform* up = object.GetTransform().Parent(); up; up = up->Parent()) {
+        ScrollView* view = up->GetGameObject().GetComponent<ScrollView>();
+        if (!view)
+            continue;
+        const Entry* viewport = EntryOf(up->GetGameObject());
+        if (!viewport || viewport->scale <= 0.0f)
+            return;
+        const float top = entry->rect.y - viewport->rect.y;
+        const float bottom = top + entry->rect.height - viewport->rect.height;
+        if (top < 0.0f)
+            view->SetScroll(view->Scroll() + top / viewport->scale);
+        else if (bottom > 0.0f)
+            view->SetScroll(view->Scroll() + bottom / viewport->scale);
+        return;
     }
 }
 

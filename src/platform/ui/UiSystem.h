@@ -6,7 +6,12 @@
 // on-screen control, or an image marked as raycast target), searching canvases from the highest sort order
 // and, inside a canvas, later siblings and children first. Only that widget sees the pointer; if it is not
 // interactable the press goes nowhere. The widget keeps the pointer until it lifts. Button hotkeys are
-// handled here too. Click handlers run at the start of the frame, before the fixed steps.
+// handled here too, and so are the wheel over a scroll view and keyboard / game-pad navigation of the
+// topmost navigable canvas (Canvas::Navigable). Click handlers run at the start of the frame, before the
+// fixed steps.
+//
+// Panels under a PanelFade draw at its opacity; while one fades out it takes no pointers or focus.
+// Widgets inside a ScrollView are moved by its scroll and clipped to its viewport.
 // Works headless: layout and hit tests need no window.
 
 #include <functional>
@@ -20,13 +25,14 @@
 #include "platform/input/ScreenRect.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Subsystem.h"
+#include "platform/ui/Button.h"
 
 namespace sky {
 
-class Button;
 class Canvas;
 class InputSystem;
 class RenderSystem;
+class ScrollView;
 class UiRenderer;
 class Window;
 
@@ -42,8 +48,11 @@ public:
     struct Entry {
         GameObject* object;  ///< valid only until the next layout
         ScreenRect rect;
+        ScreenRect clip;  ///< drawing and pointers are limited to this (the screen, or a scroll viewport)
         int canvasIndex;
-        float scale;  ///< pixels per canvas unit of its canvas
+        float scale;        ///< pixels per canvas unit of its canvas
+        float alpha;        ///< opacity from the panel fades above it, 0..1
+        bool interactive;   ///< false inside a panel that fades out
     };
     /// Lays out every active canvas now (done each frame before routing).
     void Layout();
@@ -51,6 +60,12 @@ public:
     std::span<const Entry> Entries() const { return m_entries; }
     /// The topmost widget object that takes pointers at `point`, or null.
     GameObject* HitTest(Point2 point) const;
+    /// The button that keyboard / game-pad navigation rests on, or null.
+    Button* FocusedButton() const { return m_focus.Get(); }
+    /// Puts the navigation focus on `button` (null clears it); the ring shows from now on.
+    void SetFocus(Button* button);
+    /// Whether the focus ring is drawn (after navigation keys, until the mouse moves or a finger touches).
+    bool ShowsFocus() const { return m_showFocus; }
 
     void RoutePointers(std::span<const Pointer> pointers) override;
 
@@ -72,7 +87,23 @@ private:
         int pointer;
         Ref<GameObject> target;
     };
-    void LayoutChildren(const Transform& parent, const ScreenRect& parentRect, float scale, int canvasIndex);
+    struct Inherited {
+        ScreenRect clip;
+        float alpha;
+        bool interactive;
+    };
+    void LayoutChildren(const Transform& parent, const ScreenRect& parentRect, float scale, int canvasIndex,
+                        const Inherited& inherited);
+    void LayoutScrollContent(ScrollView& view, const Transform& viewport, const ScreenRect& viewportRect,
+                             float scale, int canvasIndex, const Inherited& inherited);
+    void ScrollByWheel();
+    void HandleNavigation();
+    int NavigationCanvas() const;
+    void CollectFocusable(int canvasIndex);
+    void MoveFocus(Point2 direction);
+    void StepFocus(int step);
+    void ScrollIntoView(const GameObject& object);
+    const Entry* EntryOf(const GameObject& object) const;
     void PointerDown(const Pointer& pointer);
     void PointerDrag(const Pointer& pointer);
     void PointerUp(const Pointer& pointer);
@@ -86,6 +117,11 @@ private:
     std::vector<Entry> m_entries;
     std::vector<Capture> m_captures;
     std::vector<Button*> m_buttons;
+    std::vector<const Entry*> m_focusable;
+    Ref<Button> m_focus;
+    Ref<Button> m_keyPressed;  ///< pressed by the submit key, clicked when it lifts
+    bool m_showFocus = false;
+    Point2 m_lastMouse{-1.0f, -1.0f};
     std::function<void(const std::string&)> m_clickSound;
     std::unique_ptr<UiRenderer> m_renderer;
 };

@@ -16,13 +16,14 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFonts.h"
 #include "platform/ui/UiTextures.h"
+#include "platform/ui/UiTheme.h"
 
 namespace sky {
 
 namespace {
 
 // The look, in canvas units (times the canvas scale) and colours.
-constexpr float kCornerRadius = 8.0f;
+constexpr float kCornerRadius = UiTheme::kCornerRadius;
 constexpr float kRingWidth = 2.5f;
 constexpr float kKnobFraction = 0.42f;                   ///< knob radius over base radius
 constexpr float kDimmed = 0.4f;                          ///< alpha of controls that take no input
@@ -36,7 +37,7 @@ constexpr Color kLabelPressed{0.08f, 0.1f, 0.14f, 1.0f};
 constexpr Color kPadFill{1.0f, 1.0f, 1.0f, 0.04f};
 constexpr Color kPadEdge{1.0f, 1.0f, 1.0f, 0.14f};
 constexpr Color kTrack{1.0f, 1.0f, 1.0f, 0.3f};
-constexpr Color kTrackFill{0.26f, 0.66f, 1.0f, 0.95f};
+constexpr Color kTrackFill = UiTheme::kAccent;
 constexpr Color kHandle{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kShadow{0.0f, 0.0f, 0.0f, 0.3f};
 
@@ -64,19 +65,31 @@ uint32_t WidgetPainter::Pack(const Color& color, float fade) {
     return ImGui::ColorConvertFloat4ToU32({color.r, color.g, color.b, color.a * fade});
 }
 
-void WidgetPainter::Paint(ImDrawList& list, const UiSystem::Entry& entry, const GameObject* hovered) {
+void WidgetPainter::Paint(ImDrawList& list, const UiSystem::Entry& entry, const GameObject* hovered,
+                          bool showFocus) {
+    if (entry.alpha <= 0.0f || entry.clip.width <= 0.0f || entry.clip.height <= 0.0f)
+        return;
+    m_alpha = entry.alpha;
+    list.PushClipRect(TopLeft(entry.clip), BottomRight(entry.clip), true);
     const GameObject& object = *entry.object;
     const ScreenRect& rect = entry.rect;
     const Button* button = object.GetComponent<Button>();
-    const Color tint =
-        button && button->IsActiveAndEnabled() ? button->CurrentTint(hovered == &object) : Color::White();
+    const bool liveButton = button && button->IsActiveAndEnabled();
+    const bool focused = liveButton && showFocus && button->IsFocused();
     const Image* image = object.GetComponent<Image>();
     const bool hasImage = image && image->IsActiveAndEnabled();
-    if (hasImage) {
-        PaintImage(list, *image, rect, tint, entry.scale);
-    } else if (button && button->IsActiveAndEnabled()) {
-        list.AddRectFilled(TopLeft(rect), BottomRight(rect), Pack(tint), kCornerRadius * entry.scale);
+    if (liveButton && button->Style() != ButtonStyle::Tint) {
+        PaintThemedButton(list, *button, rect, hovered == &object, entry.scale);
+    } else {
+        const Color tint = liveButton ? button->CurrentTint(hovered == &object) : Color::White();
+        if (hasImage) {
+            PaintImage(list, *image, rect, tint, entry.scale);
+        } else if (liveButton) {
+            list.AddRectFilled(TopLeft(rect), BottomRight(rect), Col(tint), kCornerRadius * entry.scale);
+        }
     }
+    if (focused)
+        PaintFocusRing(list, rect, entry.scale);
     if (const Slider* slider = object.GetComponent<Slider>(); slider && slider->IsActiveAndEnabled())
         PaintSlider(list, *slider, rect, entry.scale);
     // On-screen controls draw their own face unless the content gives them a picture.
@@ -90,8 +103,68 @@ void WidgetPainter::Paint(ImDrawList& list, const UiSystem::Entry& entry, const 
     }
     if (const auto* map = object.GetComponent<Minimap>(); map && map->IsActiveAndEnabled())
         PaintMinimap(list, *map, rect, entry.scale);
-    if (const Text* text = object.GetComponent<Text>(); text && text->IsActiveAndEnabled())
-        PaintText(list, *text, rect, entry.scale);
+    if (const Text* text = object.GetComponent<Text>(); text && text->IsActiveAndEnabled()) {
+        // A label on a button that takes no clicks dims with it; a pressed face carries its label down.
+        const bool dim = liveButton && !button->IsInteractable();
+        m_alpha = entry.alpha * (dim ? UiTheme::kDisabledAlpha : 1.0f);
+        ScreenRect textRect = rect;
+        if (liveButton && button->IsPressed() && button->Style() != ButtonStyle::Tint)
+            textRect.y += UiTheme::kPressedDrop * entry.scale;
+        PaintText(list, *text, textRect, entry.scale);
+    }
+    list.PopClipRect();
+}
+
+uint32_t WidgetPainter::Col(const Color& color, float fade) const {
+    return Pack(color, fade * m_alpha);
+}
+
+void WidgetPainter::PaintThemedButton(ImDrawList& list, const Button& button, const ScreenRect& rect,
+                                      bool hovered, float scale) {
+    Color face = UiTheme::kInk;
+    Color edge = UiTheme::kPanelEdge;
+    switch (button.Style()) {
+        case ButtonStyle::Primary:
+            face = button.IsPressed() ? UiTheme::kAccentDeep : hovered || button.IsFocused() ? UiTheme::kAccentBright : UiTheme::kAccent;
+            edge = {1, 1, 1, 0.22f};
+            break;
+        case ButtonStyle::Secondary:
+            face = button.IsPressed() ? Color{0.05f, 0.06f, 0.08f, 0.95f}
+                   : hovered || button.IsFocused() ? Color{0.17f, 0.21f, 0.26f, 0.95f}
+                                                   : Color{0.11f, 0.13f, 0.17f, 0.92f};
+            edge = hovered || button.IsFocused() ? Color{UiTheme::kAccent.r, UiTheme::kAccent.g, UiTheme::kAccent.b, 0.9f} : UiTheme::kPanelEdge;
+            break;
+        case ButtonStyle::Quiet:
+            face = button.IsPressed() ? Color{1, 1, 1, 0.16f} : hovered ? Color{1, 1, 1, 0.08f} : Color::Clear();
+            edge = Color::Clear();
+            break;
+        case ButtonStyle::Tint:
+            break;
+    }
+    const float fade = button.IsInteractable() ? 1.0f : UiTheme::kDisabledAlpha;
+    const float rounding = UiTheme::kCornerRadius * scale;
+    const float drop = button.IsPressed() ? UiTheme::kPressedDrop * scale : 0.0f;
+    const ImVec2 min{rect.x, rect.y + drop};
+    const ImVec2 max{rect.x + rect.width, rect.y + rect.height + drop};
+    if (button.Style() != ButtonStyle::Quiet && !button.IsPressed()) {
+        // A soft drop shadow lifts the face off the backdrop.
+        list.AddRectFilled({min.x, min.y + 3.0f * scale}, {max.x, max.y + 3.0f * scale}, Col(kShadow, fade),
+                           rounding);
+    }
+    list.AddRectFilled(min, max, Col(face, fade), rounding);
+    // The upper half of a solid face catches a little light.
+    if (button.Style() != ButtonStyle::Quiet) {
+        list.AddRectFilled(min, {max.x, min.y + (max.y - min.y) * 0.5f}, Col({1, 1, 1, 0.06f}, fade), rounding,
+                           ImDrawFlags_RoundCornersTop);
+    }
+    if (edge.a > 0.0f)
+        list.AddRect(min, max, Col(edge, fade), rounding, 0, UiTheme::kEdgeWidth * scale);
+}
+
+void WidgetPainter::PaintFocusRing(ImDrawList& list, const ScreenRect& rect, float scale) {
+    const float gap = UiTheme::kFocusRingGap * scale;
+    list.AddRect({rect.x - gap, rect.y - gap}, {rect.x + rect.width + gap, rect.y + rect.height + gap},
+                 Col(UiTheme::kAmber), (UiTheme::kCornerRadius + UiTheme::kFocusRingGap) * scale, 0, UiTheme::kFocusRingWidth * scale);
 }
 
 void WidgetPainter::PaintMinimap(ImDrawList& list, const Minimap& map, const ScreenRect& rect, float scale) {
@@ -140,7 +213,7 @@ void WidgetPainter::PaintMinimap(ImDrawList& list, const Minimap& map, const Scr
 
 void WidgetPainter::PaintImage(ImDrawList& list, const Image& image, const ScreenRect& rect,
                                const Color& tint, float scale) {
-    const uint32_t colour = Pack(image.GetColor() * tint);
+    const uint32_t colour = Col(image.GetColor() * tint);
     const uint32_t texture = m_textures.TextureOf(image);
     switch (image.GetFillMethod()) {
         case FillMethod::Radial:
@@ -162,8 +235,13 @@ void WidgetPainter::PaintImage(ImDrawList& list, const Image& image, const Scree
     if (texture != 0) {
         list.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)), TopLeft(rect),
                       BottomRight(rect), {0, 0}, {1, 1}, colour);
+    } else if (image.IsPanel()) {
+        const float rounding = UiTheme::kPanelRadius * scale;
+        list.AddRectFilled(TopLeft(rect), BottomRight(rect), colour, rounding);
+        list.AddRect(TopLeft(rect), BottomRight(rect), Col(UiTheme::kPanelEdge), rounding, 0,
+                     UiTheme::kEdgeWidth * scale);
     } else {
-        list.AddRectFilled(TopLeft(rect), BottomRight(rect), colour, kCornerRadius * scale);
+        list.AddRectFilled(TopLeft(rect), BottomRight(rect), colour, image.IsSquare() ? 0.0f : kCornerRadius * scale);
     }
 }
 
@@ -195,6 +273,16 @@ void WidgetPainter::PaintFan(ImDrawList& list, const ScreenRect& rect, float amo
 }
 
 void WidgetPainter::PaintSlider(ImDrawList& list, const Slider& slider, const ScreenRect& rect, float scale) {
+    if (!slider.HasHandle()) {
+        // A progress bar: a full-height rounded track filled from the left in the accent colour.
+        const float rounding = rect.height * 0.5f;
+        list.AddRectFilled(TopLeft(rect), BottomRight(rect), Col(kTrack), rounding);
+        const float fill = rect.width * slider.Value();
+        if (fill >= rect.height * 0.5f) {
+            list.AddRectFilled(TopLeft(rect), {rect.x + fill, rect.y + rect.height}, Col(kTrackFill), rounding);
+        }
+        return;
+    }
     const float fade = slider.IsInteractable() ? 1.0f : kDimmed;
     const float radius = std::min(rect.height * 0.5f, 14.0f * scale);
     const float trackHalf = std::max(2.0f, radius * 0.35f);
@@ -202,12 +290,12 @@ void WidgetPainter::PaintSlider(ImDrawList& list, const Slider& slider, const Sc
     const float right = rect.x + rect.width - radius;
     const float middle = rect.y + rect.height * 0.5f;
     const float knobX = left + (right - left) * slider.Value();
-    list.AddRectFilled({left, middle - trackHalf}, {right, middle + trackHalf}, Pack(kTrack, fade),
+    list.AddRectFilled({left, middle - trackHalf}, {right, middle + trackHalf}, Col(kTrack, fade),
                        trackHalf);
-    list.AddRectFilled({left, middle - trackHalf}, {knobX, middle + trackHalf}, Pack(kTrackFill, fade),
+    list.AddRectFilled({left, middle - trackHalf}, {knobX, middle + trackHalf}, Col(kTrackFill, fade),
                        trackHalf);
-    list.AddCircleFilled({knobX, middle + scale * 1.5f}, radius, Pack(kShadow, fade));
-    list.AddCircleFilled({knobX, middle}, radius, Pack(kHandle, fade));
+    list.AddCircleFilled({knobX, middle + scale * 1.5f}, radius, Col(kShadow, fade));
+    list.AddCircleFilled({knobX, middle}, radius, Col(kHandle, fade));
 }
 
 void WidgetPainter::PaintStick(ImDrawList& list, const OnScreenStick& stick, const ScreenRect& rect,
@@ -216,8 +304,8 @@ void WidgetPainter::PaintStick(ImDrawList& list, const OnScreenStick& stick, con
     const ImVec2 centre = ToIm(rect.Center());
     const float radius = Radius(rect);
     if (face) {
-        list.AddCircleFilled(centre, radius, Pack(kGlassDark, fade));
-        list.AddCircle(centre, radius - kRingWidth * scale * 0.5f, Pack(kGlassRing, fade), 0,
+        list.AddCircleFilled(centre, radius, Col(kGlassDark, fade));
+        list.AddCircle(centre, radius - kRingWidth * scale * 0.5f, Col(kGlassRing, fade), 0,
                        kRingWidth * scale);
     }
     // Full deflection puts the knob's centre on the rectangle's edge; y is up the screen.
@@ -225,8 +313,8 @@ void WidgetPainter::PaintStick(ImDrawList& list, const OnScreenStick& stick, con
     const ImVec2 knob{centre.x + deflection.x * rect.width * 0.5f,
                       centre.y - deflection.y * rect.height * 0.5f};
     const float knobRadius = radius * kKnobFraction;
-    list.AddCircleFilled({knob.x, knob.y + 2.0f * scale}, knobRadius, Pack(kShadow, fade));
-    list.AddCircleFilled(knob, knobRadius, Pack(stick.HeldBy() >= 0 ? kKnobHeld : kKnob, fade));
+    list.AddCircleFilled({knob.x, knob.y + 2.0f * scale}, knobRadius, Col(kShadow, fade));
+    list.AddCircleFilled(knob, knobRadius, Col(stick.HeldBy() >= 0 ? kKnobHeld : kKnob, fade));
 }
 
 // The pad is an invisible drag area (it usually covers half the screen); it lights up only while a finger or
@@ -237,8 +325,8 @@ void WidgetPainter::PaintTouchPad(ImDrawList& list, const OnScreenTouchPad& pad,
         return;
     const float fade = pad.IsLive() ? 1.0f : kDimmed;
     const float rounding = kCornerRadius * 2.0f * scale;
-    list.AddRectFilled(TopLeft(rect), BottomRight(rect), Pack(kPadFill, fade), rounding);
-    list.AddRect(TopLeft(rect), BottomRight(rect), Pack(kPadEdge, fade), rounding, 0, scale * 1.5f);
+    list.AddRectFilled(TopLeft(rect), BottomRight(rect), Col(kPadFill, fade), rounding);
+    list.AddRect(TopLeft(rect), BottomRight(rect), Col(kPadEdge, fade), rounding, 0, scale * 1.5f);
 }
 
 void WidgetPainter::PaintRoundButton(ImDrawList& list, const OnScreenButton& button, const ScreenRect& rect,
@@ -247,8 +335,8 @@ void WidgetPainter::PaintRoundButton(ImDrawList& list, const OnScreenButton& but
     const ImVec2 centre = ToIm(rect.Center());
     const float radius = Radius(rect);
     const bool pressed = button.IsPressed();
-    list.AddCircleFilled(centre, radius, Pack(pressed ? kFacePressed : kGlassDark, fade));
-    list.AddCircle(centre, radius - kRingWidth * scale * 0.5f, Pack(kGlassRing, fade), 0, kRingWidth * scale);
+    list.AddCircleFilled(centre, radius, Col(pressed ? kFacePressed : kGlassDark, fade));
+    list.AddCircle(centre, radius - kRingWidth * scale * 0.5f, Col(kGlassRing, fade), 0, kRingWidth * scale);
     // The label fits inside the circle: start from a size that suits the radius, shrink for long names.
     const std::string& name = button.ButtonName();
     float size = radius * 0.5f;
@@ -260,11 +348,11 @@ void WidgetPainter::PaintRoundButton(ImDrawList& list, const OnScreenButton& but
     }
     const float finalWidth = UiFonts::Measure(*font, name, size);
     list.AddText(font, size, {centre.x - finalWidth * 0.5f, centre.y - size * 0.5f},
-                 Pack(pressed ? kLabelPressed : kLabel, fade), name.data(), name.data() + name.size());
+                 Col(pressed ? kLabelPressed : kLabel, fade), name.data(), name.data() + name.size());
 }
 
 void WidgetPainter::PaintText(ImDrawList& list, const Text& text, const ScreenRect& rect, float scale) {
-    const uint32_t colour = Pack(text.GetColor());
+    const uint32_t colour = Col(text.GetColor());
     for (const TextPiece& piece :
          m_layout.Place(text.Runs(), scale, rect.width, rect.height, text.Alignment())) {
         list.AddText(m_fonts.Regular(piece.size), piece.size, {rect.x + piece.x, rect.y + piece.y}, colour,

@@ -14,6 +14,7 @@ struct ImDrawList;
 
 namespace sky {
 
+class Button;
 class Image;
 class Minimap;
 class OnScreenButton;
@@ -27,13 +28,19 @@ class WidgetPainter {
 public:
     WidgetPainter(const UiFonts& fonts, UiTextures& textures);
 
-    /// Draws `entry`; `hovered` is the widget object under the mouse (for the button's hover tint), or null.
-    void Paint(ImDrawList& list, const UiSystem::Entry& entry, const GameObject* hovered);
+    /// Draws `entry` at its opacity inside its clip; `hovered` is the widget object under the mouse (for the
+    /// button's hover state), or null; `showFocus` draws the navigation focus ring.
+    void Paint(ImDrawList& list, const UiSystem::Entry& entry, const GameObject* hovered, bool showFocus);
 
     /// A colour as ImGui packs it (components clamped to 0..1), alpha multiplied by `fade`.
     static uint32_t Pack(const Color& color, float fade = 1.0f);
 
 private:
+    /// `color` packed with the current widget's opacity (and `fade`) applied.
+    uint32_t Col(const Color& color, float fade = 1.0f) const;
+    void PaintThemedButton(ImDrawList& list, const Button& button, const ScreenRect& rect, bool hovered,
+                           float scale);
+    void PaintFocusRing(ImDrawList& list, const ScreenRect& rect, float scale);
     void PaintImage(ImDrawList& list, const Image& image, const ScreenRect& rect, const Color& tint,
                     float scale);
     void PaintFan(ImDrawList& list, const ScreenRect& rect, float amount, uint32_t texture, uint32_t colour);
@@ -49,6 +56,7 @@ private:
     const UiFonts& m_fonts;
     UiTextures& m_textures;
     TextLayout m_layout;
+    float m_alpha = 1.0f;  ///< opacity of the widget being drawn
 };
 
 }  // namespace sky

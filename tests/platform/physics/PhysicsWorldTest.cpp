@@ -112,6 +112,21 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"SolidWithTriggersIgnored", 0, false, LayerMask::All(), QueryTriggers::Ignore, true}),
     [](const auto& test) { return std::string(test.param.name); });
 
+TEST(PhysicsWorldTest, QueriesReachLayersThatIgnoreTheDefaultLayer) {
+    PhysicsScene scene(nlohmann::json{
+        {"layers", {{"12", "Ghosts"}}},
+        {"ignoredLayerPairs", nlohmann::json::array({nlohmann::json::array({"Default", "Ghosts"})})}});
+    constexpr int kGhosts = 12;
+    scene.Box("Ghost", {0, 0, 5}, {2, 2, 2}, 1.0f, kGhosts);
+    PhysicsWorld& physics = scene.Physics();
+    const LayerMask ghosts = LayerMask::Of(kGhosts);
+    RaycastHit hit;
+    EXPECT_TRUE(physics.Raycast({0, 0, 0}, {0, 0, 1}, hit, 100.0f, ghosts)) << "Raycast";
+    EXPECT_TRUE(physics.SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, hit, 100.0f, ghosts)) << "SphereCast";
+    std::vector<Collider*> found;
+    EXPECT_EQ(physics.OverlapSphere({0, 0, 4}, 0.5f, found, ghosts), 1u) << "OverlapSphere";
+}
+
 TEST(PhysicsWorldTest, MaskedOutColliderDoesNotHideTheOneBehind) {
     PhysicsScene scene;
     scene.Box("Glass", {0, 0, 3}, {2, 2, 0.2f}, 0.0f, kIgnoreRaycastLayer);
