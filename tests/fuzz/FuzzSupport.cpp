@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 
 #include "GameTypes.h"
 #include "platform/core/Log.h"
@@ -11,19 +12,28 @@
 
 namespace sky::fuzz {
 
-Engine& SharedEngine() {
-    static std::unique_ptr<Engine> engine = [] {
+void PrepareProcess() {
+    static std::once_flag once;
+    std::call_once(once, [] {
         Log::SetConsoleLevel(LogLevel::Off);
         skyline::RegisterGameTypes(TypeRegistry::Instance());
-        ProjectSettings settings;
-        std::string error;
-        if (!settings.Load(std::string(SKY_SOURCE_DIR) + "/content/settings/project.json", error))
-            std::abort();  // the fuzz targets need the project's real settings
-        settings.SetRoot(SKY_SOURCE_DIR);
-        WorldOptions options;
-        options.headless = true;
-        return Engine::CreateWithSettings(std::move(settings), options);
-    }();
+    });
+}
+
+std::unique_ptr<Engine> NewEngine() {
+    PrepareProcess();
+    ProjectSettings settings;
+    std::string error;
+    if (!settings.Load(std::string(SKY_SOURCE_DIR) + "/content/settings/project.json", error))
+        std::abort();  // the fuzz targets need the project's real settings
+    settings.SetRoot(SKY_SOURCE_DIR);
+    WorldOptions options;
+    options.headless = true;
+    return Engine::CreateWithSettings(std::move(settings), options);
+}
+
+Engine& SharedEngine() {
+    static const std::unique_ptr<Engine> engine = NewEngine();
     return *engine;
 }
 

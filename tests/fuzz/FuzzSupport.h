@@ -10,7 +10,11 @@
 
 namespace sky::fuzz {
 
-/// The engine every input of this process runs in (made on first use, logging off).
+/// Registers the game's types and turns logging off, once per process.
+void PrepareProcess();
+/// A new headless engine on the project's settings (logging off, the game's types registered).
+std::unique_ptr<Engine> NewEngine();
+/// One engine for every input of this process, for targets whose inputs leave no state behind.
 Engine& SharedEngine();
 
 /// Writes the input to this process's scratch file named `name` and returns its path.

@@ -29,20 +29,20 @@ void RequireFinitePoses(sky::World& world) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    sky::Engine& engine = sky::fuzz::SharedEngine();
     sky::InputScript script;
     std::string error;
     if (!sky::InputScript::Load(sky::fuzz::WriteInput(data, size, "input.input.json"), script, error))
         return 0;
-    if (!engine.LoadScene("MainPlayScene", error)) {
+    // A fresh game for each script that loads, so that no script depends on what an earlier one left behind.
+    const std::unique_ptr<sky::Engine> engine = sky::fuzz::NewEngine();
+    if (!engine->LoadScene("MainPlayScene", error)) {
         std::fprintf(stderr, "the main scene did not load: %s\n", error.c_str());
         std::abort();
     }
-    sky::World& world = engine.GetWorld();
+    sky::World& world = engine->GetWorld();
     world.System<sky::InputSystem>().PlayScript(std::move(script));
     for (int frame = 0; frame < kFramesPlayed; ++frame)
         world.RunFrame(1.0f / 60.0f);
     RequireFinitePoses(world);
-    world.DestroyAllNow();
     return 0;
 }

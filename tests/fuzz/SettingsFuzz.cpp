@@ -6,7 +6,7 @@
 #include "platform/services/PageOpener.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    sky::fuzz::SharedEngine();  // registers the types and turns logging off
+    sky::fuzz::PrepareProcess();
     const std::string path = sky::fuzz::WriteInput(data, size, "settings.json");
     std::string error;
     sky::PageOpener pages([](const std::vector<std::string>&, std::string&) { return true; });

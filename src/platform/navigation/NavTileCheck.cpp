@@ -23,6 +23,14 @@ struct TileArrays {
     const dtOffMeshConnection* offMeshCons = nullptr;
 };
 
+// Far beyond any level, and near enough that Detour's squared distances stay finite: past it a query finds
+// no nearest edge and reads through a null pointer.
+constexpr float kMaxCoordinate = 1.0e6f;
+
+bool IsPlausibleCoordinate(float value) {
+    return std::isfinite(value) && std::fabs(value) <= kMaxCoordinate;
+}
+
 int64_t Align4(int64_t bytes) {
     return (bytes + 3) & ~int64_t(3);
 }
@@ -51,11 +59,13 @@ std::string CheckCounts(const dtMeshHeader& h, int maxPolys) {
     if (h.detailMeshCount < h.offMeshBase)
         return Concat(h.detailMeshCount, " detail meshes, expected one per ground polygon (", h.offMeshBase,
                       ")");
-    const float bounds[] = {h.bmin[0], h.bmin[1], h.bmin[2], h.bmax[0], h.bmax[1], h.bmax[2], h.bvQuantFactor};
+    const float bounds[] = {h.bmin[0], h.bmin[1], h.bmin[2], h.bmax[0], h.bmax[1], h.bmax[2]};
     for (float value : bounds) {
-        if (!std::isfinite(value))
-            return "a tile bound that is not a finite number";
+        if (!IsPlausibleCoordinate(value))
+            return Concat("a tile bound of ", value, ", expected a number within ±", kMaxCoordinate, " m");
     }
+    if (!(h.bvQuantFactor > 0.0f && std::isfinite(h.bvQuantFactor)))
+        return Concat("a bounding-volume scale of ", h.bvQuantFactor, ", expected a positive number");
     return {};
 }
 
@@ -83,10 +93,10 @@ std::string LayOut(std::span<const unsigned char> data, const dtMeshHeader& h, T
     return {};
 }
 
-std::string CheckFinite(const float* values, int64_t count, const char* what) {
+std::string CheckPoints(const float* values, int64_t count, const char* what) {
     for (int64_t i = 0; i < count; ++i) {
-        if (!std::isfinite(values[i]))
-            return Concat(what, " ", i / 3, " is not a finite point");
+        if (!IsPlausibleCoordinate(values[i]))
+            return Concat(what, " ", i / 3, " is not a point within ±", kMaxCoordinate, " m");
     }
     return {};
 }
@@ -142,10 +152,11 @@ std::string CheckTreeAndLinks(const dtMeshHeader& h, const TileArrays& a) {
         if (con.poly < h.offMeshBase || con.poly >= h.polyCount)
             return Concat("off-mesh connection ", c, " names polygon ", con.poly,
                           ", expected one of the tile's off-mesh polygons");
-        if (std::string fault = CheckFinite(con.pos, 6, "off-mesh connection end"); !fault.empty())
+        if (std::string fault = CheckPoints(con.pos, 6, "off-mesh connection end"); !fault.empty())
             return fault;
-        if (!std::isfinite(con.rad))
-            return Concat("off-mesh connection ", c, " has a radius that is not a finite number");
+        if (!(con.rad >= 0.0f && con.rad <= kMaxCoordinate))
+            return Concat("off-mesh connection ", c, " has a radius of ", con.rad, ", expected 0..",
+                          kMaxCoordinate);
     }
     return {};
 }
@@ -162,9 +173,9 @@ std::string CheckNavTile(std::span<const unsigned char> data, int maxPolys) {
     if (fault.empty())
         fault = LayOut(data, header, arrays);
     if (fault.empty())
-        fault = CheckFinite(arrays.verts, int64_t(header.vertCount) * 3, "vertex");
+        fault = CheckPoints(arrays.verts, int64_t(header.vertCount) * 3, "vertex");
     if (fault.empty())
-        fault = CheckFinite(arrays.detailVerts, int64_t(header.detailVertCount) * 3, "detail vertex");
+        fault = CheckPoints(arrays.detailVerts, int64_t(header.detailVertCount) * 3, "detail vertex");
     if (fault.empty())
         fault = CheckPolygons(header, arrays);
     if (fault.empty())

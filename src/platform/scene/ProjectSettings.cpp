@@ -45,14 +45,12 @@ bool ReadLimit(const nlohmann::json& section, const char* key, T low, T high, T&
     if (!section.contains(key))
         return true;
     const auto& value = section[key];
-    if (!value.is_number_integer() ||
-        (value.is_number_unsigned() && value.get<uint64_t>() > uint64_t(high)) ||
-        (!value.is_number_unsigned() &&
-         (value.get<int64_t>() < int64_t(low) || value.get<int64_t>() > int64_t(high)))) {
+    int64_t number = 0;
+    if (!JsonWholeNumber(value, int64_t(low), int64_t(high), number)) {
         return Fail(error, file, Concat("/content/", key),
                     Concat("a whole number in ", low, "..", high, ", found ", JsonPreview(value)));
     }
-    out = static_cast<T>(value.get<int64_t>());
+    out = static_cast<T>(number);
     return true;
 }
 
