@@ -41,6 +41,7 @@
 #include "flow/GameManager.h"
 #include "flow/MainMenu.h"
 #include "flow/MainScene.h"
+#include "flow/OptionsMenu.h"
 #include "flow/StartImagecontroller.h"
 #include "flow/privacypolicy.h"
 #include "heroes/CameraAnimMove.h"
@@ -134,6 +135,7 @@ void RegisterGameTypes(sky::TypeRegistry& registry) {
     registry.Register<LevelSelection>();
     registry.Register<MissionOneSelection>();
     registry.Register<CameraAnimMove>();
+    registry.Register<OptionsMenu>();
     registry.Register<Zelk_Ads>();
     registry.Register<Zelk_LoadingAd>();
     registry.Register<Zelk_PanelAds>();

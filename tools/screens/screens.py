@@ -12,6 +12,7 @@ import random
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 CLICK = "content/audio/generated/ui_click.wav"
 BACKDROP = "content/templates/ui/dusk_backdrop.template.json"
+OPTIONS = "content/templates/ui/options.template.json"
 
 # The palette of the screens (the same values as the engine's UI theme).
 INK = [0.07, 0.08, 0.10, 1]
@@ -101,14 +102,15 @@ def backdrop():
 def backdrop_template():
     """The city at dusk: a sky in bands from violet to amber, a far and a near row of towers with lit windows."""
     rng = random.Random(7)
-    sky = [[0.10, 0.09, 0.22], [0.17, 0.11, 0.29], [0.30, 0.14, 0.32], [0.50, 0.20, 0.30],
-           [0.76, 0.33, 0.25], [0.95, 0.55, 0.28]]
+    # Already darkened for the text and panels drawn over it (no full-screen shade: less overdraw).
+    sky = [[0.08, 0.07, 0.16], [0.12, 0.08, 0.21], [0.21, 0.10, 0.23], [0.34, 0.14, 0.21],
+           [0.50, 0.22, 0.18], [0.63, 0.37, 0.20]]
     children = []
     band = 1.0 / len(sky)
     for i, c in enumerate(sky):
         children.append(obj(f"Sky{i}", [rect((0, i * band * 0.8), (1, (i + 1) * band * 0.8 + 0.01), (0.5, 0.5), (0, 0)),
                                           image(c + [1], raycast=False, square=True)]))
-    children.append(obj("Horizon", [rect((0, 0.78), (1, 1), (0.5, 0.5), (0, 0)), image([0.95, 0.55, 0.28, 1], raycast=False, square=True)]))
+    children.append(obj("Horizon", [rect((0, 0.78), (1, 1), (0.5, 0.5), (0, 0)), image([0.63, 0.37, 0.20, 1], raycast=False, square=True)]))
     for row, (shade, low, high, width) in enumerate([([0.16, 0.12, 0.24, 1], 140, 330, (50, 110)),
                                                      ([0.05, 0.05, 0.09, 1], 90, 250, (70, 150))]):
         x = -20
@@ -126,7 +128,6 @@ def backdrop_template():
                 tower["children"] = windows
             children.append(tower)
             x += w + rng.randint(-10, 12)
-    children.append(obj("Shade", [fill(), image([0.03, 0.03, 0.06, 0.35], raycast=False, square=True)]))
     return obj("Backdrop", [fill()], children)
 
 
@@ -229,7 +230,7 @@ def level_panel():
         x = (col - (cols - 1) / 2) * (w + gap)
         y = 150 + r * (h + gap)
         lock = obj("Lock", [fill(), image([0.04, 0.05, 0.07, 0.78], raycast=False)],
-                   [label("Label", "LOCKED", at(0, 26, 140, 24), 16, MUTED)])
+                   [label("Label", "LOCKED", at(0, -8, 140, 22, anchor=(0.5, 1)), 15, AMBER)])
         buttons.append(button(f"Level{i + 1}", str(i + 1), at(x, y, w, h, anchor=(0.5, 0), pivot=(0.5, 0)),
                               [call(sel, "SelectLevel", i)], size=40, children=[lock]))
     back = button("BackMain", "Back", at(40, -40, 200, 60, anchor=(0, 1)), [call("@Menu#MainScene", "OnBackToMain")],
@@ -251,8 +252,10 @@ def main_menu():
     items = [("Continue", "Continue", "OnClickContinue", "Primary"),
              ("Levels", "Select level", "OnPlayButtonClicked", "Secondary"),
              ("NewGame", "New game  \u2022  Heroes", "OnClickNewGame", "Secondary"),
+             ("Options", "Options", None, "Secondary"),
              ("Exit", "Quit", "OnExit", "Quiet")]
-    buttons = [button(n, l, at(80, 250 + i * 84, 380, 68, anchor=(0, 0), pivot=(0, 0)), [call(m, op)], style=s)
+    buttons = [button(n, l, at(80, 236 + i * 80, 380, 64, anchor=(0, 0), pivot=(0, 0)),
+                      [call(m, op) if op else call("@Options#OptionsMenu", "Open")], style=s)
                for i, (n, l, op, s) in enumerate(items)]
     side = [("Rate", "Rate the game", "OnRateButtonClicked"), ("More", "More games", "OnMoreButtonClicked"),
             ("Privacy", "Privacy", "OnClickPrivacy")]
@@ -286,7 +289,7 @@ def main_menu():
         "RateBtn": "@Menu/MainMenuPanel/Rate", "Morebtn": "@Menu/MainMenuPanel/More",
         "ExitBtn": "@Menu/MainMenuPanel/Exit", "PrivacyBtn": "@Menu/MainMenuPanel/Privacy",
         "loadingslider": "@Menu/Loading/Bar#Slider", "loadingtext": "@Menu/Loading/Percent#Text"}])
-    write("MainMenu_664", [ads(), click_sound(), menu, exit_panel, privacy])
+    write("MainMenu_664", [ads(), click_sound(), menu, exit_panel, privacy, {"name": "Options", "template": OPTIONS}])
 
 
 POLICY = ("What the game keeps. Your progress (levels open, money, heroes bought) and your settings are kept in "
@@ -299,6 +302,58 @@ POLICY = ("What the game keeps. Your progress (levels open, money, heroes bought
           "Links. The rate, more-games and policy buttons open pages in your web browser; what happens there is "
           "up to those pages.\n\n"
           "Your choice. Deleting the data folder removes everything the game kept and brings back this notice.")
+
+
+# ------------------------------------------------------------------------------------------- the options
+CONTROLS = ["Jump", "Sprint", "Roll", "Crouch", "Punch", "Kick", "WebThrow"]
+CONTROL_NAMES = {"Jump": "Jump", "Sprint": "Sprint", "Roll": "Roll", "Crouch": "Crouch", "Punch": "Punch",
+                 "Kick": "Kick", "WebThrow": "Web shot"}
+
+
+def options_template():
+    """The options panel, shared by the main menu and the play scene's pause dialog."""
+    o = "@Options#OptionsMenu"
+    rows = [("Volume", "Master volume", "VolumeDown", "VolumeUp"),
+            ("Sensitivity", "Mouse sensitivity", "SensitivityDown", "SensitivityUp"),
+            ("InvertY", "Invert camera pitch", None, "ToggleInvertY"),
+            ("Fullscreen", "Fullscreen", None, "ToggleFullscreen"),
+            ("Keys", "Controls", None, "OpenControls")]
+    children = [label("Title", "Options", rect((0, 0), (1, 0), (0.5, 0), (-80, 60), (0, 30)), 40, TEXT, "Left")]
+    for i, (name, text_, down, up) in enumerate(rows):
+        y = 120 + i * 86
+        row = [label("Name", text_, rect((0, 0), (0, 1), (0, 0.5), (360, 0), (40, 0)), 26, TEXT, "Left"),
+               label("Value", "", at(-150, 0, 160, 60, anchor=(1, 0.5)), 26, AMBER)]
+        if down:
+            row.append(button("Down", "-", at(-330, 0, 64, 60, anchor=(1, 0.5)), [call(o, down)], size=32))
+            row.append(button("Up", "+", at(-40, 0, 64, 60, anchor=(1, 0.5)), [call(o, up)], size=32))
+        else:
+            row.append(button("Toggle", "Keys" if name == "Keys" else "Switch", at(-40, 0, 140, 60, anchor=(1, 0.5)),
+                              [call(o, up)], size=24))
+        children.append(obj(name, [rect((0, 0), (1, 0), (0.5, 0), (-40, 72), (0, y))], row))
+    children.append(button("Back", "Back", at(0, -30, 220, 60, anchor=(0.5, 1)), [call(o, "Close")], cancel=True))
+    card = obj("Card", [at(0, 0, 860, 640), image(PANEL, panel=True)], children)
+    panel = obj("Panel", [fill(), fade()], [obj("Dim", [fill(), image(DIM, square=True)]), card], active=False)
+    key_rows = [label("Title", "Controls", rect((0, 0), (1, 0), (0.5, 0), (-80, 60), (0, 24)), 40, TEXT, "Left"),
+                label("Message", "", rect((0, 0), (1, 0), (0.5, 0), (-80, 30), (0, 84)), 22, MUTED, "Left")]
+    for i, control in enumerate(CONTROLS):
+        key_rows.append(obj(control, [rect((0, 0), (1, 0), (0.5, 0), (-40, 56), (0, 124 + i * 58))], [
+            label("Name", CONTROL_NAMES[control], rect((0, 0), (0, 1), (0, 0.5), (360, 0), (40, 0)), 24, TEXT, "Left"),
+            label("Value", "", at(-200, 0, 200, 50, anchor=(1, 0.5)), 24, AMBER),
+            button("Change", "Change", at(-40, 0, 140, 50, anchor=(1, 0.5)), [call(o, "Rebind", control)], size=22)]))
+    key_rows.append(button("Reset", "Reset to defaults", at(-130, -26, 280, 56, anchor=(0.5, 1)),
+                           [call(o, "ResetControls")], style="Quiet", size=22))
+    key_rows.append(button("Back", "Back", at(150, -26, 220, 56, anchor=(0.5, 1)), [call(o, "CloseControls")],
+                           cancel=True))
+    keys = obj("ControlsPanel", [fill(), fade()], [obj("Dim", [fill(), image(DIM, square=True)]),
+                                                   obj("Card", [at(0, 0, 860, 660), image(PANEL, panel=True)], key_rows)],
+               active=False)
+    values = {k: f"@Options/Panel/Card/{n}/Value#Text" for k, n in
+              [("volumeLabel", "Volume"), ("sensitivityLabel", "Sensitivity"), ("invertYLabel", "InvertY"),
+               ("fullscreenLabel", "Fullscreen")]}
+    values.update({"controlsPanel": "@Options/ControlsPanel", "controls": CONTROLS,
+                   "controlLabels": [f"@Options/ControlsPanel/Card/{c}/Value#Text" for c in CONTROLS],
+                   "controlsMessage": "@Options/ControlsPanel/Card/Message#Text"})
+    return canvas("Options", [panel, keys], sort=80, extra=[dict({"type": "OptionsMenu", "panel": "@Options/Panel"}, **values)])
 
 
 # ------------------------------------------------------------------------------------ the single-page menu
@@ -327,7 +382,7 @@ def level_buttons():
         x = (col - 1.5) * 230
         y = 220 + r * 170
         lock = obj("Lock", [fill(), image([0.04, 0.05, 0.07, 0.78], raycast=False)],
-                   [label("Label", "LOCKED", at(0, 40, 190, 26), 18, MUTED)])
+                   [label("Label", "LOCKED", at(0, -10, 190, 24, anchor=(0.5, 1)), 16, AMBER)])
         buttons.append(button(f"Level{i + 1}", f"Level {i + 1}", at(x, y, 200, 140, anchor=(0.5, 0), pivot=(0.5, 0)),
                               [call(s, f"OnBtnLevel{i + 1}")], size=30, children=[lock], interactable=False))
     loading = obj("Loading", [fill(), image(INK, square=True), fade()], [backdrop(), label("Heading", "Entering the city\u2026", at(0, 0, 800, 60), 40)],
@@ -359,12 +414,12 @@ HERO_PRICES = [0, 1000, 2000, 3000]
 
 
 def hero_materials(hero):
-    if hero == 0:
-        return [f"content/materials/Hero{p}.material.json" for p in PARTS]
+    """The carousel's own materials of `hero` (the play scene recolours the shared hero materials in place, so
+    the carousel must not draw with them); parts a costume leaves alone share the play scene's."""
     paths = []
     for part in PARTS:
         base = json.load(open(os.path.join(ROOT, f"content/materials/Hero{part}.material.json")))
-        colour = COSTUMES[hero][part]
+        colour = COSTUMES[hero][part] if hero else base["color"]
         if colour is None:
             paths.append(f"content/materials/Hero{part}.material.json")
             continue
@@ -438,6 +493,7 @@ def hero_selection():
 
 if __name__ == "__main__":
     write_json(BACKDROP, backdrop_template())
+    write_json(OPTIONS, options_template())
     splash()
     main_menu()
     start_menu()

@@ -67,6 +67,10 @@ public:
     /// This frame's pointers (mouse while its left button is down, and fingers).
     std::span<const Pointer> Pointers() const { return m_state.Pointers(); }
 
+    /// Replaces the keys of the plain and on-screen button `name` (see InputValues::SetButtonKeys).
+    bool SetButtonKeys(std::string_view name, const std::vector<KeyCode>& keys) {
+        return m_values.SetButtonKeys(name, keys);
+    }
     /// The bindings in force (the settings' "input" section, or the defaults); the UI lists them on F1.
     const InputBindings& Bindings() const { return m_values.Bindings(); }
     /// The on-screen controls (sticks, touch pad, buttons by name).

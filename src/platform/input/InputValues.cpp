@@ -151,4 +151,17 @@ void InputValues::ReportUnknown(std::string_view kind, InputId id, std::string_v
                       kind, " names defined there; names are case-sensitive)"));
 }
 
+bool InputValues::SetButtonKeys(std::string_view name, const std::vector<KeyCode>& keys) {
+    bool found = false;
+    for (std::vector<ButtonBinding>* list : {&m_bindings.buttons, &m_bindings.onScreenButtons}) {
+        for (ButtonBinding& button : *list) {
+            if (button.name == name) {
+                button.keys = keys;
+                found = true;
+            }
+        }
+    }
+    return found;
+}
+
 }  // namespace sky

@@ -37,6 +37,9 @@ public:
     /// Sets the axis to `value` until cleared (nullopt hands it back to the devices).
     bool SetScriptedAxis(InputId id, std::optional<float> value);
     bool SetScriptedButton(InputId id, bool held);
+    /// Replaces the keys of the plain and the on-screen button named `name` (a player's rebinding); false
+    /// when neither exists. Takes effect from the next frame.
+    bool SetButtonKeys(std::string_view name, const std::vector<KeyCode>& keys);
 
     // Queries. An unknown name reads 0 / false and logs one error naming it.
     float GetAxis(InputId id, std::string_view name = {}) const;
