@@ -8,6 +8,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
 endif()
 target_include_directories(sky_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(sky_options INTERFACE SKY_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+# SKY_ASSERT checks (platform/core/Assert.h) in every build but Release: the test build (RelWithDebInfo) and
+# the sanitizer build (Debug) run with them, the game ships without.
+target_compile_definitions(sky_options INTERFACE $<$<NOT:$<CONFIG:Release>>:SKY_ASSERTIONS>)
 if(SKY_FUZZ)
     # Coverage for the fuzzer in every module the fuzz targets reach.
     target_compile_options(sky_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined)

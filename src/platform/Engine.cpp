@@ -1,8 +1,5 @@
 #include "platform/Engine.h"
 
-#include <algorithm>
-#include <charconv>
-
 #include "platform/EngineTypes.h"
 #include "platform/content/ContentFile.h"
 #include "platform/content/SceneLoader.h"
@@ -27,25 +24,7 @@ std::unique_ptr<Engine> Engine::CreateWithSettings(ProjectSettings settings, con
 }
 
 bool Engine::LoadScene(const std::string& nameIndexOrPath, std::string& error) {
-    SceneManager& scenes = m_world->Scenes();
-    const bool isIndex =
-        !nameIndexOrPath.empty() && std::all_of(nameIndexOrPath.begin(), nameIndexOrPath.end(),
-                                                [](char c) { return c >= '0' && c <= '9'; });
-    if (!isIndex)
-        return scenes.LoadSceneNow(nameIndexOrPath, error);
-    const auto& list = m_world->Settings().BuildList();
-    size_t index = 0;
-    const char* first = nameIndexOrPath.data();
-    const char* last = first + nameIndexOrPath.size();
-    const auto [end, failure] = std::from_chars(first, last, index);
-    if (failure != std::errc() || end != last || index >= list.size()) {
-        error = list.empty()
-                    ? Concat("no scene at build index ", nameIndexOrPath, " (the build list is empty)")
-                    : Concat("no scene at build index ", nameIndexOrPath, " (expected 0..", list.size() - 1,
-                             ": the build list has ", list.size(), " scenes)");
-        return false;
-    }
-    return scenes.LoadSceneNow(list[index], error);
+    return m_world->Scenes().LoadSceneNow(nameIndexOrPath, error);
 }
 
 }  // namespace sky

@@ -4,6 +4,8 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/camera/FreeLookRig.h"
+#include "platform/input/InputScript.h"
+#include "platform/input/InputSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/World.h"
@@ -48,7 +50,9 @@ protected:
         ASSERT_TRUE(StepUntil([&] { return Handler().HammerThrown; }, 200));
     }
     /// Moves the wall to `distance` metres ahead of the hammer's aim, or out of the way.
-    void PlaceWall(float distance) { world->Find("TargetWall")->GetTransform().SetPosition({0, 3, distance}); }
+    void PlaceWall(float distance) {
+        world->Find("TargetWall")->GetTransform().SetPosition({0, 3, distance});
+    }
 
     MeleeWeaponHandler& Handler() { return *hero->GetComponent<MeleeWeaponHandler>(); }
     Animator& Anim() { return *hero->GetComponent<Animator>(); }
@@ -96,7 +100,8 @@ TEST_F(MeleeWeaponHandlerTest, APressInAFrameWithoutAPhysicsStepIsKeptForTheNext
 TEST_F(MeleeWeaponHandlerTest, TheColliderIsLiveOnlyInMeleeAndThrowStates) {
     EXPECT_FALSE(HammerCollider().IsEnabled()) << "off while standing";
     Press("hit2");
-    ASSERT_TRUE(StepUntil([&] { return InState("Melee 1") || InState("Melee 2") || InState("Melee 3"); }, 30));
+    ASSERT_TRUE(
+        StepUntil([&] { return InState("Melee 1") || InState("Melee 2") || InState("Melee 3"); }, 30));
     Steps(1);
     EXPECT_TRUE(HammerCollider().IsEnabled()) << "live during a swing";
     ASSERT_TRUE(StepUntil([&] { return InState("Grounded"); }, 200));
@@ -111,7 +116,8 @@ TEST_F(MeleeWeaponHandlerTest, TheColliderIsLiveOnlyInMeleeAndThrowStates) {
 
 TEST_F(MeleeWeaponHandlerTest, StatesOfHitStateNamesIgnoreTheButtons) {
     Press("hit2");
-    ASSERT_TRUE(StepUntil([&] { return InState("Melee 1") || InState("Melee 2") || InState("Melee 3"); }, 30));
+    ASSERT_TRUE(
+        StepUntil([&] { return InState("Melee 1") || InState("Melee 2") || InState("Melee 3"); }, 30));
     world.StepSeconds(0.25);
     ASSERT_EQ(Anim().GetInteger("Attack"), 0);
     Press("hit3");
@@ -126,13 +132,15 @@ TEST_F(MeleeWeaponHandlerTest, TheHammerLeavesTheHandAtTwoThirdsOfTheThrow) {
     // The step reads the time the animator reached in the step before it.
     float seenBefore = 0.0f;
     float seen = 0.0f;
-    ASSERT_TRUE(StepUntil([&] {
-        if (!Handler().HammerThrown) {
-            seenBefore = seen;
-            seen = InState("Hammer Throw") ? Anim().GetCurrentAnimatorStateInfo(0).normalizedTime : 0.0f;
-        }
-        return Handler().HammerThrown;
-    }, 200));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            if (!Handler().HammerThrown) {
+                seenBefore = seen;
+                seen = InState("Hammer Throw") ? Anim().GetCurrentAnimatorStateInfo(0).normalizedTime : 0.0f;
+            }
+            return Handler().HammerThrown;
+        },
+        200));
     EXPECT_TRUE(InState("Hammer Throw"));
     EXPECT_LE(seenBefore, MeleeWeaponHandler::kThrowPoint);
     EXPECT_GT(seen, MeleeWeaponHandler::kThrowPoint);
@@ -222,6 +230,37 @@ TEST_F(MeleeWeaponHandlerTest, OnePunchEffectAtATime) {
     EXPECT_LE(effects(), 1) << "never two at once";
     world.StepSeconds(MeleeWeaponHandler::kPunchFxLifetime + 0.1);
     EXPECT_EQ(effects(), 0) << "each is removed a second after it appeared";
+}
+
+}  // namespace
+}  // namespace sky::test
+
+namespace sky::test {
+namespace {
+
+TEST(HammerDemoTest, TheCommittedThrowSlowsTimeFollowsTheHammerAndEndsWithTheCatch) {
+    TestWorld world;
+    world.LoadScene("content/scenes/HammerHero.scene.json");
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(InputScript::Load(SourceDir() + "/content/demos/hammer-throw.input.json", script, error))
+        << error;
+    world->System<InputSystem>().PlayScript(std::move(script));
+    auto& handler = *world->Find("HammerHero")->GetComponent<skyline::MeleeWeaponHandler>();
+    FreeLookRig& rig = *world->Find("Main Camera")->GetComponent<FreeLookRig>();
+    while (!handler.HammerThrown && world->GetTime().time < 3.0)
+        world.Step();
+    ASSERT_TRUE(handler.HammerThrown);
+    world.Step();
+    EXPECT_FLOAT_EQ(world->GetTime().timeScale, 0.2f) << "the wall is far: slow motion";
+    EXPECT_EQ(rig.Follow(), handler.Hammer.Get()) << "the camera follows the hammer";
+    world.StepSeconds(8.0);
+    EXPECT_FALSE(handler.HammerThrown) << "caught";
+    EXPECT_EQ(handler.Hammer->Parent(), handler.HammerParent.Get());
+    EXPECT_TRUE(handler.Hammer->GetGameObject().GetComponent<Rigidbody>()->IsKinematic());
+    EXPECT_FLOAT_EQ(world->GetTime().timeScale, 1.0f);
+    EXPECT_EQ(rig.Follow(), handler.PlayerIniTarget.Get()) << "back on the hero";
+    EXPECT_TRUE(world.Log().Contains("hammer reset: "));
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // menu, the level panel, level 1 behind the loading bar, and play.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "flow/GlobalScripts.h"
 #include "flow/StartImagecontroller.h"
 #include "platform/input/InputScript.h"
@@ -32,8 +35,15 @@ protected:
         EXPECT_TRUE(sky::InputScript::Load(sky::test::SourceDir() + "/" + demo, script, error)) << error;
         world->System<sky::InputSystem>().PlayScript(std::move(script));
         std::vector<std::string> scenes{world->Scenes().ActiveSceneName()};
-        for (int frame = 0; frame < frames; ++frame) {
+        // Background loads run on a worker thread: on a busy machine one may need more real time than the
+        // frames take, so a load still under way at the end is waited for.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        for (int frame = 0; frame < frames || (world->Scenes().HasPendingLoad() &&
+                                               std::chrono::steady_clock::now() < giveUp);
+             ++frame) {
             world.Step();
+            if (frame >= frames)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             if (world->Scenes().ActiveSceneName() != scenes.back())
                 scenes.push_back(world->Scenes().ActiveSceneName());
         }

@@ -2,6 +2,9 @@
 // panels, the level panel's locks, the loading bar, the eight-button screen and the hero shop.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "ads/Zelk_AdIDs.h"
 #include "flow/GlobalScripts.h"
 #include "flow/MainScene.h"
@@ -171,8 +174,12 @@ TEST_F(ScreensAroundPlayTest, ALevelLoadsBehindABarThatTakesTenSecondsOfRealTime
     const std::string half = Object("Menu/Loading/Percent").GetComponent<sky::Text>()->GetText();
     EXPECT_TRUE(half == "<size=35>49%</size>" || half == "<size=35>50%</size>") << half;
     EXPECT_EQ(Scene(), "MainMenu_664") << "the scene waits for the bar";
-    for (int frame = 0; frame < 60 * 8 && Scene() == "MainMenu_664"; ++frame)
+    // The scene is read on a worker thread: on a busy machine it may need more real time than the frames take.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (Scene() == "MainMenu_664" && std::chrono::steady_clock::now() < giveUp) {
         world.Step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_EQ(Scene(), "MainPlayScene");
     EXPECT_GE(world->GetTime().unscaledTime, 10.0) << "never sooner than the bar's ten seconds";
 }

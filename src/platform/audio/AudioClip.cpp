@@ -23,6 +23,50 @@ std::unordered_map<std::string, std::weak_ptr<const AudioClip>>& Cache() {
 
 constexpr int kBytesPerFrame = MixerDevice::kChannels * 2;  // 16-bit stereo
 
+// A WAV file (its bytes) decoded and converted to the mixer's format by SDL alone, as the mixer itself does it, so that a
+// world without a sound device (headless runs) opens none and starts no audio thread to read its sounds. Null
+// when the file is not a WAV SDL reads (an OGG Vorbis file is left to the mixer's own decoders).
+SDL_RWops* ReadFromMemory(const std::string& bytes) {
+    return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+Mix_Chunk* DecodeWav(const std::string& bytes) {
+    SDL_AudioSpec spec;
+    Uint8* samples = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV_RW(ReadFromMemory(bytes), 1, &spec, &samples, &length))
+        return nullptr;
+    SDL_AudioCVT convert;
+    if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, MixerDevice::kChannels,
+                          MixerDevice::kFrequency) < 0) {
+        SDL_FreeWAV(samples);
+        return nullptr;
+    }
+    convert.len = static_cast<int>(length);
+    convert.buf = static_cast<Uint8*>(SDL_malloc(static_cast<size_t>(length) * convert.len_mult));
+    if (!convert.buf) {
+        SDL_FreeWAV(samples);
+        return nullptr;
+    }
+    SDL_memcpy(convert.buf, samples, length);
+    SDL_FreeWAV(samples);
+    if (SDL_ConvertAudio(&convert) < 0) {
+        SDL_free(convert.buf);
+        return nullptr;
+    }
+    // Mix_FreeChunk frees an "allocated" chunk and its samples with SDL_free.
+    auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+    if (!chunk) {
+        SDL_free(convert.buf);
+        return nullptr;
+    }
+    chunk->allocated = 1;
+    chunk->abuf = convert.buf;
+    chunk->alen = static_cast<Uint32>(convert.len_cvt);
+    chunk->volume = MIX_MAX_VOLUME;
+    return chunk;
+}
+
 }  // namespace
 
 AudioClip::AudioClip(std::string path, Mix_Chunk* chunk)
@@ -63,12 +107,15 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& assetRoot, s
         error = Concat("audio: clip \"", path, "\" cannot be read: ", fault);
         return nullptr;
     }
-    std::string deviceError;
-    if (!device.EnsureOpen(deviceError)) {
-        error = Concat("audio: cannot decode clip \"", path, "\": ", deviceError);
-        return nullptr;
+    Mix_Chunk* chunk = DecodeWav(bytes);
+    if (!chunk) {
+        std::string deviceError;
+        if (!device.EnsureOpen(deviceError)) {
+            error = Concat("audio: cannot decode clip \"", path, "\": ", deviceError);
+            return nullptr;
+        }
+        chunk = Mix_LoadWAV_RW(ReadFromMemory(bytes), 1);
     }
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
     if (!chunk) {
         error =
             Concat("audio: clip \"", path, "\" is not a readable WAV or OGG Vorbis sound: ", Mix_GetError());

@@ -70,12 +70,8 @@ bool MixerDevice::OpenOutput(int voices, std::string& error) {
 }
 
 void MixerDevice::ReleaseOutput() {
-    if (!m_onDevice)
-        return;
-    Close();
-    std::string error;
-    if (!Open(true, kDecodeOnlyVoices, error))
-        Log::Error(Concat("audio: ", error));
+    if (m_onDevice)
+        Close();
 }
 
 bool MixerDevice::Open(bool dummy, int voices, std::string& error) {

@@ -1,8 +1,8 @@
 #pragma once
-// The process's one SDL2_mixer instance. Clips are decoded by the mixer into its output format, so the mixer
-// is opened even without a sound card: on SDL's silent "dummy" driver, which plays nothing. A world that
-// wants real output reopens it on the system's device; the format never changes, so clips decoded earlier
-// stay valid. Internal to the audio module.
+// The process's one SDL2_mixer instance. WAV clips decode without it; an OGG Vorbis clip needs the mixer's
+// decoders, so the mixer is then opened even without a sound card: on SDL's silent "dummy" driver, which
+// plays nothing. A world that wants real output opens it on the system's device; the format never changes,
+// so clips decoded earlier stay valid. Internal to the audio module.
 
 #include <mutex>
 #include <string>
@@ -22,7 +22,8 @@ public:
     /// Reopens the mixer on the system's sound device with `voices` channels; on failure the mixer is left
     /// open on the dummy driver and `error` says why the device did not open.
     bool OpenOutput(int voices, std::string& error);
-    /// Returns from the sound device to the dummy driver (the world that owned the output is gone).
+    /// Closes the sound device (the world that owned the output is gone); a later decode that needs the mixer
+    /// opens it on the dummy driver.
     void ReleaseOutput();
 
     /// Held while decoding or reopening (clips may be loaded on a scene-loading worker thread).

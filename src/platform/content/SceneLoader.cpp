@@ -2,6 +2,7 @@
 
 #include "platform/content/ContentFile.h"
 #include "platform/content/ObjectTreeBuilder.h"
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 
 namespace sky {
@@ -37,6 +38,7 @@ std::shared_ptr<PreparedScene> SceneLoader::Prepare(const std::string& path, std
 }
 
 bool SceneLoader::Build(World& world, const PreparedScene& scene, std::string& error) const {
+    SKY_ASSERT(dynamic_cast<const PreparedJsonScene*>(&scene), "the scene was prepared by this loader");
     const auto& prepared = static_cast<const PreparedJsonScene&>(scene);
     return BuildFromJson(world, *prepared.document, prepared.file, error);
 }

@@ -110,29 +110,29 @@ int NavCrowd::Add(const Vector3& position, const CrowdAgentParams& params) {
     const int id = m_crowd->addAgent(Raw(placed), &detour);
     if (id < 0)
         return -1;
-    m_slots[static_cast<size_t>(id)] = Slot{params, false, {}, params.speed, true};
+    SlotOf(id) = Slot{params, false, {}, params.speed, true};
     return id;
 }
 
 void NavCrowd::Remove(int id) {
     m_crowd->removeAgent(id);
-    m_slots[static_cast<size_t>(id)] = Slot{};
+    SlotOf(id) = Slot{};
 }
 
 void NavCrowd::SetParams(int id, const CrowdAgentParams& params) {
-    m_slots[static_cast<size_t>(id)].params = params;
+    SlotOf(id).params = params;
     ApplyParams(id, params.stopped ? 0.0f : params.speed);
 }
 
 void NavCrowd::ApplyParams(int id, float speed) {
-    Slot& slot = m_slots[static_cast<size_t>(id)];
+    Slot& slot = SlotOf(id);
     slot.appliedSpeed = speed;
     const dtCrowdAgentParams detour = ToDetour(slot.params, speed);
     m_crowd->updateAgentParameters(id, &detour);
 }
 
 bool NavCrowd::SetDestination(int id, const Vector3& destination) {
-    Slot& slot = m_slots[static_cast<size_t>(id)];
+    Slot& slot = SlotOf(id);
     dtCrowdAgent* agent = m_crowd->getEditableAgent(id);
     if (slot.hasDestination && HasPath(id) &&
         Vector3::Distance(destination, slot.destination) < kRepathDistance) {
@@ -153,7 +153,7 @@ bool NavCrowd::SetDestination(int id, const Vector3& destination) {
 }
 
 void NavCrowd::ClearDestination(int id) {
-    m_slots[static_cast<size_t>(id)].hasDestination = false;
+    SlotOf(id).hasDestination = false;
     m_crowd->resetMoveTarget(id);
 }
 
@@ -173,7 +173,7 @@ bool NavCrowd::Warp(int id, const Vector3& position) {
     agent->ncorners = 0;
     agent->nneis = 0;
     agent->state = DT_CROWDAGENT_STATE_WALKING;
-    m_slots[static_cast<size_t>(id)].hasDestination = false;
+    SlotOf(id).hasDestination = false;
     return true;
 }
 
@@ -181,7 +181,7 @@ void NavCrowd::Follow(int id, const Vector3& position, const Vector3& velocity) 
     dtCrowdAgent* agent = m_crowd->getEditableAgent(id);
     agent->corridor.movePosition(Raw(position), m_query.get(), &Filter());
     if (HorizontalDistance(agent->corridor.getPos(), Raw(position)) > kFollowSnapDistance) {
-        const Slot slot = m_slots[static_cast<size_t>(id)];
+        const Slot slot = SlotOf(id);
         if (!Warp(id, position))
             return;
         if (slot.hasDestination)
@@ -225,11 +225,11 @@ Vector3 NavCrowd::DesiredVelocity(int id) const {
     return FromRaw(m_crowd->getAgent(id)->nvel);
 }
 Vector3 NavCrowd::Destination(int id) const {
-    return m_slots[static_cast<size_t>(id)].destination;
+    return SlotOf(id).destination;
 }
 
 float NavCrowd::RemainingDistance(int id) const {
-    if (!m_slots[static_cast<size_t>(id)].hasDestination)
+    if (!SlotOf(id).hasDestination)
         return 0.0f;
     const dtCrowdAgent* agent = m_crowd->getAgent(id);
     const float* from = agent->npos;
@@ -247,14 +247,14 @@ float NavCrowd::RemainingDistance(int id) const {
 
 bool NavCrowd::HasPath(int id) const {
     const dtCrowdAgent* agent = m_crowd->getAgent(id);
-    return m_slots[static_cast<size_t>(id)].hasDestination &&
+    return SlotOf(id).hasDestination &&
            agent->targetState != DT_CROWDAGENT_TARGET_FAILED &&
            agent->targetState != DT_CROWDAGENT_TARGET_NONE;
 }
 
 bool NavCrowd::PathPending(int id) const {
     const unsigned char state = m_crowd->getAgent(id)->targetState;
-    return m_slots[static_cast<size_t>(id)].hasDestination &&
+    return SlotOf(id).hasDestination &&
            (state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
             state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH);
 }

@@ -5,8 +5,10 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Vector3.h"
 
 class dtCrowd;
@@ -43,7 +45,7 @@ public:
     int Add(const Vector3& position, const CrowdAgentParams& params);
     void Remove(int id);
     void SetParams(int id, const CrowdAgentParams& params);
-    const CrowdAgentParams& Params(int id) const { return m_slots[static_cast<size_t>(id)].params; }
+    const CrowdAgentParams& Params(int id) const { return SlotOf(id).params; }
 
     /// Starts walking to the mesh point nearest `destination`; false when no mesh is near it.
     bool SetDestination(int id, const Vector3& destination);
@@ -65,7 +67,7 @@ public:
     Vector3 DesiredVelocity(int id) const;
     /// The destination as placed on the mesh (valid while HasDestination).
     Vector3 Destination(int id) const;
-    bool HasDestination(int id) const { return m_slots[static_cast<size_t>(id)].hasDestination; }
+    bool HasDestination(int id) const { return SlotOf(id).hasDestination; }
     /// Length of the path still ahead (the straight line for any part not yet planned), metres; 0 without
     /// one.
     float RemainingDistance(int id) const;
@@ -91,6 +93,12 @@ private:
     struct QueryDeleter {
         void operator()(dtNavMeshQuery* query) const;
     };
+    /// The slot of an agent id (one that Add returned and Remove has not freed).
+    const Slot& SlotOf(int id) const {
+        SKY_ASSERT(id >= 0 && static_cast<size_t>(id) < m_slots.size(), "an agent id Add returned");
+        return m_slots[static_cast<size_t>(id)];
+    }
+    Slot& SlotOf(int id) { return const_cast<Slot&>(std::as_const(*this).SlotOf(id)); }
     bool FindNearest(const Vector3& position, unsigned int& ref, Vector3& out) const;
     void ApplyParams(int id, float speed);
     void ApplyBraking();

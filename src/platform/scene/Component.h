@@ -12,7 +12,8 @@
 //   7. removals requested this frame take effect; a requested scene change happens here
 //   8. rendering and audio
 // Creating an object (loading, instantiating, first activation) calls Awake and then OnEnable at once.
-// Any hook may create objects, remove objects or components (effective at step 7) and request scene loads.
+// Any hook may create objects, remove objects or components (effective at step 7) and request scene loads
+// (effective at step 7 too, after every hook of the frame). Every hook runs on the main thread.
 // Hooks run only while the behaviour is enabled and its object active in the hierarchy, except Awake
 // (on creation) and OnDestroy (on removal).
 
@@ -54,8 +55,11 @@ public:
     // Lifecycle hooks.
     /// Once, when the object is first active (at load, instantiation or first activation).
     virtual void Awake() {}
+    /// Each time the component starts taking part: after Awake, on SetEnabled(true), on activation.
     virtual void OnEnable() {}
+    /// Each time it stops: on SetEnabled(false), on deactivation, and before OnDestroy.
     virtual void OnDisable() {}
+    /// Once, when the component or its object is removed (step 7) or its scene is unloaded.
     virtual void OnDestroy() {}
 
 private:
@@ -79,18 +83,29 @@ public:
     void SetEnabled(bool enabled);
 
     // Frame hooks.
+    /// Once, in the first frame the behaviour is enabled and active (step 3), before its first Update.
     virtual void Start() {}
+    /// Every frame (step 3), with the frame's scaled DeltaTime.
     virtual void Update() {}
+    /// Every fixed step (step 2), before the physics step, with DeltaTime 0.02 s.
     virtual void FixedUpdate() {}
+    /// Every frame after navigation and animation (step 6): cameras follow what moved.
     virtual void LateUpdate() {}
+    /// After the physics step in which a collider of this object first overlaps the trigger `other` (or
+    /// this object's trigger is first overlapped by `other`).
     virtual void OnTriggerEnter(Collider& /*other*/) {}
+    /// After every further physics step of that overlap.
     virtual void OnTriggerStay(Collider& /*other*/) {}
+    /// After the physics step in which the overlap ends (or either collider goes away).
     virtual void OnTriggerExit(Collider& /*other*/) {}
+    /// After the physics step in which a collider of this object first touches a solid one.
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    /// After every further physics step of that touch.
     virtual void OnCollisionStay(const Collision& /*collision*/) {}
+    /// After the physics step in which the touch ends.
     virtual void OnCollisionExit(const Collision& /*collision*/) {}
-    /// Root motion of an animator on this object; return true to take it over (the animator then does not
-    /// move the object itself).
+    /// When an animator on this object has root motion to apply (step 5, or step 2 for animators in physics
+    /// mode); return true to take it over (the animator then does not move the object itself).
     virtual bool OnAnimatorMove() { return false; }
     /// The application is about to end (World::Quit, or the window closed): the last moment to save.
     virtual void OnApplicationQuit() {}

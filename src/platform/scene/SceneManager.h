@@ -1,11 +1,14 @@
 #pragma once
-// Scene loading by build index or name. A load replaces every object of the world at the end of the frame
-// (step 7); statics of gameplay classes are untouched. A background load reads and checks the file on a
-// worker thread and, while activation is held back, waits with progress 0.9 until allowed.
+// Scene loading by build index, name or file path. A load replaces every object of the world at the end of the
+// frame (step 7), after every hook of the frame has run; statics of gameplay classes are untouched. A
+// background load reads and checks the file on a worker thread and, while activation is held back, waits
+// with progress 0.9 until allowed. LoadSceneNow is for start-up and tests only: called from inside a frame
+// (a hook) it asserts in the test build, and in Release the load waits for the end of the frame.
 
 #include <atomic>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +50,12 @@ private:
     std::string m_error;
 };
 
+/// A scene as the manager names it: its name (the file name without ".scene.json") and its file.
+struct SceneRef {
+    std::string name;
+    std::string path;
+};
+
 class SceneManager {
 public:
     SceneManager(World& world, const ProjectSettings& settings) : m_world(world), m_settings(settings) {}
@@ -54,15 +63,22 @@ public:
 
     void SetSource(std::unique_ptr<SceneSource> source) { m_source = std::move(source); }
 
+    /// The scene a build index, a name of the build list (or of the scene folder), a string of digits (a
+    /// build index) or a file path names; false with a message for an empty name or an index outside the
+    /// build list. Whether the file exists is found out by loading it.
+    bool Resolve(std::string_view nameIndexOrPath, SceneRef& scene, std::string& error) const;
+    bool Resolve(int buildIndex, SceneRef& scene, std::string& error) const;
+
     /// Requests a load; it takes effect at the end of the frame. An unknown name or index logs an error.
     void LoadScene(int buildIndex);
-    void LoadScene(std::string_view nameOrPath);
-    /// Starts reading in the background; the returned operation lives until the scene is active.
+    void LoadScene(std::string_view nameIndexOrPath);
+    /// Starts reading in the background; the returned operation lives until the scene is active (null, with
+    /// an error logged, when the scene cannot be resolved).
     std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
-    std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view nameIndexOrPath);
 
-    /// Loads now (start-up and tests); false with a message on failure, the world left empty.
-    bool LoadSceneNow(std::string_view nameOrPath, std::string& error);
+    /// Loads now, between frames (start-up and tests); false with a message on failure, the world left empty.
+    bool LoadSceneNow(std::string_view nameIndexOrPath, std::string& error);
 
     const std::string& ActiveSceneName() const { return m_activeName; }
     /// Build index of the active scene, or −1 for a scene loaded by path.
@@ -71,18 +87,25 @@ public:
 
     /// Step 7: performs a requested load, or activates a finished background load that is allowed to.
     void ApplyPendingLoad();
-    bool HasPendingLoad() const { return !m_requested.empty() || m_async != nullptr; }
+    bool HasPendingLoad() const { return m_requested.has_value() || m_async != nullptr; }
 
 private:
-    bool ResolveName(std::string_view nameOrPath, std::string& name, std::string& path) const;
+    /// The scene, or nothing with the error logged under the caller's name.
+    template <typename Request>
+    std::optional<SceneRef> ResolveOrLog(const Request& request, std::string_view caller) const;
+    /// A build-list name (even one of digits), a scene folder name or a path: never a build index.
+    SceneRef NamedScene(std::string_view nameOrPath) const;
+    bool Load(const SceneRef& scene, std::string& error);
+    std::shared_ptr<AsyncOperation> StartAsync(SceneRef scene);
     bool Activate(const std::string& name, const PreparedScene& scene, std::string& error);
 
     World& m_world;
     const ProjectSettings& m_settings;
     std::unique_ptr<SceneSource> m_source;
     std::string m_activeName;
-    std::string m_requested;
+    std::optional<SceneRef> m_requested;
     std::shared_ptr<AsyncOperation> m_async;
+    bool m_loading = false;  ///< a load is replacing the objects (its hooks may not load again at once)
 };
 
 }  // namespace sky

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 
 namespace sky {
@@ -21,6 +22,8 @@ World::~World() {
 }
 
 void World::RunFrame(float realDeltaTime) {
+    SKY_ASSERT(!m_inFrame, "RunFrame called from inside a frame");
+    m_inFrame = true;
     m_time.unscaledDeltaTime = realDeltaTime;
     m_time.unscaledTime += realDeltaTime;
     m_time.deltaTime = std::min(realDeltaTime, Time::kMaximumDeltaTime) * m_time.timeScale;
@@ -50,13 +53,14 @@ void World::RunFrame(float realDeltaTime) {
     // 6. After-update calls (cameras).
     ForEachActiveBehaviour([](Behaviour& b) { b.LateUpdate(); });
 
-    // 7. Removals, then a requested scene change.
+    // 7. Removals, then a requested scene change (every hook walk of the frame is over).
     ApplyRemovals();
     m_scenes.ApplyPendingLoad();
 
     // 8. Drawing and sound.
     for (const auto& system : m_systems)
         system->Present();
+    m_inFrame = false;
 }
 
 void World::RunFixedSteps() {
@@ -226,7 +230,9 @@ void World::RemoveComponentNow(Component& component) {
     if (component.Type().Overrides(kContactHooks))
         --object.m_contactListeners;
     auto& list = object.m_components;
-    list.erase(std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; }));
+    const auto found = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
+    SKY_ASSERT(found != list.end(), "a component being removed is on its object's list");
+    list.erase(found);
 }
 
 void World::RemoveNow(GameObject& object) {

@@ -35,6 +35,8 @@ public:
 
     /// One frame of the given real duration (see Component.h for the order of its phases).
     void RunFrame(float realDeltaTime);
+    /// True while RunFrame runs (hooks, the physics step, removals, drawing): objects may not be replaced now.
+    bool InFrame() const { return m_inFrame; }
 
     // Objects.
     /// A new active object (at the root, or under parent).
@@ -133,6 +135,7 @@ private:
     Scheduler m_scheduler;
     SceneManager m_scenes;
     double m_fixedAccumulator = 0.0;
+    bool m_inFrame = false;
 
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<GameObject*> m_roots;

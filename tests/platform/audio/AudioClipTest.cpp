@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <cstring>
 #include <filesystem>
 
+#include "platform/audio/MixerDevice.h"
 #include "support/ScratchFolder.h"
 
 namespace sky {
@@ -22,6 +27,23 @@ TEST(AudioClipTest, LoadsGeneratedWavWithItsLength) {
     const auto bytes = std::filesystem::file_size(kRoot + "/content/audio/generated/footstep.wav");
     EXPECT_NEAR(clip->Length(), static_cast<float>(bytes - 44) / 2.0f / 44100.0f, 1e-4f);
     EXPECT_GT(clip->Length(), 0.05f);
+}
+
+// Headless runs read their sounds without a sound device or an audio thread, into the very samples the mixer
+// would have decoded.
+TEST(AudioClipTest, WavClipsDecodeWithoutTheMixerIntoTheMixersOwnSamples) {
+    std::string error;
+    auto clip = AudioClip::Load(kRoot, "content/audio/generated/footstep.wav", error);
+    ASSERT_NE(clip, nullptr) << error;
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "decoding a WAV started SDL audio";
+
+    ASSERT_TRUE(MixerDevice::Instance().EnsureOpen(error)) << error;
+    Mix_Chunk* mixed = Mix_LoadWAV((kRoot + "/content/audio/generated/footstep.wav").c_str());
+    ASSERT_NE(mixed, nullptr) << Mix_GetError();
+    ASSERT_EQ(clip->Chunk()->alen, mixed->alen);
+    EXPECT_EQ(std::memcmp(clip->Chunk()->abuf, mixed->abuf, mixed->alen), 0);
+    EXPECT_EQ(clip->Chunk()->volume, mixed->volume);
+    Mix_FreeChunk(mixed);
 }
 
 TEST(AudioClipTest, SamePathGivesTheCachedClip) {

@@ -83,5 +83,35 @@ TEST_F(SceneManagerTest, UnknownScenesAreLoggedAndChangeNothing) {
     EXPECT_NE(nullptr, world->Find("Alpha"));
 }
 
+TEST_F(SceneManagerTest, ResolvesIndexNameOrPathInOnePlace) {
+    struct Case {
+        std::string request;
+        std::string name;   // "" when the request names no scene
+        std::string error;  // part of the message then
+    };
+    const Case cases[] = {
+        {"1", "Beta", ""},
+        {"Alpha", "Alpha", ""},
+        {"tests/fixtures/scenes/Beta.scene.json", "Beta", ""},
+        {"", "", "expected a build index, a scene name or a scene file path"},
+        {"2", "", "no scene at build index 2 (expected 0..1: the build list has 2 scenes)"},
+        {"99999999999999999999", "", "no scene at build index 99999999999999999999 (expected 0..1"},
+    };
+    for (const Case& c : cases) {
+        SceneRef scene;
+        std::string error;
+        const bool resolved = world->Scenes().Resolve(c.request, scene, error);
+        EXPECT_EQ(!c.name.empty(), resolved) << c.request;
+        EXPECT_EQ(c.name, scene.name) << c.request;
+        if (resolved)
+            EXPECT_TRUE(scene.path.ends_with("tests/fixtures/scenes/" + c.name + ".scene.json")) << scene.path;
+        else
+            EXPECT_NE(std::string::npos, error.find(c.error)) << c.request << ": " << error;
+    }
+    SceneRef scene;
+    std::string error;
+    EXPECT_FALSE(world->Scenes().Resolve(-1, scene, error));
+}
+
 }  // namespace
 }  // namespace sky

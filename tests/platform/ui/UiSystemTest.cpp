@@ -135,6 +135,21 @@ TEST_F(UiSystemTest, LayoutFollowsTheCanvasScale) {
     EXPECT_EQ(ui.HitTest({250, 250}), &back->GetGameObject());
 }
 
+TEST_F(UiSystemTest, CanvasesDrawBySortOrderAndEqualOrdersKeepSceneOrder) {
+    nlohmann::json objects = nlohmann::json::array();
+    for (const auto& [name, order] : {std::pair{"A", 5}, {"B", 0}, {"C", 5}, {"D", -1}, {"E", 0}}) {
+        objects.push_back({{"name", name},
+                           {"components", {{{"type", "Canvas"}, {"sortOrder", order}}}},
+                           {"children", {{{"name", "Panel"}, {"components", {{{"type", "RectTransform"}}}}}}}});
+    }
+    world.LoadSceneJson({{"objects", objects}});
+    world.Step();
+    std::string drawn;
+    for (const UiSystem::Entry& entry : ui.Entries())
+        drawn += entry.object->GetTransform().Parent()->GetGameObject().Name();
+    EXPECT_EQ("DBEAC", drawn);
+}
+
 TEST_F(UiSystemTest, OnScreenButtonsFollowPointersAndTheButtonInteractableFlag) {
     GameObject& canvas = world->CreateObject("Controls");
     canvas.AddComponent<Canvas>();
