@@ -1,5 +1,9 @@
-// Frame rate of the renderer on a city scene at 1280 × 720: 2,000 instanced buildings, 20 mannequins, about
-// 200 particles and the play scene's on-screen controls (its "Controls" canvas), drawn into a real window.
+// Frame rate of the renderer at 1280 × 720, drawn into a real window with the play scene's on-screen controls
+// (its "Controls" canvas):
+// - BM_CityFrame: a block city of 2,000 instanced buildings, 20 mannequins and about 200 particles;
+// - BM_PlaySceneCityFrame: the play scene's own city (CityBuilder: facades with their window grids, road
+//   paint, kerbs, trees, roof kit, the quay and the water) under its sun, the whole city in view from above
+//   its south-west corner (no controls canvas: its buttons now name the hero, who is not loaded here).
 // Needs a display: run it under xvfb-run. SKY_MSAA=<samples>, SKY_SHADOW_MAP=<texels>, SKY_SHADOW_TAPS=<2|3>
 // and SKY_NO_SHADOWS=1 override the graphics settings, as the project settings file would.
 
@@ -8,10 +12,12 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 
 #include <nlohmann/json.hpp>
 
+#include "GameTypes.h"
 #include "platform/EngineTypes.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/render/Camera.h"
@@ -41,22 +47,37 @@ json GraphicsSection() {
     return graphics;
 }
 
-/// The play scene's object of that name at the top of the scene, as a scene document of its own.
-json SceneObject(const std::string& name, std::string& error) {
+/// The play scene's top-level objects of those names, as a scene document of their own.
+json SceneObjects(std::initializer_list<const char*> names, std::string& error) {
     const std::string path = test::SourceDir() + "/content/scenes/MainPlayScene.scene.json";
     std::ifstream file(path);
     const json scene = json::parse(file, nullptr, false);
-    if (scene.is_object() && scene.contains("objects")) {
-        for (const json& object : scene["objects"]) {
-            if (object.value("name", "") == name)
-                return {{"objects", json::array({object})}};
+    json objects = json::array();
+    for (const char* name : names) {
+        const json* found = nullptr;
+        if (scene.is_object() && scene.contains("objects")) {
+            for (const json& object : scene["objects"]) {
+                if (object.value("name", "") == name)
+                    found = &object;
+            }
         }
+        if (!found) {
+            error = path + ": no top-level object \"" + name + "\"";
+            return {};
+        }
+        objects.push_back(*found);
     }
-    error = path + ": no top-level object \"" + name + "\"";
-    return {};
+    return {{"objects", objects}};
 }
 
-void BM_CityFrame(benchmark::State& state) {
+/// A window at the bench's graphics settings and a world drawing into it.
+struct FrameBench {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<World> world;
+};
+
+/// Opens the window and the world; false (and the benchmark skipped with the reason) when it cannot.
+bool OpenFrameBench(benchmark::State& state, FrameBench& bench) {
     RegisterEngineTypes(TypeRegistry::Instance());
     std::string error;
     ProjectSettings settings;
@@ -67,48 +88,84 @@ void BM_CityFrame(benchmark::State& state) {
     if (!settings.Parse(project, "bench settings", error) ||
         !GraphicsSettings::FromSection(settings.Section("graphics"), "bench settings", graphics, error)) {
         state.SkipWithError(error.c_str());
-        return;
+        return false;
     }
-    auto window = Window::Create(graphics, error);
-    if (!window) {
+    bench.window = Window::Create(graphics, error);
+    if (!bench.window) {
         state.SkipWithError(error.c_str());
-        return;
+        return false;
     }
-    auto world = std::make_unique<World>(settings, WorldOptions{});
-    RenderSystem& render = world->System<RenderSystem>();
-    render.AttachWindow(*window);
-    world->System<UiSystem>().AttachRenderer(render, *window);
-    test::CityFixture::Build(*world, {});
-    const json controls = SceneObject("Controls", error);
-    if (!error.empty() || !SceneLoader::BuildFromJson(*world, controls, "MainPlayScene Controls", error)) {
+    bench.world = std::make_unique<World>(settings, WorldOptions{});
+    RenderSystem& render = bench.world->System<RenderSystem>();
+    render.AttachWindow(*bench.window);
+    bench.world->System<UiSystem>().AttachRenderer(render, *bench.window);
+    return true;
+}
+
+/// Builds the play scene's objects of those names into the world; false (and the benchmark skipped) on errors.
+bool BuildSceneObjects(benchmark::State& state, World& world, std::initializer_list<const char*> names) {
+    std::string error;
+    const json document = SceneObjects(names, error);
+    if (!error.empty() || !SceneLoader::BuildFromJson(world, document, "MainPlayScene objects", error)) {
         state.SkipWithError(error.c_str());
-        return;
+        return false;
     }
+    return true;
+}
+
+/// Runs the timed frames and reports frame rate, CPU time of every thread, draw calls and batches.
+void MeasureFrames(benchmark::State& state, World& world) {
     for (int i = 0; i < 120; ++i)
-        world->RunFrame(1.0f / 60.0f);  // particles reach their steady count
+        world.RunFrame(1.0f / 60.0f);  // particles reach their steady count
 
     // The CPU time of every thread (llvmpipe rasterises on many): the work a frame costs, which the machine's
     // load disturbs less than the frame rate.
     const std::clock_t start = std::clock();
     for (auto _ : state)
-        world->RunFrame(1.0f / 60.0f);
+        world.RunFrame(1.0f / 60.0f);
     const double processSeconds = static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
 
+    RenderSystem& render = world.System<RenderSystem>();
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["all_threads_cpu_ms"] = processSeconds * 1000.0 / static_cast<double>(state.iterations());
     state.counters["draw_calls"] = render.DrawCallsLastFrame();
     DrawList list;
-    render.BuildDrawList(*world->FindObjectOfType<Camera>(), list);
+    render.BuildDrawList(*world.FindObjectOfType<Camera>(), list);
     state.counters["instances"] = static_cast<double>(list.InstanceCount());
     state.counters["batches"] = static_cast<double>(list.ActiveBatchCount());
     if (const char* screenshot = std::getenv("SKY_BENCH_SCREENSHOT")) {
         render.RequestScreenshot(screenshot);
-        world->RunFrame(1.0f / 60.0f);
+        world.RunFrame(1.0f / 60.0f);
     }
-    world.reset();
+}
+
+void BM_CityFrame(benchmark::State& state) {
+    FrameBench bench;
+    if (!OpenFrameBench(state, bench))
+        return;
+    test::CityFixture::Build(*bench.world, {});
+    if (!BuildSceneObjects(state, *bench.world, {"Controls"}))
+        return;
+    MeasureFrames(state, *bench.world);
+    bench.world.reset();
 }
 BENCHMARK(BM_CityFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+void BM_PlaySceneCityFrame(benchmark::State& state) {
+    FrameBench bench;
+    if (!OpenFrameBench(state, bench))
+        return;
+    skyline::RegisterGameTypes(TypeRegistry::Instance());
+    if (!BuildSceneObjects(state, *bench.world,
+                           {"Sun", "Environment", "SpawnPoint0", "SpawnPoint1", "SpawnPoint2", "SpawnPoint3",
+                            "SpawnPoint4", "City"}))
+        return;
+    test::CityFixture::AddMainCamera(*bench.world, {-260.0f, 140.0f, -260.0f}, {0.0f, 0.0f, 0.0f});
+    MeasureFrames(state, *bench.world);
+    bench.world.reset();
+}
+BENCHMARK(BM_PlaySceneCityFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace
 }  // namespace sky

@@ -47,7 +47,6 @@
 #include "heroes/CameraAnimMove.h"
 #include "missions/CheckPoint.h"
 #include "missions/CityBuilder.h"
-#include "missions/EnemySpawnPoint.h"
 #include "missions/FallDeathZone.h"
 #include "missions/LevelSelection.h"
 #include "missions/MissionController.h"
@@ -126,7 +125,6 @@ void RegisterGameTypes(sky::TypeRegistry& registry) {
     registry.Register<LevelIntro>();
     registry.Register<MissionController>();
     registry.Register<MissionHandler>();
-    registry.Register<EnemySpawnPoint>();
     registry.Register<StartImagecontroller>();
     registry.Register<AnalyticsStartup>();
     registry.Register<MainScene>();

@@ -9,6 +9,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/Mathf.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Ragdoll.h"
 #include "platform/physics/Rigidbody.h"
@@ -30,6 +31,19 @@ constexpr float kBodyRemovalDelay = 3.0f;
 constexpr float kMinTimeDown = 0.5f;
 constexpr float kFaceMotionSpeed = 0.5f;    ///< m/s: faster than this the fighter faces where it walks
 constexpr float kTurnRate = 540.0f;         ///< degrees per second
+// Waiting for a hero out of reach.
+constexpr float kReachSlack = 1.0f;         ///< m: a path ending further from him (across) cannot reach him
+constexpr float kClimbSlack = 2.5f;         ///< m: nor one ending further below or above him
+constexpr float kWaitRadius = 1.5f;         ///< m of path left at which a fighter stops and waits
+constexpr float kHeldTime = 0.5f;           ///< s without getting closer (others in the way) before it waits
+constexpr float kProgress = 0.05f;          ///< m the path must shrink by to count as getting closer
+constexpr float kWaitEndMove = 2.0f;        ///< m the path's end may move before a waiting fighter walks on
+constexpr float kResampleDistance = 0.5f;   ///< m the hero moves before the mesh below him is searched again
+constexpr sky::Vector3 kBelowReach{12.0f, 60.0f, 12.0f};  ///< half extents of that search, m
+
+float HorizontalDistance(const sky::Vector3& a, const sky::Vector3& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 sky::Collider* HandCollider(const sky::Ref<sky::Transform>& hand) {
     return hand ? hand->GetGameObject().GetComponent<sky::Collider>() : nullptr;
@@ -93,12 +107,67 @@ void CharacterAI::LateUpdate() {
     const float d = target ? sky::Vector3::Distance(GetTransform().Position(), target->Position()) : INFINITY;
     UpdateAnimator(deltaTime);
     if (follow && target && agent)
-        agent->SetDestination(target->Position());
+        Chase(target->Position(), deltaTime);
     if (followAgent) {
         Stand(d, deltaTime);
     } else {
         LieDown();
     }
+}
+
+void CharacterAI::Chase(const sky::Vector3& target, float deltaTime) {
+    if (!agent->SetDestination(target))
+        HeadBelow(target);
+    WaitIfUnreachable(target, deltaTime);
+}
+
+// A hero beyond the mesh's reach (high on a wall, in the air) is chased to the mesh below or beside him. The
+// search is repeated only once he has moved on, not every frame.
+void CharacterAI::HeadBelow(const sky::Vector3& target) {
+    const auto* navigation = GetWorld().FindSystem<sky::NavigationSystem>();
+    if (!navigation)
+        return;
+    if (!m_hasBelow || sky::Vector3::Distance(target, m_belowOf) > kResampleDistance) {
+        m_belowOf = target;
+        m_hasBelow = navigation->SamplePosition(target, kBelowReach, m_below);
+    }
+    if (m_hasBelow)
+        agent->SetDestination(m_below);
+}
+
+// A hero the path cannot reach (its end lies off below or beside him): the fighter stops near the end of the
+// path, or as soon as the others standing there keep it from getting closer, and waits facing him, instead of
+// pushing and turning in the crowd. It walks on when he can be reached again or the end has moved on.
+void CharacterAI::WaitIfUnreachable(const sky::Vector3& target, float deltaTime) {
+    if (!agent->IsOnNavMesh() || !agent->HasPath() || agent->PathPending())
+        return;
+    const sky::Vector3 end = agent->PathEnd();
+    const bool unreachable =
+        HorizontalDistance(end, target) > kReachSlack || std::fabs(end.y - target.y) > kClimbSlack;
+    if (!unreachable || (agent->IsStopped() && HorizontalDistance(end, m_waitEnd) > kWaitEndMove)) {
+        Resume();
+        return;
+    }
+    if (agent->IsStopped())
+        return;
+    const float left = agent->RemainingDistance();
+    if (left < m_closestToEnd - kProgress) {
+        m_closestToEnd = left;
+        m_heldFor = 0.0f;
+    } else {
+        m_heldFor += deltaTime;
+    }
+    if (left <= kWaitRadius || m_heldFor >= kHeldTime) {
+        agent->SetStopped(true);
+        m_waitEnd = end;
+    }
+}
+
+void CharacterAI::Resume() {
+    if (agent && agent->IsStopped())
+        agent->SetStopped(false);
+    m_closestToEnd = INFINITY;
+    m_heldFor = 0.0f;
 }
 
 void CharacterAI::UpdateAnimator(float deltaTime) {
@@ -233,10 +302,13 @@ void CharacterAI::ResetDamageTook() {
 }
 
 void CharacterAI::KnockDown() {
-    if (sky::Ragdoll* ragdoll = BodyRagdoll())
-        ragdoll->SetEnabled(true);
     if (sky::Animator* animator = m_animator.Get())
         animator->SetEnabled(false);
+    // Limp at once, so that whatever knocked the fighter down can throw the body in the same frame.
+    if (sky::Ragdoll* ragdoll = BodyRagdoll()) {
+        ragdoll->SetEnabled(true);
+        ragdoll->FollowDriver();
+    }
     follow = false;
     followAgent = false;
     if (agent)
@@ -249,6 +321,7 @@ void CharacterAI::KnockDown() {
 
 void CharacterAI::StandUp() {
     m_standUpScheduled = false;
+    Resume();
     followAgent = true;
     if (agent)
         agent->SetEnabled(true);
@@ -263,7 +336,7 @@ void CharacterAI::OnDeath() {
     if (m_deathReported)
         return;
     m_deathReported = true;
-    ReportKill();
+    ReportKill(GetGameObject());
     if (sky::Animator* animator = m_animator.Get())
         animator->SetEnabled(false);
     sky::World& world = GetWorld();

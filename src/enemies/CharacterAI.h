@@ -10,6 +10,8 @@
 // fighter gets up StandDelay seconds later and chases again. A target the mesh cannot reach (on a wall, a
 // roof, in the air) is waited for at the nearest point of the mesh below or beside him, facing him.
 
+#include <cmath>
+
 #include "platform/content/Prefab.h"
 #include "platform/core/Quaternion.h"
 #include "platform/scene/Component.h"
@@ -75,6 +77,10 @@ public:
     static constexpr float kRestSpeed = 2.0f;
 
 private:
+    void Chase(const sky::Vector3& target, float deltaTime);
+    void HeadBelow(const sky::Vector3& target);
+    void WaitIfUnreachable(const sky::Vector3& target, float deltaTime);
+    void Resume();
     void UpdateAnimator(float deltaTime);
     void Stand(float targetDistance, float deltaTime);
     void LieDown();
@@ -94,6 +100,13 @@ private:
     bool m_standUpScheduled = false;  ///< one "StandUp" per knock-down
     double m_downSince = 0.0;         ///< game time of the last knock-down
     bool m_deathReported = false;
+    // Chasing a hero out of the mesh's reach.
+    bool m_hasBelow = false;
+    sky::Vector3 m_belowOf;  ///< where the hero was when the mesh below him was last searched
+    sky::Vector3 m_below;    ///< the mesh point found then
+    float m_closestToEnd = INFINITY;  ///< least path length left seen since the fighter last walked on
+    float m_heldFor = 0.0f;           ///< seconds without getting closer
+    sky::Vector3 m_waitEnd;           ///< the path's end when the fighter stopped to wait
 };
 
 }  // namespace skyline

@@ -58,7 +58,7 @@ void EnemyShoot::Die() {
     if (auto* marker = GetComponent<sky::MinimapMarker>())
         world.Destroy(*marker);
     world.Destroy(GetGameObject(), kBodyRemovalDelay);
-    ReportKill();
+    ReportKill(GetGameObject());
 }
 
 }  // namespace skyline

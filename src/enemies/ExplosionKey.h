@@ -1,13 +1,12 @@
 #pragma once
-// A stand-in blast for trying the chasing fighters before the real explosions exist: pressing `key` knocks
-// down every chasing fighter whose body lies within `radius` of the point `distance` metres ahead of the
-// hero, through its getDamage(`damage`), and throws the falling bodies outwards. Fighters are found by the
-// hit boxes on their bodies (on the `hurtLayers`).
+// A blast on a key, for trying the chasing fighters' knock-downs in the play scene's enemy fixture: pressing
+// `key` sets off a copy of the `explosion` template `distance` metres ahead of the hero (on the ground under
+// that point), which knocks down and hurts the chasing fighters within its radius through their getDamage.
 
 #include <string>
 
+#include "platform/content/Prefab.h"
 #include "platform/input/KeyCode.h"
-#include "platform/scene/LayerMask.h"
 #include "platform/scene/Component.h"
 
 namespace sky {
@@ -22,7 +21,7 @@ class ExplosionKey : public sky::Behaviour {
     SKY_COMPONENT(ExplosionKey, sky::Behaviour)
 
 public:
-    /// Content fields "key", "hero", "hurtLayers", "distance", "radius", "damage", "push"; operation "Explode".
+    /// Content fields "key", "hero", "explosion", "distance"; operation "Explode".
     static void Describe(sky::TypeBuilder<ExplosionKey>& t);
 
     void Start() override;
@@ -32,11 +31,8 @@ public:
 
     std::string key = "X";          ///< a key name
     sky::Ref<sky::Transform> hero;  ///< the blast goes off ahead of him (the hero when unset)
-    sky::LayerMask hurtLayers;      ///< where the fighters' body hit boxes are
+    sky::PrefabRef explosion;       ///< the blast (an Explosion or Explosions template)
     float distance = 3.0f;          ///< metres ahead of the hero
-    float radius = 7.0f;            ///< metres
-    int damage = 80;
-    float push = 7.0f;  ///< m/s given to the bodies, outwards and up
 
 private:
     sky::KeyCode m_keyCode = sky::KeyCode::None;

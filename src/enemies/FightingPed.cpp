@@ -215,7 +215,7 @@ bool FightingPed::Die() {
     m_deathHandled = true;
     if (sky::Animator* anim = animator.Get())
         anim->CrossFade(kKnockOutState, 0.0f);
-    ReportKill();
+    ReportKill(GetGameObject());
     sky::World& world = GetWorld();
     sky::GameObject& object = GetGameObject();
     RemoveIfPresent(world, object.GetComponent<sky::NavMeshAgent>());

@@ -4,6 +4,7 @@
 
 #include "cameras/LevelIntro.h"
 #include "flow/GlobalScripts.h"
+#include "platform/navigation/NavigationSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/TypeBuilder.h"
@@ -85,6 +86,12 @@ const std::string& MissionController::Briefing(int level) {
 
 int MissionController::SpawnPointOf(int level) {
     return Catalogue()[static_cast<size_t>(GlobalScripts::ClampLevelIndex(level))].spawnPoint;
+}
+
+// The enemy groups wait switched off, so none of their agents asks for navigation while the scene loads; the
+// scene's mesh is built when it has loaded only if the navigation system exists by then.
+void MissionController::Awake() {
+    GetWorld().System<sky::NavigationSystem>();
 }
 
 void MissionController::Start() {

@@ -36,6 +36,7 @@ public:
     /// The spawn point (index into playerposition) of `level` (0 to 19).
     static int SpawnPointOf(int level);
 
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 

@@ -17,6 +17,7 @@ constexpr sky::InputId kPunch = sky::InputId::Of("Punch");
 constexpr sky::InputId kKick = sky::InputId::Of("Kick");
 constexpr sky::InputId kWebThrow = sky::InputId::Of("WebThrow");
 constexpr sky::InputId kSprint = sky::InputId::Of("Sprint");
+constexpr sky::InputId kCrouch = sky::InputId::Of("Crouch");
 constexpr sky::InputId kStickX = sky::InputId::Of("HorizontalJoystick");
 constexpr sky::InputId kStickY = sky::InputId::Of("VerticalJoystick");
 constexpr sky::InputId kHorizontal = sky::InputId::Of("Horizontal");
@@ -84,7 +85,7 @@ void ThirdPersonUserControl::FixedUpdate() {
     if (!character)
         return;
     ReadStick();
-    const bool crouch = m_input->GetKey(sky::KeyCode::C);
+    const bool crouch = m_input->GetButton(kCrouch);
     BuildMove(*character);
     character->SetCrawlStick(m_input->OnScreen().GetAxis(kCrawlTurn), m_input->OnScreen().GetAxis(kCrawlAdvance));
     character->Move(m_Move, crouch, m_Jump);

@@ -8,6 +8,7 @@
 #include "combat/HitBox.h"
 #include "enemies/CharacterAI.h"
 #include "enemies/EnemyArena.h"
+#include "enemies/ExplosionKey.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Mathf.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -168,31 +169,72 @@ TEST_F(ChasingFighterTest, DeathReportsOnceControllerGoesAtOnceBodyAfterThreeSec
     EXPECT_EQ(arena.CountDeadAI(), 1);
 }
 
-TEST_F(ChasingFighterTest, WaitsBelowAHeroOnARoofFacingHimWithoutJitter) {
-    arena.Block("House", {0, 3, 14}, {8, 6, 8});
-    Load({0, 6, 14});
-    AI().AlertArea = 20.0f;
-    arena.StepSeconds(8.0);
-    const Vector3 settled = ControllerAt();
-    EXPECT_LT(Vector3::Distance({settled.x, 0, settled.z}, {0, 0, 14}), 6.5f) << "at the foot of the house";
-    float travelled = 0.0f;
-    float turned = 0.0f;
-    Vector3 last = settled;
-    float lastYaw = arena.Find("Gang/Controller").GetTransform().Rotation().EulerAngles().y;
-    for (int i = 0; i < 120; ++i) {
-        arena.Step();
-        const Vector3 now = ControllerAt();
-        const float yaw = arena.Find("Gang/Controller").GetTransform().Rotation().EulerAngles().y;
-        travelled += Vector3::Distance(now, last);
-        turned += std::fabs(Mathf::DeltaAngle(lastYaw, yaw));
-        last = now;
-        lastYaw = yaw;
+TEST(BlastKeyTest, KnocksDownTheFightersWithinTheBlastFoundByTheirHurtBoxes) {
+    EnemyArena arena;
+    arena.ChasingFighter("Near", {1, 0, 4}).ChasingFighter("Close", {-1.5f, 0, 2}).ChasingFighter("Far", {0, 0, 14});
+    arena.Object({{"name", "Blast"},
+                  {"components",
+                   {{{"type", "ExplosionKey"},
+                     {"explosion", "content/templates/explosions/barrel-explosion.template.json"}}}}});
+    arena.Load({0, 0, 0});
+    arena.Step(2);
+    arena.Get<skyline::ExplosionKey>("Blast").Explode();
+    arena.Step(2);
+    for (const char* name : {"Near", "Close", "Far"}) {
+        const bool struck = std::string(name) != "Far";
+        SCOPED_TRACE(name);
+        EXPECT_EQ(arena.Get<CharacterAI>(std::string(name) + "/Controller").followAgent, !struck);
+        EXPECT_EQ(arena.Get<HealthManager>(std::string(name) + "/Controller").hp, struck ? 20 : 100);
+        EXPECT_EQ(arena.Get<Ragdoll>(std::string(name) + "/Body").IsLimp(), struck);
     }
-    EXPECT_LT(travelled, 0.1f) << "no jitter";
-    EXPECT_LT(turned, 2.0f) << "no spinning";
-    const Vector3 toHero = Vector3{0, 6, 14} - last;
-    const float wanted = std::atan2(toHero.x, toHero.z) * Mathf::kRad2Deg;
-    EXPECT_LT(std::fabs(Mathf::DeltaAngle(lastYaw, wanted)), 10.0f) << "facing him";
+}
+
+// Three chasers and a hero on a roof they cannot reach: each walks to the foot of the house and waits there,
+// facing him, apart from the others, without creeping, jittering or spinning.
+TEST(WaitingBelowTest, ChasersWaitAtTheFootOfTheHouseFacingTheHeroWithoutJitter) {
+    EnemyArena arena;
+    const Vector3 hero{0, 6, 14};
+    arena.Block("House", {0, 3, 14}, {8, 6, 8});
+    const char* names[] = {"A", "B", "C"};
+    arena.ChasingFighter("A", {-3, 0, 0}).ChasingFighter("B", {0, 0, 1}).ChasingFighter("C", {3, 0, 0});
+    arena.Load(hero);
+    arena.StepSeconds(8.0);
+    struct Watch {
+        Vector3 last;
+        float lastYaw;
+        float travelled = 0.0f;
+        float turned = 0.0f;
+    };
+    Watch watch[3];
+    const auto pose = [&](int i) -> Transform& { return arena.Find(std::string(names[i]) + "/Controller").GetTransform(); };
+    for (int i = 0; i < 3; ++i) {
+        watch[i].last = pose(i).Position();
+        watch[i].lastYaw = pose(i).Rotation().EulerAngles().y;
+        EXPECT_TRUE(arena.Get<CharacterAI>(std::string(names[i]) + "/Controller").follow);
+    }
+    for (int frame = 0; frame < 120; ++frame) {
+        arena.Step();
+        for (int i = 0; i < 3; ++i) {
+            const Vector3 now = pose(i).Position();
+            const float yaw = pose(i).Rotation().EulerAngles().y;
+            watch[i].travelled += Vector3::Distance(now, watch[i].last);
+            watch[i].turned += std::fabs(Mathf::DeltaAngle(watch[i].lastYaw, yaw));
+            watch[i].last = now;
+            watch[i].lastYaw = yaw;
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(names[i]);
+        const Vector3 at = watch[i].last;
+        EXPECT_LT(std::max(std::fabs(at.x), std::fabs(at.z - 14.0f)), 4.0f + 2.5f) << "at the foot of the house";
+        EXPECT_LT(watch[i].travelled, 0.1f) << "no jitter";
+        EXPECT_LT(watch[i].turned, 2.0f) << "no spinning";
+        const Vector3 toHero = hero - at;
+        const float wanted = std::atan2(toHero.x, toHero.z) * Mathf::kRad2Deg;
+        EXPECT_LT(std::fabs(Mathf::DeltaAngle(watch[i].lastYaw, wanted)), 10.0f) << "facing him";
+        for (int j = i + 1; j < 3; ++j)
+            EXPECT_GT(Vector3::Distance(at, watch[j].last), 0.7f) << "apart from " << names[j];
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/scene/World.h"
 #include "platform/ui/HelpPanel.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiFonts.h"
 #include "platform/ui/UiRenderer.h"
 #include "platform/ui/UiSystem.h"
 #include "support/CityFixture.h"
@@ -192,6 +193,36 @@ TEST_F(UiDrawTest, F1TogglesTheControlsListOverTheGame) {
     test::InputDriver(input).PressKey(KeyCode::F1);
     EXPECT_EQ(brightness(Capture()), before);
     EXPECT_FALSE(Ui().Renderer()->Help().IsVisible());
+}
+
+TEST_F(UiDrawTest, TheControlsListShowsWhatTheGameReadsAndFitsEveryLine) {
+    // Only controls the game has read go in the list (here "Jump" and "Mouse X", never "Fire1"), and the
+    // text is sized so that the longest keys ("mouse left / right; pad right stick") end inside the column.
+    InputSystem& input = m_world->System<InputSystem>();
+    (void)input.GetButton("Jump");
+    (void)input.GetAxis("Mouse X");
+    Capture();  // the fonts are baked on the first frame
+    HelpPanel& help = Ui().Renderer()->Help();
+    help.SetVisible(true);
+    const auto& sections = help.Sections();
+    ASSERT_EQ(sections.size(), 2u);
+    std::vector<std::string> plain;
+    for (const auto& line : sections[1].lines)
+        plain.push_back(line.control);
+    EXPECT_EQ(plain, (std::vector<std::string>{"Mouse X", "Jump"}));
+    EXPECT_TRUE(sections[0].lines.empty()) << "no on-screen control in this scene";
+
+    const UiFonts& fonts = Ui().Renderer()->Fonts();
+    for (const auto& [width, height] : {std::pair{1280.0f, 720.0f}, std::pair{640.0f, 360.0f}}) {
+        const HelpPanel::Arrangement a = help.Arrange(width, height);
+        for (size_t i = 0; i < sections.size(); ++i) {
+            for (const auto& line : sections[i].lines) {
+                const float keys = UiFonts::Measure(*fonts.Regular(a.textSize), line.keys, a.textSize);
+                EXPECT_LE(help.KeysOffset(i, a) + keys, a.columnWidth + 0.5f) << line.control << " at " << width;
+            }
+        }
+    }
+    help.SetVisible(false);
 }
 
 TEST(UiDrawHeadlessTest, HeadlessWorldCreatesNoDrawer) {

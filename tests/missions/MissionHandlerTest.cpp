@@ -50,7 +50,7 @@ protected:
     }
     bool ShowcaseActive() {
         for (const skyline::AIObject& enemy : handler->AIsForTweening) {
-            if (enemy.Controller->ActiveSelf() || enemy.Ragdol->ActiveSelf())
+            if (enemy.Controller->ActiveInHierarchy() || enemy.Ragdol->ActiveInHierarchy())
                 return true;
         }
         return false;

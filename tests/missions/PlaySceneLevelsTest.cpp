@@ -7,12 +7,16 @@
 #include <gtest/gtest.h>
 
 #include "cameras/LevelIntro.h"
+#include "enemies/CharacterAI.h"
+#include "enemies/EnemyShoot.h"
+#include "enemies/FightingPed.h"
 #include "flow/GameManager.h"
 #include "flow/GlobalScripts.h"
 #include "missions/CheckPoint.h"
-#include "missions/EnemySpawnPoint.h"
 #include "missions/MissionController.h"
 #include "missions/ObjectiveHandler.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavigationSystem.h"
 #include "platform/persistence/PreferenceStore.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Text.h"
@@ -21,7 +25,6 @@
 namespace sky::test {
 namespace {
 
-using skyline::EnemySpawnPoint;
 using skyline::GlobalScripts;
 using skyline::ObjectiveTypes;
 
@@ -42,6 +45,13 @@ Briefed ReadBriefing(const std::string& text) {
     if (std::regex_search(text, match, std::regex("(\\d+) Gangster")))
         briefed.gangsters = std::stoi(match[1]);
     return briefed;
+}
+
+template <typename T>
+int Count(const GameObject& group, bool includeInactive = false) {
+    std::vector<T*> found;
+    group.GetComponentsInChildren(found, includeInactive);
+    return static_cast<int>(found.size());
 }
 
 class PlaySceneLevelsTest : public testing::Test {
@@ -107,16 +117,19 @@ TEST_F(PlaySceneLevelsTest, EveryLevelRunsFromItsBriefingThroughItsIntroToItsEne
         skyline::GameManager::instance->StartGame();
         world->Step(1);
         EXPECT_TRUE(group.ActiveInHierarchy());
-        std::vector<EnemySpawnPoint*> points;
-        group.GetComponentsInChildren(points);
-        Briefed woken;
-        for (const EnemySpawnPoint* point : points) {
-            woken.fighters += point->enemy == EnemySpawnPoint::kStreetFighter;
-            woken.gangsters += point->enemy == EnemySpawnPoint::kChasingFighter;
-        }
         const Briefed briefed = ReadBriefing(briefing);
-        EXPECT_EQ(woken.fighters, briefed.fighters);
-        EXPECT_EQ(woken.gangsters, briefed.gangsters);
+        const NavigationSystem& navigation = (*world)->System<NavigationSystem>();
+        EXPECT_EQ(Count<skyline::FightingPed>(group), briefed.fighters);
+        EXPECT_EQ(Count<skyline::CharacterAI>(group), briefed.gangsters);
+        // Street fighters switch their agents on when they wake: every enemy must stand where it can walk.
+        std::vector<NavMeshAgent*> agents;
+        group.GetComponentsInChildren(agents, true);
+        for (const NavMeshAgent* agent : agents) {
+            const Vector3 at = agent->GetTransform().Position();
+            Vector3 onMesh;
+            EXPECT_TRUE(navigation.SamplePosition(at, onMesh) && Vector3::Distance(at, onMesh) < 0.5f)
+                << agent->GetGameObject().Path() << " is off the scene's mesh";
+        }
     }
 }
 
@@ -126,8 +139,9 @@ TEST_F(PlaySceneLevelsTest, ObjectiveChainsAddUpToTheKillTargetsAndCanAlwaysBeFi
     for (int level = 0; level < GlobalScripts::kLevelCount; ++level) {
         SCOPED_TRACE(level);
         const skyline::Level& chain = Objectives().AllObjectives[static_cast<size_t>(level)];
-        std::vector<EnemySpawnPoint*> points;
-        Catalogue().EnemyinLevels[static_cast<size_t>(level)]->GetComponentsInChildren(points, true);
+        GameObject& group = *Catalogue().EnemyinLevels[static_cast<size_t>(level)];
+        const int enemies = Count<skyline::FightingPed>(group, true) + Count<skyline::CharacterAI>(group, true) +
+                            Count<skyline::EnemyShoot>(group, true);
         int kills = 0;
         bool checkpointSeen = false;
         for (const skyline::Objective& objective : chain.All) {
@@ -142,12 +156,11 @@ TEST_F(PlaySceneLevelsTest, ObjectiveChainsAddUpToTheKillTargetsAndCanAlwaysBeFi
                 EXPECT_NE(objective.AsociatedObjects[0].AObject->GetComponent<skyline::CheckPoint>(), nullptr);
             }
             for (const skyline::AssociatedObject& shown : objective.AsociatedObjects)
-                EXPECT_TRUE(shown.AObject->GetTransform().IsChildOf(
-                    Catalogue().EnemyinLevels[static_cast<size_t>(level)]->GetTransform()))
+                EXPECT_TRUE(shown.AObject->GetTransform().IsChildOf(group.GetTransform()))
                     << "an objective's objects leave with its level's group";
         }
         EXPECT_EQ(kills, skyline::GameManager::KillTarget(level));
-        EXPECT_LE(kills, static_cast<int>(points.size()));
+        EXPECT_LE(kills, enemies);
         const Briefed briefed = ReadBriefing(skyline::MissionController::Briefing(level));
         enemiesInAll += briefed.fighters + briefed.gangsters;
     }

@@ -97,22 +97,27 @@ public:
         hero->GetTransform().SetPositionAndRotation(point.Position(), point.Rotation());
     }
 
-    /// Plays `frames` frames of random input; stops at the first frame the hero is below the street or
-    /// outside the city (reported in `fault`), or once he has gone over the quay wall into the water.
+    /// Plays `frames` frames of random input; stops at the first frame the hero is below the street or out of
+    /// the city (reported in `fault`), or when he dies: in the water beyond the quay wall (the one way out),
+    /// or at the hands of the scene's street fighters.
     void Play(uint64_t seed, int frames) {
+        constexpr int kFramesToDrown = 300;  // over the wall and down into the water, with time to spare
         RandomPlayer player(world->System<sky::InputSystem>(), seed);
+        int framesOutside = 0;
         for (int frame = 0; frame < frames && fault.empty(); ++frame) {
             player.Frame();
             world.Step();
             const Vector3 p = hero->GetTransform().Position();
-            if (std::max(std::abs(p.x), std::abs(p.z)) > half) {
-                // Over the quay wall is the water, where a run ends as the level's failure.
-                if (!DrownedBeyondTheQuay(p))
-                    fault = sky::Concat("out of the city at frame ", frame, ": ", p.x, ", ", p.y, ", ", p.z);
-                drowned = true;
-                break;
+            const bool outside = std::max(std::abs(p.x), std::abs(p.z)) > half;
+            framesOutside = outside ? framesOutside + 1 : 0;
+            if (!hero->GetComponent<ThirdPersonCharacter>()) {
+                endedBy = outside ? "in the water beyond the quay" : "killed";
+                endedAt = frame;
+                return;
             }
-            if (p.y < kLowestAllowed)
+            if (framesOutside > kFramesToDrown)
+                fault = sky::Concat("out of the city at frame ", frame, ": ", p.x, ", ", p.y, ", ", p.z);
+            else if (p.y < kLowestAllowed && !outside)
                 fault = sky::Concat("below the street at frame ", frame, ": ", p.x, ", ", p.y, ", ", p.z);
             if (const float overlap = Overlap(); overlap > deepest) {
                 deepest = overlap;
@@ -122,15 +127,12 @@ public:
     }
 
     std::string fault;
-    bool drowned = false;
+    const char* endedBy = nullptr;  ///< how the hero died, if he did
+    int endedAt = 0;
     float deepest = 0.0f;
     Vector3 deepestAt;
 
 private:
-    /// Dead in the water (the hero's body component gone, below the street) once past the map's edge.
-    bool DrownedBeyondTheQuay(const Vector3& p) const {
-        return p.y < 0.0f && hero->GetComponent<ThirdPersonCharacter>() == nullptr;
-    }
     /// How deep the hero's capsule is inside the street, the sidewalks and the buildings, metres.
     float Overlap() {
         const auto& shape = *hero->GetComponent<sky::CapsuleCollider>();
@@ -161,9 +163,9 @@ TEST_P(RandomPlayTest, KeepsTheHeroInsideTheCityAboveTheStreetAndOutOfEveryWall)
         EXPECT_EQ(run.fault, "");
         EXPECT_LT(run.deepest, kDeepestAllowed)
             << "at " << run.deepestAt.x << ", " << run.deepestAt.y << ", " << run.deepestAt.z;
+        const std::string ending = run.endedBy ? sky::Concat(" (died ", run.endedBy, ")") : "";
         std::printf("random play from spawn point %d, seed %d: %d frames%s, deepest overlap %.3f m\n", spawn,
-                    seed, frames, run.drowned ? " (ended in the water beyond the quay)" : "",
-                    static_cast<double>(run.deepest));
+                    seed, run.endedBy ? run.endedAt : frames, ending.c_str(), static_cast<double>(run.deepest));
     }
 }
 

@@ -26,7 +26,8 @@ constexpr const char* kDefaultSection = R"({
     {"name": "Jump", "keys": ["Space", "GamepadSouth"]},
     {"name": "Fire1", "keys": ["LeftControl", "Mouse0"]},
     {"name": "Submit", "keys": ["Return", "GamepadStart"]},
-    {"name": "Cancel", "keys": ["Escape", "GamepadBack"]}
+    {"name": "Cancel", "keys": ["Escape", "GamepadBack"]},
+    {"name": "Crouch", "keys": ["C"]}
   ],
   "onScreen": {
     "axes": [

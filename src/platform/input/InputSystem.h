@@ -57,6 +57,8 @@ public:
     bool GetButtonDown(std::string_view name) const { return m_values.GetButtonDown(InputId::Of(name), name); }
     bool GetButtonUp(InputId id) const { return m_values.GetButtonUp(id); }
     bool GetButtonUp(std::string_view name) const { return m_values.GetButtonUp(InputId::Of(name), name); }
+    /// Whether the game has queried this control (a plain axis or button, or an on-screen one) yet.
+    bool WasRead(InputId id, bool onScreen) const { return onScreen ? m_onScreen.WasRead(id) : m_values.WasRead(id); }
     bool GetKey(KeyCode key) const { return m_state.keys.Held(static_cast<size_t>(key)); }
     bool GetKeyDown(KeyCode key) const { return m_state.keys.Down(static_cast<size_t>(key)); }
     bool GetKeyUp(KeyCode key) const { return m_state.keys.Up(static_cast<size_t>(key)); }

@@ -34,6 +34,8 @@ float GamepadValue(const AxisBinding& binding, float raw) {
 
 InputValues::InputValues(InputBindings bindings) : m_bindings(std::move(bindings)) {
     m_axes.resize(m_bindings.axes.size());
+    m_axisRead.resize(m_bindings.axes.size(), 0);
+    m_buttonRead.resize(m_bindings.buttons.size(), 0);
     for (size_t i = 0; i < m_bindings.axes.size(); ++i)
         m_axisIndex.emplace(m_bindings.axes[i].id.hash, i);
     m_buttons.Resize(m_bindings.buttons.size());
@@ -114,16 +116,27 @@ bool InputValues::SetScriptedButton(InputId id, bool held) {
 
 float InputValues::GetAxis(InputId id, std::string_view name) const {
     const auto it = m_axisIndex.find(id.hash);
-    if (it != m_axisIndex.end())
+    if (it != m_axisIndex.end()) {
+        m_axisRead[it->second] = 1;
         return m_axes[it->second].value;
+    }
     ReportUnknown("axis", id, name);
     return 0.0f;
 }
 
+bool InputValues::WasRead(InputId id) const {
+    if (const auto axis = m_axisIndex.find(id.hash); axis != m_axisIndex.end())
+        return m_axisRead[axis->second] != 0;
+    const auto button = m_buttonIndex.find(id.hash);
+    return button != m_buttonIndex.end() && m_buttonRead[button->second] != 0;
+}
+
 int InputValues::ButtonIndex(InputId id, std::string_view name) const {
     const auto it = m_buttonIndex.find(id.hash);
-    if (it != m_buttonIndex.end())
+    if (it != m_buttonIndex.end()) {
+        m_buttonRead[it->second] = 1;
         return static_cast<int>(it->second);
+    }
     ReportUnknown("button", id, name);
     return -1;
 }

@@ -46,6 +46,8 @@ public:
     bool GetButton(InputId id, std::string_view name = {}) const;
     bool GetButtonDown(InputId id, std::string_view name = {}) const;
     bool GetButtonUp(InputId id, std::string_view name = {}) const;
+    /// Whether anything has queried this axis or button yet (what the F1 list shows).
+    bool WasRead(InputId id) const;
 
 private:
     struct AxisState {
@@ -69,6 +71,8 @@ private:
     std::vector<float> m_onScreenKeyAxes;
     std::vector<float> m_onScreenRamp;
     std::vector<uint8_t> m_onScreenKeyButtons;
+    mutable std::vector<uint8_t> m_axisRead;
+    mutable std::vector<uint8_t> m_buttonRead;
     mutable std::unordered_set<uint64_t> m_reportedUnknown;
 };
 

@@ -101,7 +101,10 @@ void OnScreenControls::Latch(const std::vector<float>& keyAxes, const std::vecto
 
 const OnScreenControls::Axis* OnScreenControls::FindAxis(InputId id) const {
     const auto it = m_axisSlots.find(id.hash);
-    return it == m_axisSlots.end() ? nullptr : &m_axes[it->second];
+    if (it == m_axisSlots.end())
+        return nullptr;
+    m_axes[it->second].read = true;
+    return &m_axes[it->second];
 }
 
 const OnScreenControls::Button* OnScreenControls::FindButton(InputId id, size_t& slot) const {
@@ -109,7 +112,15 @@ const OnScreenControls::Button* OnScreenControls::FindButton(InputId id, size_t&
     if (it == m_buttonSlots.end())
         return nullptr;
     slot = it->second;
+    m_buttons[slot].read = true;
     return &m_buttons[slot];
+}
+
+bool OnScreenControls::WasRead(InputId id) const {
+    if (const auto axis = m_axisSlots.find(id.hash); axis != m_axisSlots.end())
+        return m_axes[axis->second].read;
+    const auto button = m_buttonSlots.find(id.hash);
+    return button != m_buttonSlots.end() && m_buttons[button->second].read;
 }
 
 float OnScreenControls::GetAxis(InputId id) const {

@@ -34,6 +34,8 @@ public:
     bool GetButtonDown(std::string_view name) const { return GetButtonDown(InputId::Of(name)); }
     bool GetButtonUp(InputId id) const;
     bool GetButtonUp(std::string_view name) const { return GetButtonUp(InputId::Of(name)); }
+    /// Whether this control has a widget in the scene and anything has queried it (what the F1 list shows).
+    bool WasRead(InputId id) const;
 
     // Widgets.
     /// The slot of an axis or button name, created on first use (called when a widget is enabled).
@@ -59,11 +61,13 @@ private:
         float widget = 0.0f;
         bool live = false;
         std::optional<float> scripted;
+        mutable bool read = false;  ///< queried at least once
     };
     struct Button {
         bool widget = false;
         bool live = false;
         bool scripted = false;
+        mutable bool read = false;
     };
     const Axis* FindAxis(InputId id) const;
     const Button* FindButton(InputId id, size_t& slot) const;

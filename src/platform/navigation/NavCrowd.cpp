@@ -28,6 +28,8 @@ constexpr float kRepathDistance = 0.25f;
 // A followed position further than this from where the surface move ended is a jump: the agent is re-placed.
 constexpr float kFollowSnapDistance = 0.5f;
 constexpr float kSpeedChangeEpsilon = 1e-3f;
+// How far inside its stopping distance a braking agent comes to rest, metres.
+constexpr float kArrivalMargin = 0.1f;
 
 const float* Raw(const Vector3& v) {
     return &v.x;
@@ -44,7 +46,10 @@ dtCrowdAgentParams ToDetour(const CrowdAgentParams& params, float speed) {
     out.maxSpeed = speed;
     out.collisionQueryRange = params.radius * kCollisionRangeRadii;
     out.pathOptimizationRange = params.radius * kPathOptimisationRadii;
-    out.separationWeight = params.steers ? kSeparationWeight : 0.0f;
+    // Separation spreads a walking crowd out; near the goal it would hold every agent off its stopping point
+    // (it reaches out to the collision range), so braking agents only keep from overlapping.
+    const bool braking = speed < params.speed;
+    out.separationWeight = params.steers && !braking ? kSeparationWeight : 0.0f;
     out.updateFlags = params.steers ? (DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE |
                                        DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO)
                                     : 0;
@@ -85,10 +90,14 @@ const dtQueryFilter& NavCrowd::Filter() const {
 }
 
 bool NavCrowd::FindNearest(const Vector3& position, unsigned int& ref, Vector3& out) const {
+    return FindNearest(position, m_crowd->getQueryExtents(), ref, out);
+}
+
+bool NavCrowd::FindNearest(const Vector3& position, const float* halfExtents, unsigned int& ref,
+                           Vector3& out) const {
     ref = 0;
     float nearest[3];
-    if (dtStatusFailed(
-            m_query->findNearestPoly(Raw(position), m_crowd->getQueryExtents(), &Filter(), &ref, nearest)) ||
+    if (dtStatusFailed(m_query->findNearestPoly(Raw(position), halfExtents, &Filter(), &ref, nearest)) ||
         ref == 0) {
         return false;
     }
@@ -99,6 +108,15 @@ bool NavCrowd::FindNearest(const Vector3& position, unsigned int& ref, Vector3& 
 bool NavCrowd::NearestPoint(const Vector3& position, Vector3& out) const {
     unsigned int ref = 0;
     return FindNearest(position, ref, out);
+}
+
+bool NavCrowd::NearestPoint(const Vector3& position, const Vector3& halfExtents, Vector3& out) const {
+    unsigned int ref = 0;
+    return FindNearest(position, Raw(halfExtents), ref, out);
+}
+
+Vector3 NavCrowd::PathEnd(int id) const {
+    return FromRaw(m_crowd->getAgent(id)->corridor.getTarget());
 }
 
 int NavCrowd::Add(const Vector3& position, const CrowdAgentParams& params) {
@@ -199,8 +217,11 @@ void NavCrowd::ApplyBraking() {
         const int id = static_cast<int>(i);
         float speed = slot.params.stopped ? 0.0f : slot.params.speed;
         if (slot.hasDestination && slot.params.stoppingDistance > 0.0f) {
-            // The highest speed from which the agent can still halt at the stopping distance.
-            const float room = std::max(0.0f, RemainingDistance(id) - slot.params.stoppingDistance);
+            // The highest speed from which the agent can still halt at the stopping distance. It brakes for a
+            // point a little inside it: braking for the stopping distance itself, the last centimetres take so
+            // long (and the neighbours' push so easily holds it off) that it would seem never to arrive.
+            const float halt = std::max(0.0f, slot.params.stoppingDistance - kArrivalMargin);
+            const float room = std::max(0.0f, RemainingDistance(id) - halt);
             speed = std::min(speed, std::sqrt(2.0f * slot.params.acceleration * room));
         }
         if (std::fabs(speed - slot.appliedSpeed) > kSpeedChangeEpsilon)

@@ -78,6 +78,11 @@ public:
 
     /// The mesh point nearest `position` within the placement reach; false when there is none.
     bool NearestPoint(const Vector3& position, Vector3& out) const;
+    /// The mesh point nearest `position` within a box of these half extents (metres) round it.
+    bool NearestPoint(const Vector3& position, const Vector3& halfExtents, Vector3& out) const;
+    /// Where the planned path ends: the destination, or, when the destination cannot be reached, the
+    /// reachable point nearest to it (valid while HasPath).
+    Vector3 PathEnd(int id) const;
 
 private:
     struct Slot {
@@ -100,6 +105,7 @@ private:
     }
     Slot& SlotOf(int id) { return const_cast<Slot&>(std::as_const(*this).SlotOf(id)); }
     bool FindNearest(const Vector3& position, unsigned int& ref, Vector3& out) const;
+    bool FindNearest(const Vector3& position, const float* halfExtents, unsigned int& ref, Vector3& out) const;
     void ApplyParams(int id, float speed);
     void ApplyBraking();
     const dtQueryFilter& Filter() const;

@@ -105,6 +105,9 @@ Vector3 NavMeshAgent::Destination() const {
     return IsOnNavMesh() && m_crowd->HasDestination(m_crowdId) ? m_crowd->Destination(m_crowdId)
                                                                : GetTransform().Position();
 }
+Vector3 NavMeshAgent::PathEnd() const {
+    return IsOnNavMesh() && m_crowd->HasPath(m_crowdId) ? m_crowd->PathEnd(m_crowdId) : GetTransform().Position();
+}
 Vector3 NavMeshAgent::Velocity() const {
     return IsOnNavMesh() ? m_crowd->Velocity(m_crowdId) : Vector3::Zero();
 }

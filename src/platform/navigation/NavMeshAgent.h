@@ -34,6 +34,9 @@ public:
 
     /// The destination as placed on the mesh (the object's position without one).
     Vector3 Destination() const;
+    /// Where the path ends: the destination, or the reachable point nearest it when it cannot be reached (the
+    /// object's position without a path).
+    Vector3 PathEnd() const;
     /// Actual velocity, metres per second (zero while not on the mesh).
     Vector3 Velocity() const;
     /// The velocity the agent wants along its path, avoidance included.

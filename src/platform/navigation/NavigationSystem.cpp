@@ -98,6 +98,10 @@ bool NavigationSystem::SamplePosition(const Vector3& position, Vector3& out) con
     return m_crowd && m_crowd->NearestPoint(position, out);
 }
 
+bool NavigationSystem::SamplePosition(const Vector3& position, const Vector3& halfExtents, Vector3& out) const {
+    return m_crowd && m_crowd->NearestPoint(position, halfExtents, out);
+}
+
 void NavigationSystem::Simulate(float deltaTime) {
     if (!m_crowd || deltaTime <= 0.0f)
         return;

@@ -37,6 +37,8 @@ public:
     const NavMeshSettings& Settings() const { return m_settings; }
     /// The mesh point nearest `position` within reach of an agent's placement; false when there is none.
     bool SamplePosition(const Vector3& position, Vector3& out) const;
+    /// The mesh point nearest `position` within a box of these half extents (metres) round it.
+    bool SamplePosition(const Vector3& position, const Vector3& halfExtents, Vector3& out) const;
 
     void Simulate(float deltaTime) override;
     /// Builds (or reads back) the mesh of the new scene from its navigation-static colliders.

@@ -289,7 +289,7 @@ void Ragdoll::FixedUpdate() {
 }
 
 void Ragdoll::FollowDriver() {
-    if (!m_built)
+    if (!m_built && !BuildLimbs())
         return;
     const Behaviour* driver = m_driver.Get();
     SetLimp(!driver || !driver->IsActiveAndEnabled());

@@ -63,8 +63,9 @@ public:
     bool BuildLimbs();
     /// True while the limbs are simulated (the driver is off).
     bool IsLimp() const { return m_limp; }
-    /// Goes limp or animated by the driver's switch now rather than at the next fixed step, so a body that
-    /// gets up is drawn in its animated pose the same frame (no-op before the limbs are built).
+    /// Goes limp or animated by the driver's switch now rather than at the next fixed step (building the limbs
+    /// first if need be): a body knocked down can be pushed in the same frame, and one that gets up is drawn
+    /// in its animated pose at once.
     void FollowDriver();
     /// The limb's body, or null before the limbs are built.
     Rigidbody* LimbBody(Limb limb) const;

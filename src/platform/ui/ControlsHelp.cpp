@@ -105,23 +105,24 @@ std::string ControlsHelp::AxisKeys(const AxisBinding& axis) {
     return text;
 }
 
-std::vector<ControlsHelp::Section> ControlsHelp::Describe(const InputBindings& bindings) {
-    auto section = [](std::string title, const std::vector<AxisBinding>& axes,
-                      const std::vector<ButtonBinding>& buttons) {
+std::vector<ControlsHelp::Section> ControlsHelp::Describe(const InputBindings& bindings, const Filter& shown) {
+    auto section = [&](std::string title, const std::vector<AxisBinding>& axes,
+                       const std::vector<ButtonBinding>& buttons, bool onScreen) {
         Section out{std::move(title), {}};
+        auto listed = [&](InputId id) { return !shown || shown(id, onScreen); };
         for (const AxisBinding& axis : axes) {
-            if (std::string keys = AxisKeys(axis); !keys.empty())
+            if (std::string keys = AxisKeys(axis); !keys.empty() && listed(axis.id))
                 out.lines.push_back({axis.name, std::move(keys)});
         }
         for (const ButtonBinding& button : buttons) {
-            if (!button.keys.empty())
+            if (!button.keys.empty() && listed(button.id))
                 out.lines.push_back({button.name, KeyList(button.keys)});
         }
         return out;
     };
     std::vector<Section> sections;
-    sections.push_back(section("On-screen controls", bindings.onScreenAxes, bindings.onScreenButtons));
-    sections.push_back(section("Plain input", bindings.axes, bindings.buttons));
+    sections.push_back(section("On-screen controls", bindings.onScreenAxes, bindings.onScreenButtons, true));
+    sections.push_back(section("Plain input", bindings.axes, bindings.buttons, false));
     return sections;
 }
 

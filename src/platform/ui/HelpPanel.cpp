@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/input/InputSystem.h"
 #include "platform/ui/UiFonts.h"
 #include "platform/ui/WidgetPainter.h"
 
@@ -35,8 +36,66 @@ void DrawString(ImDrawList& list, ImFont* font, float size, float x, float y, co
 
 }  // namespace
 
-HelpPanel::HelpPanel(const UiFonts& fonts, const InputBindings& bindings)
-    : m_fonts(fonts), m_sections(ControlsHelp::Describe(bindings)) {}
+HelpPanel::HelpPanel(const UiFonts& fonts, const InputSystem& input) : m_fonts(fonts), m_input(input) {}
+
+void HelpPanel::SetVisible(bool visible) {
+    if (visible && !m_visible) {
+        m_sections = ControlsHelp::Describe(
+            m_input.Bindings(), [this](InputId id, bool onScreen) { return m_input.WasRead(id, onScreen); });
+        m_measured = false;
+    }
+    m_visible = visible;
+}
+
+void HelpPanel::MeasureText() const {
+    // Text widths grow with the size: measured once at a reference size, scaled when drawn. The font atlas
+    // has glyphs only once it is baked, so this waits for the first arrangement.
+    if (m_measured)
+        return;
+    m_measured = true;
+    m_nameWidths.clear();
+    m_keysWidths.clear();
+    constexpr float kReference = 20.0f;
+    for (const auto& section : m_sections) {
+        float name = 0.0f;
+        float keys = 0.0f;
+        for (const auto& entry : section.lines) {
+            name = std::max(name, UiFonts::Measure(*m_fonts.Bold(kReference), entry.control, kReference));
+            keys = std::max(keys, UiFonts::Measure(*m_fonts.Regular(kReference), entry.keys, kReference));
+        }
+        m_nameWidths.push_back(name / kReference);
+        m_keysWidths.push_back(keys / kReference);
+    }
+}
+
+HelpPanel::Arrangement HelpPanel::Arrange(float width, float height) const {
+    MeasureText();
+    Arrangement a;
+    size_t rows = 0;
+    for (const auto& section : m_sections)
+        rows = std::max(rows, section.lines.size() + 1);
+    a.width = std::min(width - 2.0f * kMargin, kMaxWidth);
+    const float room = height - 2.0f * (kMargin + kPadding);
+    a.line = std::clamp(room / static_cast<float>(rows + 3), kMinLine, kMaxLine);
+    a.height = std::min(height - 2.0f * kMargin, a.line * static_cast<float>(rows + 3) + 2.0f * kPadding);
+    a.left = (width - a.width) * 0.5f;
+    a.top = (height - a.height) * 0.5f;
+    a.columnWidth =
+        (a.width - 3.0f * kPadding) / static_cast<float>(std::max<size_t>(m_sections.size(), 1));
+    a.keysGap = a.line * 0.6f;
+    a.textSize = a.line * 0.8f;
+    for (size_t i = 0; i < m_nameWidths.size(); ++i) {
+        const float perPixel = m_nameWidths[i] + m_keysWidths[i];
+        if (perPixel > 0.0f)
+            a.textSize = std::min(a.textSize, (a.columnWidth - a.keysGap) / perPixel);
+    }
+    return a;
+}
+
+float HelpPanel::KeysOffset(size_t section, const Arrangement& arrangement) const {
+    const float name = section < m_nameWidths.size() ? m_nameWidths[section] : 0.0f;
+    return name * arrangement.textSize + arrangement.keysGap;
+}
 
 void HelpPanel::Draw(ImDrawList& list, float width, float height, double playSeconds) const {
     if (m_visible) {
@@ -59,46 +118,34 @@ void HelpPanel::DrawHint(ImDrawList& list, float width) const {
 
 void HelpPanel::DrawPanel(ImDrawList& list, float width, float height) const {
     list.AddRectFilled({0, 0}, {width, height}, WidgetPainter::Pack(kDim));
-    size_t rows = 0;
-    for (const auto& section : m_sections)
-        rows = std::max(rows, section.lines.size() + 1);
-    const float panelWidth = std::min(width - 2.0f * kMargin, kMaxWidth);
-    const float room = height - 2.0f * (kMargin + kPadding);
-    const float line = std::clamp(room / static_cast<float>(rows + 3), kMinLine, kMaxLine);
-    const float panelHeight =
-        std::min(height - 2.0f * kMargin, line * static_cast<float>(rows + 3) + 2.0f * kPadding);
-    const float left = (width - panelWidth) * 0.5f;
-    const float top = (height - panelHeight) * 0.5f;
-    list.AddRectFilled({left, top}, {left + panelWidth, top + panelHeight}, WidgetPainter::Pack(kPanel),
+    const Arrangement a = Arrange(width, height);
+    list.AddRectFilled({a.left, a.top}, {a.left + a.width, a.top + a.height}, WidgetPainter::Pack(kPanel),
                        14.0f);
 
-    const float titleSize = line * 1.3f;
-    const float textSize = line * 0.8f;
-    DrawString(list, m_fonts.Bold(titleSize), titleSize, left + kPadding, top + kPadding, kTitleColour,
+    const float titleSize = a.line * 1.3f;
+    const float textSize = a.textSize;
+    DrawString(list, m_fonts.Bold(titleSize), titleSize, a.left + kPadding, a.top + kPadding, kTitleColour,
                kTitle);
-    const float hintWidth = UiFonts::Measure(*m_fonts.Regular(textSize), kCloseHint, textSize);
-    DrawString(list, m_fonts.Regular(textSize), textSize, left + panelWidth - kPadding - hintWidth,
-               top + kPadding + (titleSize - textSize), kKeysColour, kCloseHint);
+    const float hintSize = a.line * 0.8f;
+    const float hintWidth = UiFonts::Measure(*m_fonts.Regular(hintSize), kCloseHint, hintSize);
+    DrawString(list, m_fonts.Regular(hintSize), hintSize, a.left + a.width - kPadding - hintWidth,
+               a.top + kPadding + (titleSize - hintSize), kKeysColour, kCloseHint);
 
-    const float columnWidth =
-        (panelWidth - 3.0f * kPadding) / static_cast<float>(std::max<size_t>(m_sections.size(), 1));
-    float x = left + kPadding;
-    for (const auto& section : m_sections) {
-        float nameWidth = 0.0f;
-        for (const auto& entry : section.lines)
-            nameWidth =
-                std::max(nameWidth, UiFonts::Measure(*m_fonts.Bold(textSize), entry.control, textSize));
-        const float keysX = x + std::min(nameWidth + line, columnWidth * 0.5f);
-        const ImVec4 clip{x, top, x + columnWidth, top + panelHeight - kPadding * 0.5f};
-        float y = top + kPadding + titleSize + line;
-        DrawString(list, m_fonts.Bold(textSize), textSize, x, y, kSectionColour, section.title, &clip);
-        y += line;
+    float x = a.left + kPadding;
+    for (size_t i = 0; i < m_sections.size(); ++i) {
+        const auto& section = m_sections[i];
+        const float keysX = x + KeysOffset(i, a);
+        // Only a safety: the text size already fits every line.
+        const ImVec4 clip{x, a.top, x + a.columnWidth, a.top + a.height - kPadding * 0.5f};
+        float y = a.top + kPadding + titleSize + a.line;
+        DrawString(list, m_fonts.Bold(hintSize), hintSize, x, y, kSectionColour, section.title, &clip);
+        y += a.line;
         for (const auto& entry : section.lines) {
             DrawString(list, m_fonts.Bold(textSize), textSize, x, y, kNameColour, entry.control, &clip);
             DrawString(list, m_fonts.Regular(textSize), textSize, keysX, y, kKeysColour, entry.keys, &clip);
-            y += line;
+            y += a.line;
         }
-        x += columnWidth + kPadding;
+        x += a.columnWidth + kPadding;
     }
 }
 

@@ -64,7 +64,7 @@ UiRenderer::UiRenderer(World& world, UiSystem& ui, RenderSystem& render, ImGuiCo
       m_context(context),
       m_textures(world.Settings().Root()),
       m_painter(m_fonts, m_textures),
-      m_help(m_fonts, m_input.Bindings()) {
+      m_help(m_fonts, m_input) {
     m_fonts.Load();  // before the OpenGL3 back end bakes the atlas on its first frame
 }
 

@@ -38,6 +38,7 @@ public:
 
     /// The F1 controls list (toggled by F1 while playing).
     HelpPanel& Help() { return m_help; }
+    const UiFonts& Fonts() const { return m_fonts; }
 
     /// The overlay order of the UI: above debug overlays drawn at 0.
     static constexpr int kOverlayOrder = 100;

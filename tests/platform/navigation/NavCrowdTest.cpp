@@ -56,6 +56,34 @@ TEST_F(NavCrowdTest, AgentWalksAroundTheWallAndStopsAtTheStoppingDistance) {
     }
 }
 
+// Three fighters closing on one man: each must end up within its stopping distance of him (where the game
+// counts it in reach), none short of it held off by the others, and none on top of another.
+TEST_F(NavCrowdTest, AgentsClosingOnOnePointAllArriveWithinTheStoppingDistanceAndKeepApart) {
+    const Vector3 target{0, 0, 8};
+    const Vector3 starts[] = {{-6, 0, 12}, {6, 0, 12}, {0, 0, 14}};
+    CrowdAgentParams params;
+    params.radius = 0.45f;
+    params.stoppingDistance = 1.25f;
+    int ids[3];
+    for (int i = 0; i < 3; ++i) {
+        ids[i] = m_crowd.Add(starts[i], params);
+        ASSERT_GE(ids[i], 0);
+    }
+    for (int frame = 0; frame < 60 * 8; ++frame) {
+        for (const int id : ids)
+            m_crowd.SetDestination(id, target);
+        m_crowd.Update(kFrame);
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_LE(test::TestGeometry::FlatDistance(m_crowd.Position(ids[i]), target), params.stoppingDistance)
+            << "agent " << i;
+        for (int j = i + 1; j < 3; ++j) {
+            EXPECT_GT(test::TestGeometry::FlatDistance(m_crowd.Position(ids[i]), m_crowd.Position(ids[j])), 0.6f)
+                << "agents " << i << " and " << j;
+        }
+    }
+}
+
 TEST_F(NavCrowdTest, DesiredVelocityPointsAlongThePathNotThroughTheWall) {
     CrowdAgentParams params;
     const int id = m_crowd.Add({1, 0, -3}, params);

@@ -50,6 +50,19 @@ TEST(ControlsHelpTest, DefaultsListEveryOnScreenControlWithItsKeys) {
         EXPECT_NE(FindLine(sections[1], axis.name), nullptr) << axis.name;
 }
 
+TEST(ControlsHelpTest, AFilterLeavesOutTheControlsItRefuses) {
+    // The on-screen "Jump" and the plain "Jump" share a name: the filter tells them apart.
+    const InputBindings& bindings = InputBindings::Defaults();
+    const auto sections = ControlsHelp::Describe(bindings, [](InputId id, bool onScreen) {
+        return id != InputId::Of("Fire1") && !(onScreen && id == InputId::Of("Jump"));
+    });
+    ASSERT_EQ(sections.size(), 2u);
+    EXPECT_EQ(FindLine(sections[0], "Jump"), nullptr);
+    EXPECT_NE(FindLine(sections[0], "Sprint"), nullptr);
+    EXPECT_NE(FindLine(sections[1], "Jump"), nullptr);
+    EXPECT_EQ(FindLine(sections[1], "Fire1"), nullptr);
+}
+
 TEST(ControlsHelpTest, AxisLinesNameTheirKeysMouseAndPad) {
     InputBindings bindings;
     AxisBinding walk;
