@@ -87,7 +87,13 @@ void OptionsMenu::OpenControls() {
 }
 
 void OptionsMenu::CloseControls() {
-    m_rebinding.clear();
+    // Esc (the page's back button) while a key is awaited ends the wait only; the next one closes the page.
+    if (!m_rebinding.empty()) {
+        m_rebinding.clear();
+        ShowMessage("Unchanged.");
+        ShowKeys();
+        return;
+    }
     UiPanels::Hide(controlsPanel);
 }
 

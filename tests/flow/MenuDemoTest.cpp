@@ -13,6 +13,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MannequinRenderer.h"
 #include "platform/scene/World.h"
+#include "support/InputDriver.h"
 #include "support/TestWorld.h"
 
 namespace skyline {
@@ -73,6 +74,24 @@ TEST_F(MenuDemoTest, MenuHeroShopBuysHeroOneAndPlaysInHisLook) {
     const sky::Color torso = body->Materials().front()->GetColor();
     EXPECT_NEAR(torso.r, 0.46f, 1e-4f) << "the torso wears hero 1's steel grey";
     EXPECT_NEAR(torso.b, 0.52f, 1e-4f);
+}
+
+TEST_F(MenuDemoTest, OptionsRebindJumpThenTheNewKeyJumpsInPlay) {
+    // The demo presses J in play too; the test presses it itself, so a slow read of the play scene on a busy
+    // machine cannot make the demo's presses fall into the loading screen.
+    const auto scenes = Replay("MainMenu_664", "content/demos/options-rebind-jump.input.json", 1100);
+    EXPECT_EQ(scenes, (std::vector<std::string>{"MainMenu_664", "MainPlayScene"}));
+    EXPECT_EQ(sky::PreferenceStore::Default().GetInt("Options.Key.Jump"), static_cast<int>(sky::KeyCode::J));
+    world.StepSeconds(1.5);
+    sky::GameObject& hero = *world->Find("Hero");
+    const float start = hero.GetTransform().Position().y;
+    sky::test::InputDriver(world->System<sky::InputSystem>()).PressKey(sky::KeyCode::J, 3);
+    float highest = start;
+    for (int frame = 0; frame < 60; ++frame) {
+        world.Step();
+        highest = std::max(highest, hero.GetTransform().Position().y);
+    }
+    EXPECT_GT(highest - start, 0.5f) << "J jumps";
 }
 
 }  // namespace

@@ -381,8 +381,9 @@ void UiSystem::HandleNavigation() {
         SetFocus(nullptr);
 
     if (AnyDown(m_input, kCancelKeys)) {
-        for (const Entry* entry : m_focusable) {
-            if (Button* button = entry->object->GetComponent<Button>(); button->IsCancel()) {
+        // The cancel button drawn last is the one of the panel on top.
+        for (auto it = m_focusable.rbegin(); it != m_focusable.rend(); ++it) {
+            if (Button* button = (*it)->object->GetComponent<Button>(); button->IsCancel()) {
                 button->Press();
                 button->Lift(true);
                 return;

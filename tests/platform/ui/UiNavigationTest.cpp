@@ -139,6 +139,13 @@ TEST_F(UiNavigationTest, TheTopmostNavigableCanvasOwnsTheFocusAndHiddenButtonsLo
     EXPECT_EQ(log->clicks, "Play ");
 }
 
+TEST_F(UiNavigationTest, EscapeClicksTheCancelButtonOfThePanelDrawnOnTop) {
+    Load({CanvasOf("Options", 0, true,
+                   {ButtonAt("Back", 100, 100, {{"cancel", true}}), ButtonAt("KeysBack", 400, 300, {{"cancel", true}})})});
+    Tap(KeyCode::Escape);
+    EXPECT_EQ(log->clicks, "KeysBack ") << "a page opened over another closes first";
+}
+
 TEST_F(UiNavigationTest, APanelFadesOnTheUnscaledClockAndTakesNoInputWhileItFadesOut) {
     json panel = CanvasOf("Panel", 0, true, {ButtonAt("Ok", 100, 100)},
                           {{{"type", "PanelFade"}, {"duration", 0.5}}});
