@@ -13,6 +13,7 @@
 #include "combat/HitBox.h"
 #include "combat/TrainingDummy.h"
 #include "combat/WebHitBox.h"
+#include "player/ThirdPersonCharacter.h"
 #include "platform/animation/Animator.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -242,6 +243,39 @@ TEST_F(PlayerFightControllerTest, AWebThatHitsAWallFirstIsGoneAndHarmsNobody) {
     world.StepSeconds(1.5);
     EXPECT_FALSE(fight->bullet) << "spent on the wall";
     EXPECT_EQ(world->Find("Behind")->GetComponent<HealthManager>()->hp, 100);
+}
+
+TEST_F(PlayerFightControllerTest, EnemyBlowsStaggerTheHeroAndTheTenthBringsHimDown) {
+    FightScene scene;
+    scene.Add({{"name", "EnemyFist"},
+               {"layer", "Enemies"},
+               {"position", {0, 1.2, -3}},
+               {"components",
+                {{{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
+                 {{"type", "SphereCollider"}, {"radius", 0.12}, {"isTrigger", true}},
+                 {{"type", "HitBox"}, {"hit", "Right_Jab"}}}}});
+    Load(scene);
+    GameObject* enemyFist = world->Find("EnemyFist");
+    auto* health = hero->GetComponent<HealthManager>();
+    ASSERT_EQ(health->HP, 300);
+    const auto strike = [&] {
+        enemyFist->GetComponent<HitBox>()->SetArmed(true);
+        enemyFist->GetTransform().SetPosition(hero->GetTransform().Position() + Vector3{0, 1.2f, 0});
+        world.Step(3);
+        enemyFist->GetTransform().SetPosition({0, 1.2f, -3});
+        world.Step(3);
+    };
+    strike();
+    EXPECT_EQ(health->hp, 270);
+    EXPECT_TRUE(hero->GetComponent<EnemyReactionController>()->reacting) << "a matched stagger";
+    for (int blow = 2; blow <= 9; ++blow)
+        strike();
+    EXPECT_EQ(health->hp, 30);
+    EXPECT_NE(hero->GetComponent<skyline::ThirdPersonCharacter>(), nullptr);
+    strike();
+    EXPECT_EQ(health->hp, 0);
+    EXPECT_EQ(hero->GetComponent<skyline::ThirdPersonCharacter>(), nullptr) << "the hero body answered the death";
+    EXPECT_EQ(hero->GetComponent<PlayerFightController>(), nullptr) << "and took his fists with it";
 }
 
 TEST_F(PlayerFightControllerTest, AnAttackTableWithoutAPunchAndThreeKicksIsRefused) {

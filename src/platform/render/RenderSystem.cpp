@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
+#include "platform/core/SmallSort.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/Light.h"
@@ -153,6 +154,15 @@ const EnvironmentSettings& RenderSystem::Environment() const {
     return scene ? scene->Environment() : m_settings.environment;
 }
 
+Camera* RenderSystem::TopCamera() const {
+    Camera* top = nullptr;
+    m_cameras.ForEach([&top](Camera& camera) {
+        if (camera.IsActiveAndEnabled() && (!top || camera.Depth() >= top->Depth()))
+            top = &camera;
+    });
+    return top;
+}
+
 void RenderSystem::Track(Camera& camera) {
     m_cameras.Add(camera);
 }
@@ -228,8 +238,7 @@ void RenderSystem::DrawCameras() {
         if (camera.IsActiveAndEnabled())
             m_sortedCameras.push_back(&camera);
     });
-    std::stable_sort(m_sortedCameras.begin(), m_sortedCameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
+    StableSortSmall(m_sortedCameras, [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
 
     Renderer::Sun sun = FrameSun(m_lights.First(), m_settings);
     const EnvironmentSettings& environment = Environment();

@@ -69,6 +69,9 @@ public:
     /// Fills `out` with the enabled shadow-casting renderers, mannequins and lines inside the sun's view box
     /// `sunBox` (from its view-projection).
     void BuildShadowCasterList(const Frustum& sunBox, DrawList& out) const;
+    /// The enabled camera drawn last, over the others (the highest depth; of equals, the latest enabled): what
+    /// the player sees. Null when no camera is enabled.
+    Camera* TopCamera() const;
     /// The environment in force: the first enabled RenderSettings, else the graphics settings'.
     const EnvironmentSettings& Environment() const;
 

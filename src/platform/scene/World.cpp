@@ -31,8 +31,7 @@ void World::RunFrame(float realDeltaTime) {
     ++m_time.frameCount;
 
     // 1. Input.
-    for (const auto& system : m_systems)
-        system->BeginFrame(realDeltaTime);
+    ForEachSystem([&](Subsystem& system) { system.BeginFrame(realDeltaTime); });
 
     // 2. Fixed steps: behaviours, animators in physics mode, physics and its contact hooks.
     RunFixedSteps();
@@ -45,10 +44,8 @@ void World::RunFrame(float realDeltaTime) {
     m_scheduler.RunDue();
 
     // 5. Navigation agents, then animators.
-    for (const auto& system : m_systems)
-        system->Simulate(m_time.deltaTime);
-    for (const auto& system : m_systems)
-        system->Animate(m_time.deltaTime);
+    ForEachSystem([&](Subsystem& system) { system.Simulate(m_time.deltaTime); });
+    ForEachSystem([&](Subsystem& system) { system.Animate(m_time.deltaTime); });
 
     // 6. After-update calls (cameras).
     ForEachActiveBehaviour([](Behaviour& b) { b.LateUpdate(); });
@@ -58,8 +55,7 @@ void World::RunFrame(float realDeltaTime) {
     m_scenes.ApplyPendingLoad();
 
     // 8. Drawing and sound.
-    for (const auto& system : m_systems)
-        system->Present();
+    ForEachSystem([&](Subsystem& system) { system.Present(); });
     m_inFrame = false;
 }
 
@@ -73,10 +69,8 @@ void World::RunFixedSteps() {
         m_time.fixedTime += kStep;
         ++m_time.fixedStepCount;
         ForEachActiveBehaviour([](Behaviour& b) { b.FixedUpdate(); });
-        for (const auto& system : m_systems)
-            system->FixedAnimate(Time::kFixedDeltaTime);
-        for (const auto& system : m_systems)
-            system->FixedSimulate(Time::kFixedDeltaTime);
+        ForEachSystem([&](Subsystem& system) { system.FixedAnimate(Time::kFixedDeltaTime); });
+        ForEachSystem([&](Subsystem& system) { system.FixedSimulate(Time::kFixedDeltaTime); });
         m_time.inFixedStep = false;
     }
 }
@@ -106,6 +100,15 @@ void World::ForEachActiveBehaviour(Hook hook) {
         if (b && b->m_started && b->m_enabled && b->GetGameObject().ActiveInHierarchy())
             hook(*b);
     }
+}
+
+template <typename Call>
+void World::ForEachSystem(Call call) {
+    // By index over the systems there were when the pass began: a hook may create a system on first use
+    // (a hit that plays the world's first sound), which grows the list; the new one joins from the next pass.
+    const size_t count = m_systems.size();
+    for (size_t i = 0; i < count; ++i)
+        call(*m_systems[i]);
 }
 
 void World::NotifyApplicationQuit() {
@@ -317,8 +320,7 @@ Component* World::FindObjectOfType(const TypeInfo& type, bool includeInactive) c
 }
 
 void World::NotifySceneLoaded() {
-    for (const auto& system : m_systems)
-        system->SceneLoaded();
+    ForEachSystem([&](Subsystem& system) { system.SceneLoaded(); });
 }
 
 void World::RegisterBehaviour(Behaviour& behaviour) {

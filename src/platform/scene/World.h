@@ -123,6 +123,9 @@ private:
     void RunStarts();
     template <typename Hook>
     void ForEachActiveBehaviour(Hook hook);
+    /// Calls `call` on every subsystem; safe while a call creates a subsystem.
+    template <typename Call>
+    void ForEachSystem(Call call);
     void ApplyRemovals();
     void RemoveNow(GameObject& object);
     void RemoveComponentNow(Component& component);

@@ -19,17 +19,13 @@ void ScreenFollower::Describe(TypeBuilder<ScreenFollower>& t) {
 }
 
 void ScreenFollower::Start() {
-    if (!camera) {
-        if (GameObject* main = GetWorld().FindWithTag("MainCamera"))
-            camera = main->GetComponent<Camera>();
-    }
+    m_render = &GetWorld().System<RenderSystem>();
     if (RectTransform* rect = widget.Get())
         m_canvas = rect->GetGameObject().GetComponentInParent<Canvas>();
 }
 
 void ScreenFollower::LateUpdate() {
-    const RenderSystem& render = GetWorld().System<RenderSystem>();
-    Follow(static_cast<float>(render.ScreenWidth()), static_cast<float>(render.ScreenHeight()));
+    Follow(static_cast<float>(m_render->ScreenWidth()), static_cast<float>(m_render->ScreenHeight()));
 }
 
 void ScreenFollower::Follow(float width, float height) {
@@ -38,7 +34,8 @@ void ScreenFollower::Follow(float width, float height) {
         return;
     GameObject& shown = rect->GetGameObject();
     const GameObject* followed = target.Get();
-    const Camera* view = camera.Get();
+    // Unset: whichever camera is drawn on top this frame (an intro flight's over the hero's).
+    const Camera* view = camera ? camera.Get() : GetWorld().System<RenderSystem>().TopCamera();
     const Canvas* canvas = m_canvas.Get();
     if (!followed || !view || !canvas || width <= 0.0f || height <= 0.0f) {
         shown.SetActive(false);

@@ -6,8 +6,8 @@
 //
 // The follower sits on the canvas object (or any object that stays active) and moves `widget`, a widget
 // directly under a canvas. Content fields: "target" (an object, required), "worldOffset" (metres,
-// [0, 2, 0]), "widget" (a RectTransform, required), "camera" (optional: the one tagged "MainCamera" on the
-// first frame).
+// [0, 2, 0]), "widget" (a RectTransform, required), "camera" (optional: unset, the camera drawn on top in each
+// frame, so the widget stays with what the player sees when another camera takes over the view).
 
 #include "platform/core/Vector3.h"
 #include "platform/scene/Component.h"
@@ -18,6 +18,7 @@ class Camera;
 class Canvas;
 class GameObject;
 class RectTransform;
+class RenderSystem;
 template <typename T>
 class TypeBuilder;
 
@@ -36,10 +37,11 @@ public:
     Ref<GameObject> target;            ///< whose position is followed
     Vector3 worldOffset{0, 2, 0};      ///< above the target's origin, world metres
     Ref<RectTransform> widget;         ///< the widget moved
-    Ref<Camera> camera;                ///< the view; the main camera when unset
+    Ref<Camera> camera;                ///< the view; the camera drawn on top when unset
 
 private:
     Ref<Canvas> m_canvas;
+    RenderSystem* m_render = nullptr;  ///< the world's, for the screen size and the top camera
 };
 
 }  // namespace sky

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Log.h"
+#include "platform/core/SmallSort.h"
 #include "platform/input/InputSystem.h"
 #include "platform/input/OnScreenControl.h"
 #include "platform/scene/World.h"
@@ -115,29 +116,13 @@ void UiSystem::RemoveCanvas(Canvas& canvas) {
     std::erase_if(m_canvases, [&](const Ref<Canvas>& ref) { return ref.Get() == &canvas || !ref; });
 }
 
-namespace {
-
-// Canvases of one sort order keep the order they were added in. std::stable_sort would take a scratch buffer
-// from the heap every frame; an insertion sort needs none and is the quick sort for the few canvases there are.
-void SortBySortOrder(std::vector<Canvas*>& canvases) {
-    for (size_t i = 1; i < canvases.size(); ++i) {
-        Canvas* moving = canvases[i];
-        size_t j = i;
-        for (; j > 0 && canvases[j - 1]->SortOrder() > moving->SortOrder(); --j)
-            canvases[j] = canvases[j - 1];
-        canvases[j] = moving;
-    }
-}
-
-}  // namespace
-
 void UiSystem::Layout() {
     m_sorted.clear();
     for (const auto& ref : m_canvases) {
         if (Canvas* canvas = ref.Get(); canvas && canvas->IsActiveAndEnabled())
             m_sorted.push_back(canvas);
     }
-    SortBySortOrder(m_sorted);
+    StableSortSmall(m_sorted, [](const Canvas* a, const Canvas* b) { return a->SortOrder() < b->SortOrder(); });
     m_entries.clear();
     const Point2 screen = m_input.ScreenSize();
     const ScreenRect screenRect{0, 0, screen.x, screen.y};

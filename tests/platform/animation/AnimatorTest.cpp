@@ -258,6 +258,17 @@ TEST_F(AnimatorTest, UpperLayerOverridesOnlyTheBonesOfItsMask) {
     ExpectSameRotation(Bone(animator, HumanBone::LeftUpperLeg), Quaternion::Euler(30, 0, 0));
 }
 
+TEST_F(AnimatorTest, AStateWithAMaskOfItsOwnDrivesThoseBonesInsteadOfTheLayers) {
+    Animator& animator = MakeCharacter();
+    animator.SetSpeed(0.0f);
+    m_world.Step();
+    const Quaternion rightLeg = Bone(animator, HumanBone::RightUpperLeg);
+    animator.Play("Stride", 1, 0.5f);  // the walk's legs, masked to the left one (the layer's mask is the arm)
+    m_world.Step();
+    ExpectSameRotation(Bone(animator, HumanBone::LeftUpperLeg), Quaternion::Euler(30, 0, 0));
+    ExpectSameRotation(Bone(animator, HumanBone::RightUpperLeg), rightLeg);
+}
+
 TEST_F(AnimatorTest, FadeStartedDuringAFadeContinuesFromThePoseOnScreen) {
     Animator& animator = MakeCharacter();
     animator.Play("Walk");

@@ -107,6 +107,27 @@ TEST_F(ParticleSystemTest, OneShotStopsAfterItsDurationAndLoopingKeepsGoing) {
     EXPECT_TRUE(looping.Particles().empty());
 }
 
+TEST_F(ParticleSystemTest, AnEffectThatRemovesItselfGoesOnlyOncePlayedAndFaded) {
+    const auto spark = [](ParticleSystem& s) {
+        s.m_looping = false;
+        s.m_duration = 0.05f;
+        s.m_rateOverTime = 0.0f;
+        s.m_burstCount = 6;
+        s.m_startLifetime = 0.3f;
+        s.m_destroyWhenDone = true;
+    };
+    ParticleSystem& played = AddSystem(m_world, spark);
+    ParticleSystem& waiting = AddSystem(m_world, spark);
+    Ref<GameObject> playedObject = &played.GetGameObject();
+    Ref<GameObject> waitingObject = &waiting.GetGameObject();
+    played.Play();
+    m_world.StepSeconds(0.25);
+    ASSERT_TRUE(playedObject) << "still fading";
+    m_world.StepSeconds(0.1);
+    EXPECT_FALSE(playedObject) << "removed once its last particle died";
+    EXPECT_TRUE(waitingObject) << "an effect that has not played yet waits for its play";
+}
+
 TEST_F(ParticleSystemTest, TimeScaleZeroFreezesTheEffect) {
     ParticleSystem& system = AddSystem(m_world, [](ParticleSystem& s) { s.m_startLifetime = 5.0f; });
     system.Play();

@@ -1,6 +1,9 @@
 // The frame runs its phases in a fixed order; this test pins every hook of one frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "platform/scene/TypeBuilder.h"
 #include "support/TestWorld.h"
 
@@ -72,6 +75,37 @@ TEST(FrameOrderTest, EveryHookRunsAtItsPlaceInTheFrame) {
                                         "sequence resumes", "navigation", "animate", "LateUpdate",
                                         "OnDisable", "OnDestroy", "present"}),
               trace);
+    g_trace = nullptr;
+}
+
+/// A system that sets up many others the first time physics runs (as a contact hook that plays the world's
+/// first sound creates the audio system), so the list of systems grows in the middle of a pass over it.
+template <int N>
+class LateSystem final : public Subsystem {
+public:
+    using Subsystem::Subsystem;
+    void Present() override { Trace("late present"); }
+};
+
+class CreatingSystem final : public Subsystem {
+public:
+    using Subsystem::Subsystem;
+    void FixedSimulate(float) override { CreateLate(std::make_integer_sequence<int, 32>{}); }
+
+private:
+    template <int... N>
+    void CreateLate(std::integer_sequence<int, N...>) {
+        (GetWorld().System<LateSystem<N>>(), ...);
+    }
+};
+
+TEST(FrameOrderTest, SystemsCreatedDuringAPassJoinFromTheNextPass) {
+    test::TestWorld world;
+    std::vector<std::string> trace;
+    g_trace = &trace;
+    world->System<CreatingSystem>();
+    world.Step(1, 0.02f);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "late present"), 32);
     g_trace = nullptr;
 }
 

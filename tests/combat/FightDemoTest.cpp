@@ -1,0 +1,60 @@
+// The committed training sessions, replayed by the skyline command line in the play scene: the tour skipped
+// and play started, four fists bring the first dummy down and one web the second, with keyboard and mouse
+// and with the on-screen buttons.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/App.h"
+#include "support/LogCapture.h"
+#include "support/ScratchFolder.h"
+#include "support/TestWorld.h"
+
+namespace skyline {
+namespace {
+
+int RunSkyline(std::vector<std::string> args) {
+    args.insert(args.begin(), "skyline");
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    return RunApp(static_cast<int>(argv.size()), argv.data());
+}
+
+const nlohmann::json* FindObject(const nlohmann::json& dump, const std::string& path) {
+    for (const nlohmann::json& object : dump["objects"]) {
+        if (object["path"] == path)
+            return &object;
+    }
+    return nullptr;
+}
+
+TEST(FightDemoTest, FistsDownOneDummyAndAWebTheOther) {
+    sky::test::ScratchFolder folder{"skyline-fight-demo"};
+    sky::test::LogCapture log;
+    struct Demo {
+        const char* script;
+        const char* controls;
+    };
+    for (const Demo& demo : {Demo{"content/demos/training-dummies.input.json", "simple"},
+                             Demo{"content/demos/training-dummies-touch.input.json", "touch"}}) {
+        SCOPED_TRACE(demo.script);
+        const std::string dump = (folder / "state.json").string();
+        ASSERT_EQ(0, RunSkyline({"--headless", "--scene", "MainPlayScene", "--seconds", "20", "--controls",
+                                 demo.controls, "--input-script", sky::test::SourceDir() + "/" + demo.script,
+                                 "--data-dir", folder.Path().string(), "--dump-state", dump}));
+        std::ifstream in(dump);
+        const nlohmann::json state = nlohmann::json::parse(in);
+        const nlohmann::json* fists = FindObject(state, "DummyA");
+        const nlohmann::json* webbed = FindObject(state, "DummyB");
+        ASSERT_TRUE(fists && webbed);
+        EXPECT_TRUE((*fists)["components"]["TrainingDummy"]["dead"].get<bool>());
+        EXPECT_EQ((*fists)["components"]["HealthManager"]["hp"], -20) << "four blows of 30 from 100";
+        EXPECT_TRUE((*webbed)["components"]["TrainingDummy"]["dead"].get<bool>());
+        EXPECT_EQ((*webbed)["components"]["HealthManager"]["hp"], 0) << "one web takes its whole health";
+        EXPECT_TRUE(FindObject(state, "DummyB/WebCocoon")->at("active").get<bool>()) << "wrapped";
+    }
+}
+
+}  // namespace
+}  // namespace skyline
