@@ -7,6 +7,8 @@
 #include <unordered_map>
 
 #include "platform/audio/MixerDevice.h"
+#include "platform/content/ContentFile.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 
 namespace sky {
@@ -21,14 +23,18 @@ std::unordered_map<std::string, std::weak_ptr<const AudioClip>>& Cache() {
 
 constexpr int kBytesPerFrame = MixerDevice::kChannels * 2;  // 16-bit stereo
 
-// A WAV file decoded and converted to the mixer's format by SDL alone, as the mixer itself does it, so that a
+// A WAV file (its bytes) decoded and converted to the mixer's format by SDL alone, as the mixer itself does it, so that a
 // world without a sound device (headless runs) opens none and starts no audio thread to read its sounds. Null
 // when the file is not a WAV SDL reads (an OGG Vorbis file is left to the mixer's own decoders).
-Mix_Chunk* DecodeWav(const std::string& file) {
+SDL_RWops* ReadFromMemory(const std::string& bytes) {
+    return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+Mix_Chunk* DecodeWav(const std::string& bytes) {
     SDL_AudioSpec spec;
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(file.c_str(), &spec, &samples, &length))
+    if (!SDL_LoadWAV_RW(ReadFromMemory(bytes), 1, &spec, &samples, &length))
         return nullptr;
     SDL_AudioCVT convert;
     if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, MixerDevice::kChannels,
@@ -85,19 +91,30 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& assetRoot, s
             return clip;
     }
 
+    std::string inside, fault;
+    if (!ContentFile::ResolveInside(assetRoot, std::string(path), inside, fault)) {
+        error = Concat("audio: clip \"", path, "\": expected a path inside the project folder (", fault, ")");
+        return nullptr;
+    }
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
+    if (!std::filesystem::exists(file, ec)) {
         error = Concat("audio: clip \"", path, "\" not found (looked for ", key, ")");
         return nullptr;
     }
-    Mix_Chunk* chunk = DecodeWav(key);
+    // Read whole by the checked reader, so a folder, FIFO or device named as a sound is refused at once.
+    std::string bytes;
+    if (!ReadRegularFile(key, ReadLimits{}.maxFileBytes, bytes, fault)) {
+        error = Concat("audio: clip \"", path, "\" cannot be read: ", fault);
+        return nullptr;
+    }
+    Mix_Chunk* chunk = DecodeWav(bytes);
     if (!chunk) {
         std::string deviceError;
         if (!device.EnsureOpen(deviceError)) {
             error = Concat("audio: cannot decode clip \"", path, "\": ", deviceError);
             return nullptr;
         }
-        chunk = Mix_LoadWAV(key.c_str());
+        chunk = Mix_LoadWAV_RW(ReadFromMemory(bytes), 1);
     }
     if (!chunk) {
         error =

@@ -33,9 +33,9 @@ AudioSettings AudioSettings::FromSection(const nlohmann::json& section, std::str
         }
     }
     if (auto it = section.find("voices"); it != section.end()) {
-        const bool valid = it->is_number_integer() && it->get<int>() >= 1 && it->get<int>() <= 256;
-        if (valid) {
-            settings.voices = it->get<int>();
+        int64_t voices = 0;
+        if (JsonWholeNumber(*it, 1, 256, voices)) {
+            settings.voices = static_cast<int>(voices);
         } else {
             AddError(errors, "voices", "an integer in 1..256", *it);
         }

@@ -234,6 +234,13 @@ std::string JsonPointerKey(std::string_view key) {
 }
 
 bool ParseJson(std::string_view text, const std::string& name, int maxDepth, json& out, std::string& error) {
+    // The library takes a NUL byte for the end of the text and ignores whatever follows it; JSON has no raw
+    // NUL anywhere (inside a string it is written \u0000).
+    if (const size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        error = Concat(name, ": not valid JSON at ", LineAndColumn(text, nul),
+                       ": a NUL byte, expected JSON text");
+        return false;
+    }
     json root;
     BoundedBuilder builder(root, maxDepth);
     const bool parsed = json::sax_parse(text.begin(), text.end(), &builder);

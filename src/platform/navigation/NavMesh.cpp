@@ -3,9 +3,12 @@
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/core/Log.h"
+#include "platform/navigation/NavTileCheck.h"
 
 namespace sky {
 
@@ -30,10 +33,14 @@ void NavMesh::DetourDeleter::operator()(dtNavMesh* mesh) const {
 NavMesh::~NavMesh() = default;
 
 std::unique_ptr<NavMesh> NavMesh::Create(const NavMeshLayout& layout, std::string& error) {
-    if (layout.tileSize <= 0.0f || layout.maxTiles < 1 || layout.maxPolysPerTile < 1) {
-        error = Concat(
-            "navigation: mesh grid: expected a positive tile size, tile count and polygon count, found ",
-            layout.tileSize, " m, ", layout.maxTiles, " tiles, ", layout.maxPolysPerTile, " polygons");
+    // Written so that NaN fails too.
+    const bool finiteOrigin =
+        std::isfinite(layout.originX) && std::isfinite(layout.originY) && std::isfinite(layout.originZ);
+    if (!finiteOrigin || !(layout.tileSize > 0.0f && std::isfinite(layout.tileSize)) || layout.maxTiles < 1 ||
+        layout.maxPolysPerTile < 1) {
+        error = Concat("navigation: mesh grid: expected a finite origin and a positive tile size, tile count "
+                       "and polygon count, found ",
+                       layout.tileSize, " m, ", layout.maxTiles, " tiles, ", layout.maxPolysPerTile, " polygons");
         return nullptr;
     }
     if (BitsFor(layout.maxTiles) + BitsFor(layout.maxPolysPerTile) > kTileAndPolyBits) {
@@ -60,8 +67,8 @@ std::unique_ptr<NavMesh> NavMesh::Create(const NavMeshLayout& layout, std::strin
 }
 
 bool NavMesh::AddTile(std::span<const unsigned char> data, std::string& error) {
-    if (data.size() < sizeof(dtMeshHeader)) {
-        error = Concat("navigation: tile data of ", data.size(), " bytes: expected at least a tile header");
+    if (data.empty() || data.size() > INT32_MAX) {
+        error = Concat("navigation: tile data of ", data.size(), " bytes, expected 1..", INT32_MAX);
         return false;
     }
     auto* copy = static_cast<unsigned char*>(dtAlloc(static_cast<int>(data.size()), DT_ALLOC_PERM));
@@ -70,6 +77,12 @@ bool NavMesh::AddTile(std::span<const unsigned char> data, std::string& error) {
         return false;
     }
     std::memcpy(copy, data.data(), data.size());
+    // Checked in the copy, which is aligned as Detour will read it.
+    if (std::string fault = CheckNavTile({copy, data.size()}, m_layout.maxPolysPerTile); !fault.empty()) {
+        dtFree(copy);
+        error = Concat("navigation: ", fault);
+        return false;
+    }
     const dtStatus status =
         m_mesh->addTile(copy, static_cast<int>(data.size()), DT_TILE_FREE_DATA, 0, nullptr);
     if (dtStatusFailed(status)) {

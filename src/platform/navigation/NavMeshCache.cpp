@@ -1,12 +1,13 @@
 #include "platform/navigation/NavMeshCache.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iomanip>
 #include <sstream>
 
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/navigation/Hash64.h"
 #include "platform/navigation/NavMeshBuilder.h"
@@ -91,18 +92,12 @@ std::string CheckHeader(const Header& header, uint64_t key, size_t fileSize) {
         return Concat("version ", header.version, ", expected ", kVersion);
     if (header.key != key)
         return "the key inside does not match the file name";
+    if (header.tileCount > static_cast<uint32_t>(std::max(header.layout.maxTiles, 0)))
+        return Concat(header.tileCount, " tiles in a grid of ", header.layout.maxTiles);
     if (header.payloadSize != fileSize - kHeaderSize) {
         return Concat("size ", fileSize, " bytes, expected ", kHeaderSize + header.payloadSize);
     }
     return {};
-}
-
-bool ReadFile(const std::string& path, std::vector<unsigned char>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
 }
 
 // Covers every header field before the checksum as well as the payload.
@@ -136,13 +131,13 @@ std::unique_ptr<NavMesh> NavMeshCache::Load(uint64_t key, std::string& problem) 
     if (m_directory.empty())
         return nullptr;
     const std::string path = PathOf(key);
-    std::vector<unsigned char> bytes;
-    if (!std::filesystem::exists(path))
+    std::error_code missing;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(path, missing)))
         return nullptr;
-    if (!ReadFile(path, bytes)) {
-        problem = Concat(path, ": could not be read");
+    std::string text;
+    if (!ReadRegularFile(path, m_limits.maxFileBytes, text, problem))
         return nullptr;
-    }
+    const std::span<const unsigned char> bytes(reinterpret_cast<const unsigned char*>(text.data()), text.size());
     ByteReader reader(bytes);
     Header header;
     if (!ReadHeader(reader, header)) {
@@ -154,8 +149,7 @@ std::unique_ptr<NavMesh> NavMeshCache::Load(uint64_t key, std::string& problem) 
         problem = Concat(path, ": ", fault);
         return nullptr;
     }
-    const std::span<const unsigned char> all(bytes);
-    if (Checksum(all.first(kChecksummedHeaderSize), reader.Rest()) != header.checksum) {
+    if (Checksum(bytes.first(kChecksummedHeaderSize), reader.Rest()) != header.checksum) {
         problem = Concat(path, ": the checksum does not match the content");
         return nullptr;
     }
@@ -208,14 +202,10 @@ bool NavMeshCache::Store(uint64_t key, const NavMesh& mesh, std::string& error) 
     const std::string temporary = path + ".tmp";
     std::error_code code;
     std::filesystem::create_directories(m_directory, code);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(file.Bytes().data()),
-                  static_cast<std::streamsize>(file.Bytes().size()));
-        if (!out) {
-            error = Concat("navigation: could not write the mesh cache file ", temporary);
-            return false;
-        }
+    const std::string_view bytes(reinterpret_cast<const char*>(file.Bytes().data()), file.Bytes().size());
+    if (!WriteWholeFile(temporary, bytes, error)) {
+        error = Concat("navigation: mesh cache ", error);
+        return false;
     }
     std::filesystem::rename(temporary, path, code);
     if (code) {

@@ -1,13 +1,15 @@
 #pragma once
 // Built navigation meshes kept on disk, one file per cache key ("<dir>/<key>.navmesh"), so that loading the
 // same scene again skips the build. A file is trusted only after its size, magic, version, key and checksum
-// have been checked; anything else is reported and the mesh is rebuilt.
+// have been checked, and each tile's own counts and indices (NavTileCheck); anything else is reported and the
+// mesh is rebuilt. Only a regular file within the size limit is read.
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/core/Files.h"
 #include "platform/core/Vector3.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshSettings.h"
@@ -17,7 +19,8 @@ namespace sky {
 class NavMeshCache {
 public:
     /// A cache in `directory` (created on the first store); an empty directory disables caching.
-    explicit NavMeshCache(std::string directory) : m_directory(std::move(directory)) {}
+    explicit NavMeshCache(std::string directory, ReadLimits limits = {})
+        : m_directory(std::move(directory)), m_limits(limits) {}
 
     /// The cached mesh of `key`; null when there is none, and then `problem` says why a file that exists
     /// could not be used (empty when there simply is no file).
@@ -36,6 +39,7 @@ public:
 
 private:
     std::string m_directory;
+    ReadLimits m_limits;  ///< only the file size applies
 };
 
 }  // namespace sky

@@ -55,11 +55,12 @@ bool NavMeshSettings::FromSection(const nlohmann::json& section, const std::stri
         settings.*key.member = it->get<float>();
     }
     if (const auto it = section.find("maxAgents"); it != section.end()) {
-        if (!it->is_number_integer() || it->get<int>() < 1 || it->get<int>() > kMaxAgentsLimit) {
+        int64_t agents = 0;
+        if (!JsonWholeNumber(*it, 1, kMaxAgentsLimit, agents)) {
             error = KeyError(file, "maxAgents", Concat("an integer in 1..", kMaxAgentsLimit), *it);
             return false;
         }
-        settings.maxAgents = it->get<int>();
+        settings.maxAgents = static_cast<int>(agents);
     }
     if (settings.tileSize < settings.cellSize * kMinTileCells) {
         error = KeyError(file, "tileSize", Concat("at least ", kMinTileCells, " cells of cellSize"),

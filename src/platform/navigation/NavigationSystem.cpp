@@ -47,7 +47,7 @@ bool NavigationSystem::BuildFromTriangles(const std::vector<Vector3>& vertices,
                                           const std::vector<int>& indices, std::string& error) {
     bool built = false;
     std::unique_ptr<NavMesh> mesh =
-        NavMeshCache(m_cacheDirectory).LoadOrBuild(vertices, indices, m_settings, built, error);
+        NavMeshCache(m_cacheDirectory, GetWorld().Settings().Limits()).LoadOrBuild(vertices, indices, m_settings, built, error);
     if (!mesh)
         return false;
     auto crowd = std::make_unique<NavCrowd>();

@@ -57,6 +57,8 @@ std::unique_ptr<PreferenceDatabase> PreferenceDatabase::OpenPath(const std::stri
         return nullptr;
     }
     sqlite3_extended_result_codes(db, 1);
+    // SQLite opens a file the process may not write read-only instead of failing.
+    database->m_readOnly = sqlite3_db_readonly(db, "main") == 1;
     if (!database->Configure((flags & SQLITE_OPEN_MEMORY) != 0, error)) {
         failure = IsBusy(sqlite3_errcode(db)) ? DatabaseFailure::Busy : DatabaseFailure::Unusable;
         return nullptr;
@@ -75,6 +77,8 @@ bool PreferenceDatabase::Configure(bool inMemory, std::string& error) {
     sqlite3_busy_timeout(m_db, kBusyTimeoutMilliseconds);
     if (!Execute("PRAGMA synchronous = FULL", error) || !CheckIntegrity(error))
         return false;
+    if (m_readOnly)
+        return Prepare(kSelectAll, m_selectAll, error);
     if (!Execute(kCreateTable, error))
         return false;
     if (!Prepare(kUpsert, m_upsert, error) || !Prepare(kErase, m_erase, error) ||

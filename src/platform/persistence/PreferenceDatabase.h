@@ -25,8 +25,8 @@ public:
     /// One stored row as read back; the value is 64-bit so out-of-range rows can be reported, not truncated.
     using Row = std::pair<std::string, int64_t>;
 
-    /// Opens or creates the file, checks its integrity and readies the table; nullptr with `error` on
-    /// failure.
+    /// Opens or creates the file, checks its integrity and readies the table (a write-protected file is
+    /// opened read-only); nullptr with `error` on failure.
     static std::unique_ptr<PreferenceDatabase> Open(const std::filesystem::path& file, std::string& error,
                                                     DatabaseFailure& failure);
     /// An empty database that lives in memory only (tests, or when no file can be used).
@@ -36,6 +36,8 @@ public:
     PreferenceDatabase(const PreferenceDatabase&) = delete;
     PreferenceDatabase& operator=(const PreferenceDatabase&) = delete;
 
+    /// Whether the file could be opened for reading only (it is write-protected); then only ReadAll works.
+    bool IsReadOnly() const { return m_readOnly; }
     /// Every stored row; rows whose value is not an integer are reported in `skipped` by key.
     bool ReadAll(std::vector<Row>& rows, std::vector<std::string>& skipped, std::string& error);
     /// Inserts or replaces one value, durably.
@@ -61,6 +63,7 @@ private:
     sqlite3_stmt* m_erase = nullptr;
     sqlite3_stmt* m_eraseAll = nullptr;
     sqlite3_stmt* m_selectAll = nullptr;
+    bool m_readOnly = false;
 };
 
 }  // namespace sky

@@ -1,5 +1,7 @@
 #include "platform/persistence/PreferenceStore.h"
 
+#include <unistd.h>
+
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -37,6 +39,10 @@ bool Exists(const std::filesystem::path& path) {
     return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
 }
 
+bool IsWritable(const std::filesystem::path& path) {
+    return access(path.c_str(), W_OK) == 0;
+}
+
 // The first "<file>.corrupt-<stamp>[-n]" name that is not taken yet.
 std::filesystem::path AsideName(const std::filesystem::path& file) {
     const std::string base = Concat(file.string(), ".corrupt-", UtcStamp());
@@ -63,7 +69,8 @@ void PreferenceStore::OpenFileOrRecover() {
     std::string error;
     DatabaseFailure failure = DatabaseFailure::None;
     m_database = PreferenceDatabase::Open(m_file, error, failure);
-    if (!m_database && failure == DatabaseFailure::Unusable && Exists(m_file)) {
+    // A file the player write-protected is theirs to keep, whatever state it is in.
+    if (!m_database && failure == DatabaseFailure::Unusable && Exists(m_file) && IsWritable(m_file)) {
         std::string movedTo;
         if (MoveFileAside(movedTo)) {
             Log::Warning(Concat("persistence: preference file '", m_file.string(), "' could not be used (",
@@ -77,8 +84,15 @@ void PreferenceStore::OpenFileOrRecover() {
         OpenInMemory();
         return;
     }
-    m_persistent = true;
     LoadValues();
+    if (m_database->IsReadOnly()) {
+        Log::Warning(
+            Concat("persistence: preference file '", m_file.string(),
+                   "' is read-only; its values are used, but progress made in this run will not be saved"));
+        OpenInMemory();
+        return;
+    }
+    m_persistent = true;
 }
 
 void PreferenceStore::OpenInMemory() {

@@ -2,7 +2,8 @@
 // The preference store: named 32-bit integers that outlive the process. Reads take a default for keys that
 // were never written; every write is on disk when the call returns, so nothing needs flushing and a killed
 // process loses nothing it was told was written. A corrupt or unreadable file never stops the game: it is
-// moved aside (with a timestamp in its name), a warning is logged and the store starts empty.
+// moved aside (with a timestamp in its name), a warning is logged and the store starts empty. A file the
+// player write-protected is never moved: an intact one is read (changes then last for the run only).
 //
 // Instances are ordinary objects (tests make their own); game code reaches the one the app installed
 // through PreferenceStore::Default().

@@ -96,7 +96,7 @@ private:
     bool m_built = false;
     bool m_limp = false;
     std::array<LimbState, kLimbCount> m_limbs{};
-    std::array<std::unique_ptr<btTypedConstraint>, kLimbCount> m_joints{};  ///< joint to the parent limb
+    std::array<std::unique_ptr<btTypedConstraint>, kLimbCount> m_joints;  ///< joint to the parent limb
 };
 
 }  // namespace sky

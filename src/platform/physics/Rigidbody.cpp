@@ -60,8 +60,13 @@ btVector3 BoundingBoxInertia(const btCollisionShape& shape, float mass) {
 
 bool FieldCodec<RigidbodyConstraints>::Read(const nlohmann::json& j, RigidbodyConstraints& out,
                                             ReadContext& ctx) {
-    if (j.is_number_unsigned()) {
-        out = static_cast<RigidbodyConstraints>(j.get<uint32_t>());
+    if (j.is_number()) {
+        // A number is the mask itself, whole: 2^32 + 2 is no mask, not FreezePositionX.
+        constexpr auto kAll = static_cast<int64_t>(RigidbodyConstraints::FreezeAll);
+        int64_t bits = 0;
+        if (!JsonWholeNumber(j, 0, kAll, bits) || (bits & ~kAll) != 0)
+            return ctx.Fail("a constraint mask made of the bits of FreezeAll (126), or a list of names", j);
+        out = static_cast<RigidbodyConstraints>(bits);
         return true;
     }
     if (!j.is_array())

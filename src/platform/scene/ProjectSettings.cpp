@@ -1,6 +1,7 @@
 #include "platform/scene/ProjectSettings.h"
 
 #include <algorithm>
+#include <cassert>
 #include <charconv>
 
 #include "platform/core/JsonRead.h"
@@ -15,10 +16,11 @@ bool Fail(std::string& error, const std::string& file, std::string_view path, st
     return false;
 }
 
-// Every top-level section the game reads; anything else is a typo or a file of another version.
-constexpr std::string_view kSections[] = {"scenes",  "sceneFolder", "tags",  "layers",   "ignoredLayerPairs",
-                                          "content", "input",       "audio", "graphics", "navigation",
-                                          "physics", "controls"};
+// Every top-level section the game reads; anything else is a typo or a file of another version. A system
+// that reads a new section adds it here (Section() asserts it).
+constexpr std::string_view kSections[] = {
+    "scenes", "sceneFolder", "tags",       "layers",  "ignoredLayerPairs", "content",  "input",
+    "audio",  "graphics",    "navigation", "physics", "controls",          "developer"};
 
 std::string SectionList() {
     std::string list;
@@ -43,14 +45,12 @@ bool ReadLimit(const nlohmann::json& section, const char* key, T low, T high, T&
     if (!section.contains(key))
         return true;
     const auto& value = section[key];
-    if (!value.is_number_integer() ||
-        (value.is_number_unsigned() && value.get<uint64_t>() > uint64_t(high)) ||
-        (!value.is_number_unsigned() &&
-         (value.get<int64_t>() < int64_t(low) || value.get<int64_t>() > int64_t(high)))) {
+    int64_t number = 0;
+    if (!JsonWholeNumber(value, int64_t(low), int64_t(high), number)) {
         return Fail(error, file, Concat("/content/", key),
                     Concat("a whole number in ", low, "..", high, ", found ", JsonPreview(value)));
     }
-    out = static_cast<T>(value.get<int64_t>());
+    out = static_cast<T>(number);
     return true;
 }
 
@@ -206,6 +206,8 @@ void ProjectSettings::SetLayersCollide(int a, int b, bool collide) {
 
 const nlohmann::json& ProjectSettings::Section(std::string_view name) const {
     static const nlohmann::json empty = nlohmann::json::object();
+    assert(std::find(std::begin(kSections), std::end(kSections), name) != std::end(kSections) &&
+           "a section the settings reader refuses");
     auto it = m_json.find(name);
     return it == m_json.end() ? empty : *it;
 }

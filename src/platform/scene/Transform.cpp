@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 
@@ -44,29 +45,48 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
 }
 
 void Transform::SetWorldFromLocalChain(const Vector3& position, const Quaternion& rotation) {
-    if (m_parent) {
-        m_localPosition = m_parent->InverseTransformPoint(position);
-        m_localRotation = (m_parent->Rotation().Inverse() * rotation).Normalized();
-    } else {
-        m_localPosition = position;
-        m_localRotation = rotation.Normalized();
-    }
+    const Vector3 localPosition = m_parent ? m_parent->InverseTransformPoint(position) : position;
+    const Quaternion localRotation =
+        (m_parent ? m_parent->Rotation().Inverse() * rotation : rotation).Normalized();
+    if (RefuseNonFinite(localPosition.IsFinite() && localRotation.IsFinite(), "pose"))
+        return;
+    m_localPosition = localPosition;
+    m_localRotation = localRotation;
     MarkDirty();
 }
 
 void Transform::SetLocalPosition(const Vector3& position) {
+    if (RefuseNonFinite(position.IsFinite(), "position"))
+        return;
     m_localPosition = position;
     MarkDirty();
 }
 
 void Transform::SetLocalRotation(const Quaternion& rotation) {
+    if (RefuseNonFinite(rotation.IsFinite(), "rotation"))
+        return;
     m_localRotation = rotation;
     MarkDirty();
 }
 
 void Transform::SetLocalScale(const Vector3& scale) {
+    if (RefuseNonFinite(scale.IsFinite(), "scale"))
+        return;
     m_localScale = scale;
     MarkDirty();
+}
+
+// A NaN or infinity in one pose would spread to every child, every physics body and the camera; the last
+// finite pose is kept instead. Reported once per transform, as it tends to repeat every frame.
+bool Transform::RefuseNonFinite(bool finite, const char* what) {
+    if (finite)
+        return false;
+    if (!m_reportedNonFinite) {
+        m_reportedNonFinite = true;
+        Log::Error(Concat("scene: a ", what, " that is not finite was given to '", GetGameObject().Path(),
+                          "'; it keeps its last finite pose"));
+    }
+    return true;
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& point) const {

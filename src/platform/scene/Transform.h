@@ -81,6 +81,7 @@ public:
 private:
     void MarkDirty();
     void SetWorldFromLocalChain(const Vector3& position, const Quaternion& rotation);
+    bool RefuseNonFinite(bool finite, const char* what);
     friend class GameObject;
     friend class World;
 
@@ -92,6 +93,7 @@ private:
     mutable Matrix4x4 m_localToWorld;
     mutable Quaternion m_worldRotation;
     mutable bool m_dirty = true;
+    bool m_reportedNonFinite = false;
     uint32_t m_version = 1;
 };
 

@@ -11,9 +11,11 @@ template <>
 struct FieldCodec<Point2> {
     static constexpr const char* kName = "pair [x, y]";
     static bool Read(const nlohmann::json& j, Point2& out, ReadContext& ctx) {
-        if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
-            return ctx.Fail(kName, j);
-        out = {j[0].get<float>(), j[1].get<float>()};
+        float x = 0.0f;
+        float y = 0.0f;
+        if (!j.is_array() || j.size() != 2 || !JsonFiniteFloat(j[0], x) || !JsonFiniteFloat(j[1], y))
+            return ctx.Fail("a pair [x, y] of finite numbers", j);
+        out = {x, y};
         return true;
     }
     static nlohmann::json Write(const Point2& p, WriteContext&) { return {p.x, p.y}; }
@@ -28,9 +30,15 @@ struct FieldCodec<OperationArgument> {
         } else if (j.is_boolean()) {
             out = j.get<bool>();
         } else if (j.is_number_integer()) {
-            out = j.get<int>();
+            int value = 0;
+            if (!FieldCodec<int>::Read(j, value, ctx))
+                return false;
+            out = value;
         } else if (j.is_number()) {
-            out = j.get<float>();
+            float value = 0.0f;
+            if (!FieldCodec<float>::Read(j, value, ctx))
+                return false;
+            out = value;
         } else if (j.is_string()) {
             out = j.get<std::string>();
         } else {

@@ -4,6 +4,7 @@
 #include <stb_image.h>
 
 #include "platform/content/ContentFile.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Image.h"
 
@@ -28,17 +29,32 @@ uint32_t UiTextures::TextureOf(const Image& image) {
     return memo.texture;
 }
 
+// The sprite's pixels as RGBA, read whole by the checked reader (so only a regular file inside the project
+// folder is opened); null with the reason otherwise.
+unsigned char* UiTextures::Decode(const std::string& sprite, int& width, int& height,
+                                  std::string& problem) const {
+    std::string file, bytes;
+    if (!ContentFile::ResolveInside(m_root, sprite, file, problem) ||
+        !ReadRegularFile(file, ReadLimits{}.maxFileBytes, bytes, problem))
+        return nullptr;
+    int channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                            static_cast<int>(bytes.size()), &width, &height, &channels, 4);
+    if (!pixels)
+        problem = Concat(file, ": ", stbi_failure_reason());
+    return pixels;
+}
+
 uint32_t UiTextures::Load(const std::string& sprite) {
     if (auto it = m_byPath.find(sprite); it != m_byPath.end())
         return it->second;
-    const std::string file = ContentFile::Resolve(m_root, sprite);
+    GLuint texture = 0;
     int width = 0;
     int height = 0;
-    int channels = 0;
-    stbi_uc* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
-    GLuint texture = 0;
+    std::string problem;
+    stbi_uc* pixels = Decode(sprite, width, height, problem);
     if (!pixels) {
-        Log::Error(Concat("ui: sprite ", file, " cannot be read (", stbi_failure_reason(),
+        Log::Error(Concat("ui: sprite ", sprite, " cannot be read (", problem,
                           "); the image draws its plain colour"));
     } else {
         glGenTextures(1, &texture);

@@ -30,6 +30,7 @@ private:
         uint32_t texture = 0;
     };
     uint32_t Load(const std::string& sprite);
+    unsigned char* Decode(const std::string& sprite, int& width, int& height, std::string& problem) const;
     void Prune();
 
     std::string m_root;

@@ -1,6 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 
 #include "platform/audio/MixerDevice.h"
+#include "support/ScratchFolder.h"
 
 namespace sky {
 namespace {
@@ -68,6 +70,29 @@ TEST(AudioClipTest, BadPathsAreClearErrors) {
         std::string error;
         EXPECT_EQ(AudioClip::Load(kRoot, c.path, error), nullptr) << c.path;
         EXPECT_EQ(error.rfind(c.expectedStart, 0), 0u) << error;
+    }
+}
+
+TEST(AudioClipTest, WhatIsNoSoundFileInsideTheProjectIsRefusedAtOnce) {
+    test::ScratchFolder root("skyline-clips");
+    std::filesystem::create_directories(root / "content/folder.wav");
+    ASSERT_EQ(0, mkfifo((root / "content/pipe.wav").c_str(), 0600));  // would block a reader without a writer
+    std::filesystem::create_directory_symlink("/dev", root / "content/devices");
+    const struct {
+        const char* path;
+        const char* expected;
+    } cases[] = {
+        {"content/folder.wav", "is a folder, expected a regular file"},
+        {"content/pipe.wav", "is a FIFO, expected a regular file"},
+        {"../outside.wav", "leads outside the project folder"},
+        {"content/devices/zero", "leads outside the project folder"},
+        {"/dev/zero", "is not a path relative to the project folder"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(AudioClip::Load(root.Path().string(), c.path, error), nullptr) << c.path;
+        EXPECT_EQ(0u, error.rfind(std::string("audio: clip \"") + c.path + "\"", 0)) << error;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
     }
 }
 

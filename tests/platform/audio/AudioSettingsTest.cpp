@@ -38,6 +38,9 @@ TEST(AudioSettingsTest, BadValuesKeepTheDefaultAndNameTheKeyAndTheExpectation) {
          "default"},
         {{{"voices", 0}},
          "audio: project settings /audio/voices: expected an integer in 1..256, found 0; using the default"},
+        {{{"voices", 4294967304ull}},  // 2^32 + 8 is not 8
+         "audio: project settings /audio/voices: expected an integer in 1..256, found 4294967304; using the "
+         "default"},
         {{{"voices", 2.5}},
          "audio: project settings /audio/voices: expected an integer in 1..256, found 2.5; using the "
          "default"},

@@ -72,6 +72,7 @@ TEST(FileReadTest, HostileJsonIsRefusedWithItsPath) {
         {"syntax", "{\n  \"a\": 1,,\n}",
          "not valid JSON at line 2, column 10: syntax error while parsing object key"},
         {"empty", "", "not valid JSON at line 1, column 1"},
+        {"text after a NUL byte", std::string("{}\0{\"ignored\": ", 15), "line 1, column 3: a NUL byte"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

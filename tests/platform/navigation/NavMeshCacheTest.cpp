@@ -1,12 +1,18 @@
 #include "platform/navigation/NavMeshCache.h"
 
+#include <DetourNavMesh.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <cstddef>
+#include <cstring>
 #include <functional>
+#include <limits>
 
 #include "platform/core/Log.h"
+#include "platform/navigation/Hash64.h"
 #include "platform/navigation/NavMeshBuilder.h"
 #include "platform/navigation/TestGeometry.h"
 
@@ -40,6 +46,27 @@ protected:
     std::string CacheFile() const {
         return NavMeshCache(m_directory.string())
             .PathOf(NavMeshBuilder::CacheKey(m_geometry.vertices, m_geometry.indices, m_settings));
+    }
+    std::vector<char> ReadCacheBytes() const {
+        std::ifstream in(CacheFile(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    void WriteCacheBytes(const std::vector<char>& bytes) const {
+        std::ofstream(CacheFile(), std::ios::binary | std::ios::trunc)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    uint64_t Key() const { return NavMeshBuilder::CacheKey(m_geometry.vertices, m_geometry.indices, m_settings); }
+    // Loads the damaged cache: refused with `problem` naming the file, then rebuilt and stored anew.
+    void ExpectRefusedAndRebuilt(const char* name, const char* expected) {
+        m_lines.clear();
+        std::string problem;
+        EXPECT_FALSE(NavMeshCache(m_directory.string()).Load(Key(), problem)) << name;
+        EXPECT_NE(problem.find(CacheFile()), std::string::npos) << name << ": " << problem;
+        EXPECT_NE(problem.find(expected), std::string::npos) << name << ": " << problem;
+        bool built = false;
+        ASSERT_TRUE(LoadOrBuild(built)) << name;
+        EXPECT_TRUE(built) << name;
+        EXPECT_TRUE(Logged("warning navigation: ignoring corrupt mesh cache")) << name;
     }
     bool Logged(std::string_view text) const {
         for (const auto& line : m_lines) {
@@ -103,31 +130,124 @@ TEST_F(NavMeshCacheTest, CorruptFileIsReportedAndRebuilt) {
     };
     bool built = false;
     ASSERT_TRUE(LoadOrBuild(built));
-    std::vector<char> good;
-    {
-        std::ifstream in(CacheFile(), std::ios::binary);
-        good.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    const std::vector<char> good = ReadCacheBytes();
     for (const auto& c : cases) {
         std::vector<char> bytes = good;
         c.damage(bytes);
-        std::ofstream(CacheFile(), std::ios::binary | std::ios::trunc)
-            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        m_lines.clear();
-
+        WriteCacheBytes(bytes);
+        ExpectRefusedAndRebuilt(c.name, c.problem);
         std::string problem;
-        const uint64_t key = NavMeshBuilder::CacheKey(m_geometry.vertices, m_geometry.indices, m_settings);
-        EXPECT_FALSE(NavMeshCache(m_directory.string()).Load(key, problem)) << c.name;
-        EXPECT_NE(problem.find(CacheFile()), std::string::npos) << c.name << ": " << problem;
-        EXPECT_NE(problem.find(c.problem), std::string::npos) << c.name << ": " << problem;
-
-        auto mesh = LoadOrBuild(built);
-        ASSERT_TRUE(mesh) << c.name;
-        EXPECT_TRUE(built) << c.name;
-        EXPECT_TRUE(Logged("warning navigation: ignoring corrupt mesh cache")) << c.name;
-        EXPECT_TRUE(NavMeshCache(m_directory.string()).Load(key, problem))
+        EXPECT_TRUE(NavMeshCache(m_directory.string()).Load(Key(), problem))
             << c.name << ": rebuilt file " << problem;
     }
+}
+
+// The cache file: a 60-byte header whose last field is the checksum, then per tile a u32 size and the tile.
+constexpr size_t kFileHeader = 60;
+constexpr size_t kFirstTile = kFileHeader + 4;
+
+// Makes the checksum match the damaged bytes again, as a hand edit that knows the format would.
+void Reseal(std::vector<char>& bytes) {
+    Hash64 hash;
+    hash.Add(bytes.data(), kFileHeader - 8);
+    hash.Add(bytes.data() + kFileHeader, bytes.size() - kFileHeader);
+    const uint64_t sum = hash.Value();
+    std::memcpy(bytes.data() + kFileHeader - 8, &sum, sizeof sum);
+}
+
+dtMeshHeader TileHeader(const std::vector<char>& bytes) {
+    dtMeshHeader header;
+    std::memcpy(&header, bytes.data() + kFirstTile, sizeof header);
+    return header;
+}
+
+constexpr size_t Align4(size_t bytes) {
+    return (bytes + 3) & ~size_t(3);
+}
+
+// Where the first tile's polygons, detail meshes and bounding-volume nodes start in the file.
+size_t PolygonsAt(const dtMeshHeader& h) {
+    return kFirstTile + Align4(sizeof(dtMeshHeader)) + Align4(sizeof(float) * 3 * h.vertCount);
+}
+size_t DetailAt(const dtMeshHeader& h) {
+    return PolygonsAt(h) + Align4(sizeof(dtPoly) * h.polyCount) + Align4(sizeof(dtLink) * h.maxLinkCount);
+}
+size_t TreeAt(const dtMeshHeader& h) {
+    return DetailAt(h) + Align4(sizeof(dtPolyDetail) * h.detailMeshCount) +
+           Align4(sizeof(float) * 3 * h.detailVertCount) + Align4(4 * h.detailTriCount);
+}
+
+template <typename T>
+void Put(std::vector<char>& bytes, size_t at, T value) {
+    std::memcpy(bytes.data() + at, &value, sizeof value);
+}
+
+TEST_F(NavMeshCacheTest, DamagedTilesWithAMatchingChecksumAreRefusedBeforeDetourReadsThem) {
+    bool built = false;
+    ASSERT_TRUE(LoadOrBuild(built));
+    const std::vector<char> good = ReadCacheBytes();
+    const dtMeshHeader h = TileHeader(good);
+    ASSERT_GT(h.polyCount, 1);
+    ASSERT_GT(h.bvNodeCount, 0);
+    const size_t header = kFirstTile;
+    const size_t poly = PolygonsAt(h);
+    const struct {
+        const char* name;
+        std::function<void(std::vector<char>&)> damage;
+        const char* problem;
+    } cases[] = {
+        {"more vertices than the tile holds",
+         [&](auto& b) { Put(b, header + offsetof(dtMeshHeader, vertCount), h.vertCount + 1000); },
+         "its header describes"},
+        {"a negative count", [&](auto& b) { Put(b, header + offsetof(dtMeshHeader, offMeshConCount), -1); },
+         "negative count"},
+        {"no links", [&](auto& b) { Put(b, header + offsetof(dtMeshHeader, maxLinkCount), 0); }, "no links"},
+        {"off-mesh base past the polygons",
+         [&](auto& b) { Put(b, header + offsetof(dtMeshHeader, offMeshBase), h.polyCount + 5); }, "off-mesh"},
+        {"a corner past the vertices",
+         [&](auto& b) { Put<unsigned short>(b, poly + offsetof(dtPoly, verts), 0xfff0); }, "uses vertex"},
+        {"a neighbour past the polygons",
+         [&](auto& b) { Put<unsigned short>(b, poly + offsetof(dtPoly, neis), h.polyCount + 7); },
+         "outside the tile"},
+        {"a vertex that is not a number",
+         [&](auto& b) { Put(b, header + sizeof(dtMeshHeader) + 4, std::numeric_limits<float>::quiet_NaN()); },
+         "is not a point within"},
+        {"a vertex far beyond any level", [&](auto& b) { Put(b, header + sizeof(dtMeshHeader) + 4, 3e37f); },
+         "is not a point within"},
+        {"a polygon without detail triangles",
+         [&](auto& b) { Put<unsigned char>(b, DetailAt(h) + offsetof(dtPolyDetail, triCount), 0); },
+         "has no triangles"},
+        {"a detail triangle past the detail arrays",
+         [&](auto& b) { Put<uint32_t>(b, DetailAt(h) + offsetof(dtPolyDetail, triBase), h.detailTriCount); },
+         "runs past the detail arrays"},
+        {"a tree leaf past the polygons",
+         [&](auto& b) { Put(b, TreeAt(h) + offsetof(dtBVNode, i), h.polyCount + 3); },
+         "bounding-volume node"},
+        {"a tree skip past the end",
+         [&](auto& b) { Put(b, TreeAt(h) + offsetof(dtBVNode, i), -(h.bvNodeCount + 9)); },
+         "bounding-volume node"},
+        {"more tiles than the grid", [&](auto& b) { Put<uint32_t>(b, 4 + 4 + 8 + 16 + 4 + 4, 1u << 30); },
+         "tiles in a grid of"},
+    };
+    for (const auto& c : cases) {
+        std::vector<char> bytes = good;
+        c.damage(bytes);
+        Reseal(bytes);
+        WriteCacheBytes(bytes);
+        ExpectRefusedAndRebuilt(c.name, c.problem);
+    }
+}
+
+TEST_F(NavMeshCacheTest, ACacheFileThatIsNoFileIsRefusedWithoutWaiting) {
+    bool built = false;
+    ASSERT_TRUE(LoadOrBuild(built));
+    std::filesystem::remove(CacheFile());
+    ASSERT_EQ(0, mkfifo(CacheFile().c_str(), 0600));  // opening it for reading would wait for a writer
+    ExpectRefusedAndRebuilt("FIFO", "is a FIFO, expected a regular file");
+    std::filesystem::remove(CacheFile());
+    std::filesystem::create_directory(CacheFile());
+    ExpectRefusedAndRebuilt("folder", "is a folder, expected a regular file");
+    EXPECT_TRUE(Logged("warning navigation: could not move"));  // the folder stays; the mesh is still used
 }
 
 TEST_F(NavMeshCacheTest, NoDirectoryMeansNoCaching) {

@@ -32,6 +32,7 @@ TEST(NavMeshSettingsTest, BadValuesAreRejectedNamingTheKey) {
         {R"({"cellSize": -1})", "/navigation/cellSize"},
         {R"({"maxAgents": 2.5})", "/navigation/maxAgents"},
         {R"({"maxAgents": 0})", "/navigation/maxAgents"},
+        {R"({"maxAgents": 4294967304})", "/navigation/maxAgents"},  // 2^32 + 8 is not 8
         {R"({"tileSize": 1, "cellSize": 0.5})", "/navigation/tileSize"},
     };
     for (const auto& c : cases) {

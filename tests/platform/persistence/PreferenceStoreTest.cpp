@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -215,6 +216,62 @@ TEST_F(PreferenceStoreTest, UnreadableFileIsMovedAsideWithAWarning) {
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(ReadBytes(aside[0] / "inside.txt"), "kept");
     EXPECT_EQ(PreferenceStore(m_file).GetInt("Tank1"), 2);
+}
+
+// Runs `check` in a child process that has given up root (root may write any file), with the player's
+// folder writable but the store file not; returns the child's exit code.
+int RunAsAnotherUser(const fs::path& folder, const fs::path& file, const std::function<int()>& check) {
+    fs::permissions(folder, fs::perms::all);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const pid_t child = fork();
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (setgid(kNobody) != 0 || setuid(kNobody) != 0)
+            _exit(100);
+        _exit(check());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(PreferenceStoreTest, AWriteProtectedFileIsReadButNeverMovedAside) {
+    {
+        PreferenceStore store(m_file);
+        store.SetInt("Total_Currency", 1200);
+    }
+    const std::string intact = ReadBytes(m_file);
+    const struct {
+        const char* what;
+        std::string bytes;
+        int32_t expected;  // what the run reads for the key
+        const char* warning;
+    } cases[] = {
+        {"intact", intact, 1200, "is read-only; its values are used, but progress made in this run will not"},
+        {"damaged", "this is not a database\n", -1, "kept in memory for this run and not saved"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(c.bytes);
+        const int result = RunAsAnotherUser(m_dir, m_file, [&] {
+            test::LogCapture log;
+            PreferenceStore store(m_file);
+            if (store.GetInt("Total_Currency", -1) != c.expected)
+                return 1;
+            store.SetInt("Total_Currency", 5);  // lasts for the run
+            if (store.IsPersistent() || store.GetInt("Total_Currency") != 5)
+                return 2;
+            const auto warnings = log.Messages(LogLevel::Warning);
+            if (warnings.size() != 1 || warnings[0].find(c.warning) == std::string::npos ||
+                warnings[0].find(m_file.string()) == std::string::npos)
+                return 3;
+            return log.Count(LogLevel::Error) == 0 ? 0 : 4;
+        });
+        EXPECT_EQ(0, result);
+        EXPECT_TRUE(ReadBytes(m_file) == c.bytes) << "the player's file was changed";
+        EXPECT_TRUE(AsideFiles().empty());
+        fs::permissions(m_file, fs::perms::owner_read | fs::perms::owner_write);
+    }
 }
 
 TEST_F(PreferenceStoreTest, StoreWithNoUsableFolderKeepsValuesInMemory) {

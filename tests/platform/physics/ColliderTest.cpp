@@ -61,6 +61,12 @@ TEST(ColliderTest, ImpossibleShapesAreRefusedAtLoad) {
         {{{"type", "Rigidbody"}, {"constraints", {"FreezeEverything"}}},
          "/objects/0/components/0/constraints/0",
          "FreezeRotationX"},
+        {{{"type", "Rigidbody"}, {"constraints", 4294967298ull}},  // 2^32 + 2 is not FreezePositionX
+         "/objects/0/components/0/constraints",
+         "the bits of FreezeAll"},
+        {{{"type", "Rigidbody"}, {"constraints", 1}},
+         "/objects/0/components/0/constraints",
+         "FreezeAll (126)"},
     };
     for (const auto& [component, path, expectation] : cases) {
         SCOPED_TRACE(component.dump());

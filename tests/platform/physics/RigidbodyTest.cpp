@@ -196,7 +196,10 @@ TEST(RigidbodyTest, NonFiniteInputIsRefusedWithTheObjectNamed) {
     scene.StepPhysics(2);
     EXPECT_EQ(scene.Test().Log().Count(LogLevel::Error, "physics: force of 'Ball' is not finite"), 1);
     EXPECT_EQ(scene.Test().Log().Count(LogLevel::Error, "physics: velocity of 'Ball' is not finite"), 1);
-    EXPECT_EQ(scene.Test().Log().Count(LogLevel::Error, "physics: position of 'Ball' is not finite"), 1);
+    // The transform itself refuses the position, so physics never sees it.
+    EXPECT_EQ(
+        scene.Test().Log().Count(LogLevel::Error, "scene: a position that is not finite was given to 'Ball'"),
+        1);
     EXPECT_TRUE(body.Position().IsFinite());
     EXPECT_TRUE(body.Velocity().IsFinite());
     // The body carries on from its last good pose once the transform is sane again.

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "platform/scene/TypeBuilder.h"
+#include "support/LogCapture.h"
 #include "support/TestWorld.h"
 
 namespace sky {
@@ -112,6 +116,56 @@ TEST_F(GameObjectTest, WorldAndLocalSpaceConvertThroughParents) {
     child.GetTransform().SetParent(nullptr);  // keeps its world pose
     EXPECT_NEAR(12.0f, child.GetTransform().Position().x, 1e-4f);
     EXPECT_EQ(&child, world->Find("Child"));
+}
+
+TEST_F(GameObjectTest, APoseThatIsNotFiniteIsRefusedAndTheLastOneKept) {
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    GameObject& parent = world->CreateObject("Parent");
+    GameObject& child = world->CreateObject("Child", &parent.GetTransform());
+    Transform& t = child.GetTransform();
+    const struct {
+        const char* name;
+        std::function<void()> set;
+    } cases[] = {
+        {"local position",
+         [&] {
+             t.SetLocalPosition({nan, 0, 0});
+         }},
+        {"world position",
+         [&] {
+             t.SetPosition({0, inf, 0});
+         }},
+        {"local rotation", [&] { t.SetLocalRotation(Quaternion(nan, 0, 0, 1)); }},
+        {"world rotation", [&] { t.SetRotation(Quaternion::Euler(0, inf, 0)); }},
+        {"both",
+         [&] {
+             t.SetPositionAndRotation({nan, nan, nan}, Quaternion::Identity());
+         }},
+        {"scale",
+         [&] {
+             t.SetLocalScale({1, -inf, 1});
+         }},
+        {"steps past the float range",
+         [&] {
+             for (int i = 0; i < 4; ++i)
+                 t.Translate({1e38f, 0, 0}, Space::World);
+         }},
+    };
+    test::LogCapture log;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        t.SetPositionAndRotation({1, 2, 3}, Quaternion::Euler(0, 30, 0));
+        t.SetLocalScale({1, 1, 1});
+        c.set();
+        EXPECT_TRUE(t.Position().IsFinite());
+        EXPECT_TRUE(t.Rotation().IsFinite());
+        EXPECT_TRUE(t.LossyScale().IsFinite());
+        EXPECT_TRUE(t.LocalToWorld().MultiplyPoint({1, 1, 1}).IsFinite());
+    }
+    EXPECT_NEAR(3.0f, t.Position().z, 1e-4f);  // the pose before the last bad one
+    // Reported once with the object's path, not once per frame.
+    EXPECT_EQ(1, log.Count(LogLevel::Error, "is not finite was given to 'Parent/Child'"));
 }
 
 TEST_F(GameObjectTest, LookupsFindComponentsTagsAndPaths) {
