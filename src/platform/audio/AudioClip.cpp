@@ -31,13 +31,13 @@ SDL_RWops* ReadFromMemory(const std::string& bytes) {
 }
 
 Mix_Chunk* DecodeWav(const std::string& bytes) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec source;
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV_RW(ReadFromMemory(bytes), 1, &spec, &samples, &length))
+    if (!SDL_LoadWAV_RW(ReadFromMemory(bytes), 1, &source, &samples, &length))
         return nullptr;
     SDL_AudioCVT convert;
-    if (SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, MixerDevice::kChannels,
+    if (SDL_BuildAudioCVT(&convert, source.format, source.channels, source.freq, AUDIO_S16SYS, MixerDevice::kChannels,
                           MixerDevice::kFrequency) < 0) {
         SDL_FreeWAV(samples);
         return nullptr;
