@@ -1,8 +1,9 @@
 // The physics queries: rays, swept spheres and overlaps, and the Bullet callbacks that filter their results.
 //
-// Rays against boxes (every building, street and crate) use an exact test of our own: Bullet's default convex
-// ray test drifts by centimetres on large boxes, and its GJK cast can miss a ray running down the seam where
-// two boxes meet, and costs several times more. Other shapes use the GJK cast.
+// Rays and swept spheres against boxes (every building, street and crate) use exact tests of our own: Bullet's
+// default convex ray test drifts by centimetres on large boxes, its GJK cast can miss a ray running down the
+// seam where two boxes meet, and its swept-sphere cast runs the costly penetration solver whenever the sphere
+// starts touching a box (a body resting on a street, a camera against a wall). Other shapes use Bullet's casts.
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +34,26 @@ struct QueryFilter {
             return nullptr;
         return mask.Contains(collider->GetGameObject().Layer()) ? collider : nullptr;
     }
+
+    /// Whether any collider of the object (any child of a body's compound) may be accepted: the others are
+    /// not worth the narrow test (a body's sweep starting inside its own capsule would run the costly
+    /// penetration solver only to be refused).
+    bool AcceptsAny(const btCollisionObject& object) const {
+        const btCollisionShape& shape = *object.getCollisionShape();
+        if (!shape.isCompound())
+            return Accept(object, -1) != nullptr;
+        const int children = static_cast<const btCompoundShape&>(shape).getNumChildShapes();
+        for (int i = 0; i < children; ++i) {
+            if (Accept(object, i))
+                return true;
+        }
+        return false;
+    }
 };
+
+bool AcceptsObjectOf(const btBroadphaseProxy* proxy, const QueryFilter& filter) {
+    return filter.AcceptsAny(*static_cast<const btCollisionObject*>(proxy->m_clientObject));
+}
 
 int ChildIndexOf(const btCollisionWorld::LocalShapeInfo* info) {
     return info ? info->m_triangleIndex : -1;
@@ -48,7 +68,7 @@ public:
         m_flags |= kPreciseRayFlags;
     }
 
-    bool needsCollision(btBroadphaseProxy* /*proxy*/) const override { return true; }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return AcceptsObjectOf(proxy, m_filter); }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
         Collider* collider =
@@ -70,7 +90,7 @@ public:
     NearestSweep(const btVector3& from, const btVector3& to, QueryFilter filter)
         : ClosestConvexResultCallback(from, to), m_filter(filter) {}
 
-    bool needsCollision(btBroadphaseProxy* /*proxy*/) const override { return true; }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return AcceptsObjectOf(proxy, m_filter); }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
         Collider* collider =
@@ -93,7 +113,7 @@ public:
     OverlapCollector(const btCollisionObject& probe, QueryFilter filter, std::vector<Collider*>& results)
         : m_probe(probe), m_filter(filter), m_results(results) {}
 
-    bool needsCollision(btBroadphaseProxy* /*proxy*/) const override { return true; }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return AcceptsObjectOf(proxy, m_filter); }
 
     btScalar addSingleResult(btManifoldPoint& /*point*/, const btCollisionObjectWrapper* wrap0, int /*part0*/,
                              int index0, const btCollisionObjectWrapper* wrap1, int /*part1*/,
@@ -186,16 +206,154 @@ bool AllChildrenAreBoxes(const btCompoundShape& compound) {
     return true;
 }
 
-// Walks the objects whose bounds the ray crosses (as Bullet's own ray test does) and tests each: boxes and
-// compounds of boxes exactly, anything else with Bullet's test of the shape.
-class RayCaster final : public btBroadphaseRayCallback {
+// Calls `test(box, pose, child)` for a box, or for each box of a compound made only of boxes (with its child
+// index for the result); false, testing nothing, for any other shape.
+template <typename Test>
+bool ForEachBox(const btCollisionShape& shape, const btTransform& pose, Test test) {
+    if (IsBox(shape)) {
+        test(static_cast<const btBoxShape&>(shape), pose, nullptr);
+        return true;
+    }
+    if (!shape.isCompound() || !AllChildrenAreBoxes(static_cast<const btCompoundShape&>(shape)))
+        return false;
+    const auto& compound = static_cast<const btCompoundShape&>(shape);
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        btCollisionWorld::LocalShapeInfo child{-1, i};
+        test(static_cast<const btBoxShape&>(*compound.getChildShape(i)), pose * compound.getChildTransform(i),
+             &child);
+    }
+    return true;
+}
+
+// The first t in [0, 1] where the segment from + t × delta comes within `radius` of the point `center`.
+bool EnterSphere(const btVector3& center, btScalar radius, const btVector3& from, const btVector3& delta,
+                 btScalar& t) {
+    const btVector3 offset = from - center;
+    const btScalar a = delta.length2();
+    const btScalar b = offset.dot(delta);
+    const btScalar c = offset.length2() - radius * radius;
+    const btScalar discriminant = b * b - a * c;
+    if (a < SIMD_EPSILON || discriminant < 0)
+        return false;
+    t = (-b - std::sqrt(discriminant)) / a;
+    return t >= 0 && t <= 1;
+}
+
+// The first t in [0, 1] where the segment from + t × delta comes within `radius` of the box edge running along
+// `axis` through `corner` (from -halfLength to +halfLength on that axis), its rounded ends included.
+bool EnterEdge(const btVector3& corner, int axis, btScalar halfLength, btScalar radius, const btVector3& from,
+               const btVector3& delta, btScalar& t) {
+    btVector3 offset = from - corner;
+    btVector3 across = delta;
+    offset[axis] = 0;
+    across[axis] = 0;
+    const btScalar a = across.length2();
+    const btScalar b = offset.dot(across);
+    const btScalar c = offset.length2() - radius * radius;
+    const btScalar discriminant = b * b - a * c;
+    if (a >= SIMD_EPSILON && discriminant >= 0) {
+        t = (-b - std::sqrt(discriminant)) / a;
+        const btScalar along = from[axis] + t * delta[axis];
+        if (t >= 0 && t <= 1 && along >= -halfLength && along <= halfLength)
+            return true;
+    }
+    // Past the side of the edge's cylinder it can only meet one of the two corner spheres that close it.
+    btScalar best = BT_LARGE_FLOAT;
+    for (const btScalar end : {-halfLength, halfLength}) {
+        btVector3 tip = corner;
+        tip[axis] = end;
+        btScalar candidate = 0;
+        if (EnterSphere(tip, radius, from, delta, candidate))
+            best = std::min(best, candidate);
+    }
+    t = best;
+    return best <= 1;
+}
+
+bool Within(const btVector3& half, const btVector3& p) {
+    return std::fabs(p.x()) <= half.x() && std::fabs(p.y()) <= half.y() && std::fabs(p.z()) <= half.z();
+}
+
+// The point of the box (half extents `half`, in its own frame) nearest to `p`.
+btVector3 ClosestOnBox(const btVector3& half, const btVector3& p) {
+    return {std::clamp(p.x(), -half.x(), half.x()), std::clamp(p.y(), -half.y(), half.y()),
+            std::clamp(p.z(), -half.z(), half.z())};
+}
+
+// Where a sphere of `radius` swept from `from` to `to` first touches the box at `pose`: the slab test against
+// the box grown by the radius, then, where that lands beyond an edge or a corner, the edge's rounded sides.
+// Exact up to float rounding. A sphere that starts touching the box hits it at once when it heads into it,
+// and not at all when it moves along or away (as Bullet's own cast does).
+bool SweepIntoBox(const btTransform& pose, const btVector3& half, btScalar radius, const btVector3& from,
+                  const btVector3& to, btScalar& fraction, btVector3& normal, btVector3& point) {
+    const btVector3 start = pose.invXform(from);
+    const btVector3 delta = pose.getBasis().transpose() * (to - from);
+    const btVector3 nearest = ClosestOnBox(half, start);
+    const btVector3 away = start - nearest;
+    if (away.length2() <= radius * radius) {
+        btVector3 outward = away;
+        if (outward.length2() < SIMD_EPSILON) {
+            // The centre is inside the box: it is pushed out through the face nearest to it.
+            const btVector3 depth = half - start.absolute();
+            const int axis = depth.minAxis();
+            outward = btVector3(0, 0, 0);
+            outward[axis] = start[axis] < 0 ? -1 : 1;
+        }
+        if (outward.dot(delta) >= 0)
+            return false;
+        fraction = 0;
+        normal = pose.getBasis() * outward.normalized();
+        point = pose * nearest;
+        return true;
+    }
+    // A start inside the grown box but clear of the box lies beyond an edge or a corner: the rounded edges
+    // decide from t = 0.
+    const btVector3 grown = half + btVector3(radius, radius, radius);
+    btScalar enter = 0;
+    btVector3 unused;
+    if (!Within(grown, start) &&
+        !EnterBox(btTransform::getIdentity(), grown, 0, start, start + delta, enter, unused)) {
+        return false;
+    }
+    const btVector3 entry = start + delta * enter;
+    int outside[3];
+    int outsideCount = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::fabs(entry[axis]) > half[axis])
+            outside[outsideCount++] = axis;
+    }
+    if (outsideCount >= 2) {
+        // Beyond an edge (two axes out) or a corner (three): the rounded edges meeting there decide.
+        btVector3 corner(0, 0, 0);
+        for (int axis = 0; axis < 3; ++axis)
+            corner[axis] = entry[axis] < 0 ? -half[axis] : half[axis];
+        btScalar best = BT_LARGE_FLOAT;
+        for (int axis = 0; axis < 3; ++axis) {
+            const bool edgeAxis = outsideCount == 3 || (axis != outside[0] && axis != outside[1]);
+            btScalar t = 0;
+            if (edgeAxis && EnterEdge(corner, axis, half[axis], radius, start, delta, t))
+                best = std::min(best, t);
+        }
+        if (best > 1)
+            return false;
+        enter = best;
+    }
+    const btVector3 centre = start + delta * enter;
+    const btVector3 touch = ClosestOnBox(half, centre);
+    fraction = enter;
+    normal = pose.getBasis() * (centre - touch).normalized();
+    point = pose * touch;
+    return true;
+}
+
+// Walks the objects whose bounds a segment crosses (grown by the swept shape, as Bullet's own queries do) and
+// tests each object the query accepts: its boxes (a box, or a compound made only of boxes) one by one with
+// TestBox, any other shape whole with TestOther.
+template <typename Result>
+class BroadphaseWalk : public btBroadphaseRayCallback {
 public:
-    RayCaster(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
+    BroadphaseWalk(const btVector3& from, const btVector3& to, Result& result)
         : m_from(from), m_to(to), m_result(result) {
-        m_fromPose.setIdentity();
-        m_fromPose.setOrigin(from);
-        m_toPose.setIdentity();
-        m_toPose.setOrigin(to);
         const btVector3 direction = (to - from).normalized();
         for (int axis = 0; axis < 3; ++axis) {
             m_rayDirectionInverse[axis] = direction[axis] == 0 ? BT_LARGE_FLOAT : 1 / direction[axis];
@@ -212,24 +370,38 @@ public:
             return true;
         const btCollisionShape& shape = *object->getCollisionShape();
         const btTransform& pose = object->getWorldTransform();
-        if (IsBox(shape)) {
-            TestBox(*object, static_cast<const btBoxShape&>(shape), pose, nullptr);
-        } else if (shape.isCompound() && AllChildrenAreBoxes(static_cast<const btCompoundShape&>(shape))) {
-            const auto& compound = static_cast<const btCompoundShape&>(shape);
-            for (int i = 0; i < compound.getNumChildShapes(); ++i) {
-                btCollisionWorld::LocalShapeInfo child{-1, i};
-                TestBox(*object, static_cast<const btBoxShape&>(*compound.getChildShape(i)),
-                        pose * compound.getChildTransform(i), &child);
-            }
-        } else {
-            btCollisionWorld::rayTestSingle(m_fromPose, m_toPose, object, &shape, pose, m_result);
-        }
+        const auto testBox = [&](const btBoxShape& box, const btTransform& boxPose,
+                                 btCollisionWorld::LocalShapeInfo* child) { TestBox(*object, box, boxPose, child); };
+        if (!ForEachBox(shape, pose, testBox))
+            TestOther(*object, shape, pose);
         return true;
+    }
+
+protected:
+    virtual void TestBox(const btCollisionObject& object, const btBoxShape& box, const btTransform& pose,
+                         btCollisionWorld::LocalShapeInfo* child) = 0;
+    virtual void TestOther(btCollisionObject& object, const btCollisionShape& shape,
+                           const btTransform& pose) = 0;
+
+    btVector3 m_from;
+    btVector3 m_to;
+    Result& m_result;
+};
+
+// Rays: boxes exactly, anything else with Bullet's test of the shape.
+class RayCaster final : public BroadphaseWalk<btCollisionWorld::RayResultCallback> {
+public:
+    RayCaster(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
+        : BroadphaseWalk(from, to, result) {
+        m_fromPose.setIdentity();
+        m_fromPose.setOrigin(from);
+        m_toPose.setIdentity();
+        m_toPose.setOrigin(to);
     }
 
 private:
     void TestBox(const btCollisionObject& object, const btBoxShape& box, const btTransform& pose,
-                 btCollisionWorld::LocalShapeInfo* child) {
+                 btCollisionWorld::LocalShapeInfo* child) override {
         btScalar fraction = 0;
         btVector3 normal;
         if (!EnterBox(pose, box.getHalfExtentsWithMargin(), box.getMargin(), m_from, m_to, fraction, normal) ||
@@ -240,11 +412,45 @@ private:
         m_result.addSingleResult(hit, true);
     }
 
-    btVector3 m_from;
-    btVector3 m_to;
+    void TestOther(btCollisionObject& object, const btCollisionShape& shape,
+                   const btTransform& pose) override {
+        btCollisionWorld::rayTestSingle(m_fromPose, m_toPose, &object, &shape, pose, m_result);
+    }
+
     btTransform m_fromPose;
     btTransform m_toPose;
-    btCollisionWorld::RayResultCallback& m_result;
+};
+
+// Swept spheres: boxes exactly, anything else with Bullet's cast of the shape.
+class SphereSweeper final : public BroadphaseWalk<btCollisionWorld::ConvexResultCallback> {
+public:
+    SphereSweeper(const btSphereShape& sphere, const btVector3& from, const btVector3& to,
+                  btCollisionWorld::ConvexResultCallback& result)
+        : BroadphaseWalk(from, to, result), m_sphere(sphere) {}
+
+private:
+    void TestBox(const btCollisionObject& object, const btBoxShape& box, const btTransform& pose,
+                 btCollisionWorld::LocalShapeInfo* child) override {
+        btScalar fraction = 0;
+        btVector3 normal;
+        btVector3 point;
+        if (!SweepIntoBox(pose, box.getHalfExtentsWithMargin(), m_sphere.getRadius(), m_from, m_to, fraction,
+                          normal, point) ||
+            fraction >= m_result.m_closestHitFraction) {
+            return;
+        }
+        btCollisionWorld::LocalConvexResult hit(&object, child, normal, point, fraction);
+        m_result.addSingleResult(hit, true);
+    }
+
+    void TestOther(btCollisionObject& object, const btCollisionShape& shape,
+                   const btTransform& pose) override {
+        const btQuaternion identity = btQuaternion::getIdentity();
+        btCollisionWorld::objectQuerySingle(&m_sphere, btTransform(identity, m_from), btTransform(identity, m_to),
+                                            &object, &shape, pose, m_result, 0);
+    }
+
+    const btSphereShape& m_sphere;
 };
 
 }  // namespace
@@ -296,8 +502,9 @@ bool PhysicsWorld::SweepSphere(const Vector3& origin, float radius, const Vector
     const btVector3 from = ToBullet(origin);
     const btVector3 to = ToBullet(origin + unit * length);
     NearestSweep sweep(from, to, {mask, triggers});
-    const btQuaternion identity = btQuaternion::getIdentity();
-    m_dynamicsWorld->convexSweepTest(&sphere, btTransform(identity, from), btTransform(identity, to), sweep);
+    SphereSweeper sweeper(sphere, from, to, sweep);
+    const btVector3 reach(radius, radius, radius);
+    m_broadphase->rayTest(from, to, sweeper, -reach, reach);
     if (!sweep.hasHit())
         return false;
     hit.point = FromBullet(sweep.m_hitPointWorld);

@@ -1,5 +1,5 @@
-// Rays against boxes are exact: the distance, point and normal of the face they cross, wherever the box is,
-// however it is turned or scaled, also down the seam where two boxes meet and along a face.
+// Rays and swept spheres against boxes are exact: the distance, point and normal of what they meet, wherever
+// the box is, however it is turned or scaled, also down the seam where two boxes meet and along a face.
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -105,6 +105,83 @@ TEST(BoxRaySeamTest, ABoxChildOfABodyIsHitExactlyAndNamed) {
     EXPECT_EQ(&hit.collider->GetGameObject(), &bumper);
     EXPECT_NEAR(hit.distance, 9.0f, 1e-4f);
     EXPECT_NEAR(hit.normal.z, -1.0f, 1e-5f);
+}
+
+// A sphere swept against a box meets a face, an edge or a corner: each exactly. Unless noted the box is 2 m
+// across at the origin and the sphere's radius 0.5 m.
+struct BoxSweepCase {
+    const char* name;
+    Vector3 center, size, euler;
+    Vector3 origin;
+    float radius;
+    Vector3 direction;
+    bool hits;
+    float distance;
+    Vector3 normal, point;
+};
+
+class BoxSweepTest : public ::testing::TestWithParam<BoxSweepCase> {};
+
+TEST_P(BoxSweepTest, MeetsTheBoxWhereItFirstTouches) {
+    const BoxSweepCase& c = GetParam();
+    PhysicsScene scene;
+    GameObject& box = scene.Box("Box", c.center, c.size);
+    box.GetTransform().SetEulerAngles(c.euler);
+    scene.StepPhysics(1);
+    RaycastHit hit;
+    ASSERT_EQ(scene.Physics().SphereCast(c.origin, c.radius, c.direction, hit, 100.0f), c.hits);
+    if (!c.hits)
+        return;
+    EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+    EXPECT_NEAR(Vector3::Distance(hit.normal, c.normal), 0.0f, 1e-4f);
+    EXPECT_NEAR(Vector3::Distance(hit.point, c.point), 0.0f, 1e-4f);
+    EXPECT_EQ(&hit.collider->GetGameObject(), &box);
+}
+
+const float kRoot3 = std::sqrt(3.0f);
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoxSweepTest,
+    ::testing::Values(
+        BoxSweepCase{"FaceHeadOn", {0, 0, 10}, {2, 2, 2}, {}, {0, 0, 0}, 0.5f, {0, 0, 1}, true, 8.5f,
+                     {0, 0, -1}, {0, 0, 9}},
+        BoxSweepCase{"DownOntoALargeStreet", {0, -0.5f, 0}, {400, 1, 400}, {}, {37.3f, 2, -81.7f}, 0.3f,
+                     {0, -1, 0}, true, 1.7f, {0, 1, 0}, {37.3f, 0, -81.7f}},
+        BoxSweepCase{"OverAnEdge", {}, {2, 2, 2}, {}, {-10, 1.3f, 0}, 0.5f, {1, 0, 0}, true, 8.6f,
+                     {-0.8f, 0.6f, 0}, {-1, 1, 0}},
+        BoxSweepCase{"IntoACorner", {}, {2, 2, 2}, {}, {5, 5, 5}, 0.5f, {-1, -1, -1}, true, 4 * kRoot3 - 0.5f,
+                     {1 / kRoot3, 1 / kRoot3, 1 / kRoot3}, {1, 1, 1}},
+        BoxSweepCase{"PastACornerWithinItsBounds", {}, {2, 2, 2}, {}, {1.4f, 1.4f, -10}, 0.5f, {0, 0, 1},
+                     false, 0, {}, {}},
+        BoxSweepCase{"TurnedBoxEdgeFirst", {0, 0, 10}, {2, 2, 2}, {0, 45, 0}, {0, 0, 0}, 0.5f, {0, 0, 1},
+                     true, 9.5f - std::sqrt(2.0f), {0, 0, -1}, {0, 0, 10 - std::sqrt(2.0f)}},
+        BoxSweepCase{"TouchingAndHeadingIn", {}, {2, 2, 2}, {}, {0, 1.5f, 0}, 0.5f, {0, -1, 0}, true, 0,
+                     {0, 1, 0}, {0, 1, 0}},
+        BoxSweepCase{"TouchingAndSlidingAlong", {}, {2, 2, 2}, {}, {0, 1.49f, 0}, 0.5f, {1, 0, 0}, false, 0,
+                     {}, {}},
+        BoxSweepCase{"TouchingAndLeaving", {}, {2, 2, 2}, {}, {0, 1.4f, 0}, 0.5f, {0, 1, 0}, false, 0, {}, {}},
+        BoxSweepCase{"CentreInsideHeadingDeeper", {}, {2, 2, 2}, {}, {0, 0.8f, 0}, 0.5f, {0, -1, 0}, true, 0,
+                     {0, 1, 0}, {0, 0.8f, 0}},
+        BoxSweepCase{"TooShort", {0, 0, 150}, {2, 2, 2}, {}, {0, 0, 0}, 0.5f, {0, 0, 1}, false, 0, {}, {}}),
+    [](const ::testing::TestParamInfo<BoxSweepCase>& c) { return std::string(c.param.name); });
+
+TEST(BoxSweepTest, ABoxChildOfABodyIsMetExactlyAndShapesOtherThanBoxesStillCount) {
+    PhysicsScene scene;
+    GameObject& car = scene.Box("Car", {0, 0, 10}, {1, 1, 1}, 1.0f);
+    car.GetComponent<Rigidbody>()->SetUseGravity(false);
+    GameObject& bumper = scene.GetWorld().CreateObject("Bumper", &car.GetTransform());
+    bumper.GetTransform().SetLocalPosition({3, 0.2f, 0});
+    bumper.AddComponent<BoxCollider>().SetSize({2, 2, 2});
+    GameObject& ball = scene.Ball("Ball", {-3, 0, 10}, 1.0f);
+    ball.GetComponent<Rigidbody>()->SetUseGravity(false);
+    scene.StepPhysics(1);
+    RaycastHit hit;
+    ASSERT_TRUE(scene.Physics().SphereCast({3, 0, 0}, 0.5f, {0, 0, 1}, hit));
+    EXPECT_EQ(&hit.collider->GetGameObject(), &bumper);
+    EXPECT_NEAR(hit.distance, 8.5f, 1e-4f);
+    ASSERT_TRUE(scene.Physics().SphereCast({-3, 0, 0}, 0.5f, {0, 0, 1}, hit));
+    EXPECT_EQ(&hit.collider->GetGameObject(), &ball);
+    EXPECT_NEAR(hit.distance, 8.5f, 0.01f) << "Bullet's own cast stops within a few millimetres";
 }
 
 }  // namespace
