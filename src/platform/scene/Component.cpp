@@ -35,9 +35,11 @@ void Behaviour::SetEnabled(bool enabled) {
         return;
     if (enabled) {
         m_enabledHookCalled = true;
+        GetWorld().RefreshHookLists(*this);
         OnEnable();
     } else if (m_enabledHookCalled) {
         m_enabledHookCalled = false;
+        GetWorld().RefreshHookLists(*this);
         OnDisable();
     }
 }

@@ -127,7 +127,9 @@ private:
     friend class Scheduler;
     bool m_enabled = true;
     bool m_started = false;
-    size_t m_updateIndex = 0;          ///< place in the world's update list
+    bool m_onHookLists = false;        ///< on the world's lists of the frame hooks its class overrides
+    size_t m_updateIndex = 0;          ///< place in the world's list of behaviours
+    uint64_t m_order = 0;              ///< registration serial: the order hooks run in
     uint32_t m_runningCoroutines = 0;  ///< lets deactivation skip the scheduler when nothing runs
 };
 

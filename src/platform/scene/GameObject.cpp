@@ -126,16 +126,21 @@ void GameObject::EnableComponent(Component& component) {
     }
     if (m_activeInHierarchy && component.IsEnabledSelf() && !component.m_enabledHookCalled) {
         component.m_enabledHookCalled = true;
+        if (auto* behaviour = dynamic_cast<Behaviour*>(&component))
+            m_world->RefreshHookLists(*behaviour);
         component.OnEnable();
     }
 }
 
 void GameObject::DisableComponent(Component& component) {
+    auto* behaviour = dynamic_cast<Behaviour*>(&component);
     if (component.m_enabledHookCalled) {
         component.m_enabledHookCalled = false;
+        if (behaviour)
+            m_world->RefreshHookLists(*behaviour);
         component.OnDisable();
     }
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component))
+    if (behaviour)
         behaviour->StopAllCoroutines();
 }
 

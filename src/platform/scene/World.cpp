@@ -38,7 +38,7 @@ void World::RunFrame(float realDeltaTime) {
 
     // 3. First-frame calls, then updates.
     RunStarts();
-    ForEachActiveBehaviour([](Behaviour& b) { b.Update(); });
+    m_updaters.ForEach([](Behaviour& b) { b.Update(); });
 
     // 4. Delayed calls and timed sequences that are due.
     m_scheduler.RunDue();
@@ -48,7 +48,7 @@ void World::RunFrame(float realDeltaTime) {
     ForEachSystem([&](Subsystem& system) { system.Animate(m_time.deltaTime); });
 
     // 6. After-update calls (cameras).
-    ForEachActiveBehaviour([](Behaviour& b) { b.LateUpdate(); });
+    m_lateUpdaters.ForEach([](Behaviour& b) { b.LateUpdate(); });
 
     // 7. Removals, then a requested scene change (every hook walk of the frame is over).
     ApplyRemovals();
@@ -68,7 +68,7 @@ void World::RunFixedSteps() {
         m_time.inFixedStep = true;
         m_time.fixedTime += kStep;
         ++m_time.fixedStepCount;
-        ForEachActiveBehaviour([](Behaviour& b) { b.FixedUpdate(); });
+        m_fixedUpdaters.ForEach([](Behaviour& b) { b.FixedUpdate(); });
         ForEachSystem([&](Subsystem& system) { system.FixedAnimate(Time::kFixedDeltaTime); });
         ForEachSystem([&](Subsystem& system) { system.FixedSimulate(Time::kFixedDeltaTime); });
         m_time.inFixedStep = false;
@@ -86,20 +86,10 @@ void World::RunStarts() {
             continue;
         }
         b->m_started = true;
+        RefreshHookLists(*b);
         b->Start();
     }
     m_startingNow.clear();
-}
-
-template <typename Hook>
-void World::ForEachActiveBehaviour(Hook hook) {
-    // Behaviours created during the loop have not started yet, so they are skipped this frame.
-    const size_t count = m_behaviours.size();
-    for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = m_behaviours[i];
-        if (b && b->m_started && b->m_enabled && b->GetGameObject().ActiveInHierarchy())
-            hook(*b);
-    }
 }
 
 template <typename Call>
@@ -112,7 +102,13 @@ void World::ForEachSystem(Call call) {
 }
 
 void World::NotifyApplicationQuit() {
-    ForEachActiveBehaviour([](Behaviour& b) { b.OnApplicationQuit(); });
+    // Once per run, so it walks every behaviour instead of keeping a list of its own.
+    const size_t count = m_behaviours.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = m_behaviours[i];
+        if (b && b->m_started && b->IsActiveAndEnabled())
+            b->OnApplicationQuit();
+    }
 }
 
 GameObject& World::NewObject(std::string name, Transform* parent, bool dormant) {
@@ -278,6 +274,9 @@ void World::DestroyAllNow() {
     m_scheduler.Clear();
     m_behaviours.clear();
     m_behavioursHaveGaps = false;
+    m_fixedUpdaters.Clear();
+    m_updaters.Clear();
+    m_lateUpdaters.Clear();
 }
 
 GameObject* World::FindWithTag(std::string_view tag) const {
@@ -324,16 +323,40 @@ void World::NotifySceneLoaded() {
 }
 
 void World::RegisterBehaviour(Behaviour& behaviour) {
+    behaviour.m_order = m_nextBehaviourOrder++;
     behaviour.m_updateIndex = m_behaviours.size();
     m_behaviours.push_back(&behaviour);
     m_pendingStart.emplace_back(behaviour);
 }
 
 void World::UnregisterBehaviour(Behaviour& behaviour) {
+    SetOnHookLists(behaviour, false);
     if (behaviour.m_updateIndex < m_behaviours.size() &&
         m_behaviours[behaviour.m_updateIndex] == &behaviour) {
         m_behaviours[behaviour.m_updateIndex] = nullptr;
         m_behavioursHaveGaps = true;
+    }
+}
+
+void World::RefreshHookLists(Behaviour& behaviour) {
+    SetOnHookLists(behaviour, behaviour.m_started && behaviour.m_enabledHookCalled);
+}
+
+void World::SetOnHookLists(Behaviour& behaviour, bool on) {
+    if (behaviour.m_onHookLists == on)
+        return;
+    behaviour.m_onHookLists = on;
+    const TypeInfo& type = behaviour.Type();
+    const std::pair<uint32_t, HookList*> lists[] = {
+        {kFixedUpdateHook, &m_fixedUpdaters}, {kUpdateHook, &m_updaters}, {kLateUpdateHook, &m_lateUpdaters}};
+    for (const auto& [hook, list] : lists) {
+        if (!type.Overrides(hook))
+            continue;
+        if (on) {
+            list->Add(behaviour, behaviour.m_order);
+        } else {
+            list->Remove(behaviour, behaviour.m_order);
+        }
     }
 }
 

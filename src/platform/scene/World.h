@@ -12,6 +12,7 @@
 
 #include "platform/core/Random.h"
 #include "platform/scene/GameObject.h"
+#include "platform/scene/HookList.h"
 #include "platform/scene/ProjectSettings.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/Scheduler.h"
@@ -115,14 +116,16 @@ public:
     // Called by GameObject and Component.
     void RegisterBehaviour(Behaviour& behaviour);
     void UnregisterBehaviour(Behaviour& behaviour);
+    /// Puts the behaviour on the frame hook lists of its class, or takes it off, as it starts or stops taking
+    /// part (started, and OnEnable run without OnDisable since).
+    void RefreshHookLists(Behaviour& behaviour);
     void AddRoot(GameObject& object);
     void RemoveRoot(GameObject& object);
 
 private:
     void RunFixedSteps();
     void RunStarts();
-    template <typename Hook>
-    void ForEachActiveBehaviour(Hook hook);
+    void SetOnHookLists(Behaviour& behaviour, bool on);
     /// Calls `call` on every subsystem; safe while a call creates a subsystem.
     template <typename Call>
     void ForEachSystem(Call call);
@@ -143,6 +146,10 @@ private:
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<GameObject*> m_roots;
     std::vector<Behaviour*> m_behaviours;  ///< in creation order; removed entries are null until compacted
+    uint64_t m_nextBehaviourOrder = 1;
+    HookList m_fixedUpdaters;
+    HookList m_updaters;
+    HookList m_lateUpdaters;
     std::vector<Ref<Behaviour>> m_pendingStart;
     std::vector<Ref<Behaviour>> m_startingNow;  ///< reused each frame
     bool m_behavioursHaveGaps = false;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <utility>
 
 #include "platform/scene/TypeBuilder.h"
@@ -106,6 +108,73 @@ TEST(FrameOrderTest, SystemsCreatedDuringAPassJoinFromTheNextPass) {
     world->System<CreatingSystem>();
     world.Step(1, 0.02f);
     EXPECT_EQ(std::count(trace.begin(), trace.end(), "late present"), 32);
+    g_trace = nullptr;
+}
+
+// A behaviour that traces its name in Update and then runs what the test gave it.
+class Named final : public Behaviour {
+    SKY_COMPONENT(Named, Behaviour)
+public:
+    std::string name;
+    std::function<void()> then;
+    void Update() override {
+        Trace(name);
+        if (then)
+            then();
+    }
+};
+
+// Only the hook of a class that has none of the frame hooks.
+class Quiet final : public Behaviour {
+    SKY_COMPONENT(Quiet, Behaviour)
+};
+
+Named& AddNamed(test::TestWorld& world, const std::string& name) {
+    Named& named = world->CreateObject(name).AddComponent<Named>();
+    named.name = name;
+    return named;
+}
+
+TEST(FrameOrderTest, UpdatesRunInTheOrderBehavioursJoinedTheWorldWhateverWasSwitchedSince) {
+    test::TestWorld world;
+    std::vector<std::string> trace;
+    g_trace = &trace;
+    Named& a = AddNamed(world, "a");
+    world->CreateObject("quiet").AddComponent<Quiet>();
+    Named& b = AddNamed(world, "b");
+    AddNamed(world, "c");
+    world.Step(1, 0.02f);
+    b.SetEnabled(false);
+    a.GetGameObject().SetActive(false);
+    world.Step(1, 0.02f);
+    a.GetGameObject().SetActive(true);
+    b.SetEnabled(true);
+    trace.clear();
+    world.Step(1, 0.02f);
+    EXPECT_EQ((std::vector<std::string>{"a", "b", "c"}), trace);
+    g_trace = nullptr;
+}
+
+TEST(FrameOrderTest, ABehaviourSwitchedOffDuringTheUpdatesIsSkippedAndOneSwitchedOnJoinsNextFrame) {
+    test::TestWorld world;
+    std::vector<std::string> trace;
+    g_trace = &trace;
+    Named& a = AddNamed(world, "a");
+    Named& b = AddNamed(world, "b");
+    Named& c = AddNamed(world, "c");
+    world.Step(1, 0.02f);
+    c.SetEnabled(false);
+    a.then = [&] {
+        b.SetEnabled(false);
+        c.SetEnabled(true);
+    };
+    trace.clear();
+    world.Step(1, 0.02f);
+    EXPECT_EQ((std::vector<std::string>{"a"}), trace);
+    a.then = nullptr;
+    trace.clear();
+    world.Step(1, 0.02f);
+    EXPECT_EQ((std::vector<std::string>{"a", "c"}), trace);
     g_trace = nullptr;
 }
 
