@@ -72,6 +72,7 @@
 #include "throwables/PickThrow.h"
 #include "throwables/PickableItem.h"
 #include "vehicles/GameControl.h"
+#include "vehicles/VehicleControl.h"
 
 namespace skyline {
 
@@ -85,6 +86,7 @@ void RegisterGameTypes(sky::TypeRegistry& registry) {
     registry.Register<GameManager>();
     registry.Register<ObjectiveHandler>();
     registry.Register<GameControl>();
+    registry.Register<VehicleControl>();
     registry.Register<CityBuilder>();
     registry.Register<FallDeathZone>();
     registry.Register<HealthManager>();
