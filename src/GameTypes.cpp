@@ -31,7 +31,6 @@
 #include "enemies/CharacterAI.h"
 #include "enemies/EnemyFightController.h"
 #include "enemies/EnemyShoot.h"
-#include "enemies/ExplosionKey.h"
 #include "enemies/FightingPed.h"
 #include "enemies/OnDeathCharacterAi.h"
 #include "enemies/ShooterGun.h"
@@ -115,7 +114,6 @@ void RegisterGameTypes(sky::TypeRegistry& registry) {
     registry.Register<EnemyShoot>();
     registry.Register<ShooterHealth>();
     registry.Register<ShooterGun>();
-    registry.Register<ExplosionKey>();
     registry.Register<PlayerFightController>();
     registry.Register<WebHitBox>();
     registry.Register<WebActivation>();
