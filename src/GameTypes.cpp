@@ -71,6 +71,7 @@
 #include "throwables/PickThrow.h"
 #include "throwables/PickableItem.h"
 #include "vehicles/GameControl.h"
+#include "vehicles/VehicleControl.h"
 
 namespace skyline {
 
@@ -84,6 +85,7 @@ void RegisterGameTypes(sky::TypeRegistry& registry) {
     registry.Register<GameManager>();
     registry.Register<ObjectiveHandler>();
     registry.Register<GameControl>();
+    registry.Register<VehicleControl>();
     registry.Register<CityBuilder>();
     registry.Register<FallDeathZone>();
     registry.Register<HealthManager>();
