@@ -272,11 +272,14 @@ void UiSystem::PointerUp(const Pointer& pointer) {
 }
 
 void UiSystem::HandleHotkeys() {
-    // Hotkeys of buttons that are laid out (shown) this frame.
+    // Hotkeys of buttons that are laid out (shown) this frame, on the navigable canvas on top or above it: a
+    // panel opened over a dialog takes the keys, so Escape closes the options before the pause dialog
+    // underneath can resume the game.
+    const int lowest = std::max(NavigationCanvas(), 0);
     m_buttons.clear();
     for (const Entry& entry : m_entries) {
         if (Button* button = entry.object->GetComponent<Button>();
-            button && button->Hotkey() != KeyCode::None) {
+            button && button->Hotkey() != KeyCode::None && entry.canvasIndex >= lowest) {
             m_buttons.push_back(button);
         }
     }
