@@ -160,6 +160,12 @@ def click_sound():
     return {"name": "ButtonClickSound", "components": [{"type": "AudioSource", "clip": CLICK}]}
 
 
+def ambience():
+    """The city's evening hum behind the menus, on the music and ambience volume."""
+    return {"name": "Ambience", "components": [{"type": "AudioSource", "clip": "content/audio/generated/ambient_city_loop.wav",
+                                                 "bus": "Music", "loop": True, "volume": 0.6}]}
+
+
 def ads():
     return {"name": "Ads", "components": [{"type": "Zelk_Ads"}]}
 
@@ -289,7 +295,7 @@ def main_menu():
         "RateBtn": "@Menu/MainMenuPanel/Rate", "Morebtn": "@Menu/MainMenuPanel/More",
         "ExitBtn": "@Menu/MainMenuPanel/Exit", "PrivacyBtn": "@Menu/MainMenuPanel/Privacy",
         "loadingslider": "@Menu/Loading/Bar#Slider", "loadingtext": "@Menu/Loading/Percent#Text"}])
-    write("MainMenu_664", [ads(), click_sound(), menu, exit_panel, privacy, {"name": "Options", "template": OPTIONS}])
+    write("MainMenu_664", [ads(), click_sound(), ambience(), menu, exit_panel, privacy, {"name": "Options", "template": OPTIONS}])
 
 
 POLICY = ("What the game keeps. Your progress (levels open, money, heroes bought) and your settings are kept in "
@@ -308,52 +314,85 @@ POLICY = ("What the game keeps. Your progress (levels open, money, heroes bought
 CONTROLS = ["Jump", "Sprint", "Roll", "Crouch", "Punch", "Kick", "WebThrow"]
 CONTROL_NAMES = {"Jump": "Jump", "Sprint": "Sprint", "Roll": "Roll", "Crouch": "Crouch", "Punch": "Punch",
                  "Kick": "Kick", "WebThrow": "Web shot"}
+# Each page's rows: (row = the option's short name, label, kind): "step" rows get - and +, "toggle" rows one
+# button that flips or walks the choices; "keys" opens the controls page.
+OPTION_PAGES = [
+    ("Sound", [("MasterVolume", "Master volume", "step"), ("MusicVolume", "Music and ambience", "step"),
+               ("EffectsVolume", "Effects", "step"), ("MuteInBackground", "Mute when in the background", "toggle")]),
+    ("Controls", [("ControlMode", "Control mode", "toggle"), ("MouseSensitivity", "Mouse sensitivity", "step"),
+                  ("InvertY", "Invert camera pitch", "toggle"), ("DeadZone", "Pad stick dead zone", "step"),
+                  ("Keys", "Keys and pad buttons", "keys")]),
+    ("Graphics", [("Fullscreen", "Fullscreen", "toggle"), ("Vsync", "Vertical sync", "toggle"),
+                  ("Quality", "Quality", "toggle"), ("ShowFrameRate", "Show the frame rate (F3)", "toggle")]),
+    ("Access", [("ReduceSlowMotion", "Reduce slow motion and its camera", "toggle")]),
+]
+PAGE_TITLES = {"Sound": "Sound", "Controls": "Controls", "Graphics": "Graphics", "Access": "Accessibility"}
+
+
+def option_row(page, i, row, text_, kind):
+    o = "@Options#OptionsMenu"
+    y = 176 + i * 84
+    cells = [label("Name", text_, rect((0, 0), (0, 1), (0, 0.5), (420, 0), (40, 0)), 26, TEXT, "Left")]
+    if kind == "step":
+        cells.append(label("Value", "", at(-150, 0, 160, 60, anchor=(1, 0.5)), 26, AMBER))
+        cells.append(button("Down", "-", at(-330, 0, 64, 60, anchor=(1, 0.5)), [call(o, "Decrease", row)], size=32))
+        cells.append(button("Up", "+", at(-40, 0, 64, 60, anchor=(1, 0.5)), [call(o, "Increase", row)], size=32))
+    elif kind == "toggle":
+        cells.append(label("Value", "", at(-200, 0, 180, 60, anchor=(1, 0.5)), 26, AMBER))
+        cells.append(button("Toggle", "Change", at(-40, 0, 140, 60, anchor=(1, 0.5)), [call(o, "Toggle", row)],
+                            size=24))
+    else:
+        cells.append(button("Toggle", "Keys", at(-40, 0, 140, 60, anchor=(1, 0.5)), [call(o, "OpenControls")],
+                            size=24))
+    return obj(row, [rect((0, 0), (1, 0), (0.5, 0), (-40, 72), (0, y))], cells)
 
 
 def options_template():
-    """The options panel, shared by the main menu and the play scene's pause dialog."""
+    """The options panel in four pages, shared by the main menu and the play scene's pause dialog."""
     o = "@Options#OptionsMenu"
-    rows = [("Volume", "Master volume", "VolumeDown", "VolumeUp"),
-            ("Sensitivity", "Mouse sensitivity", "SensitivityDown", "SensitivityUp"),
-            ("InvertY", "Invert camera pitch", None, "ToggleInvertY"),
-            ("Fullscreen", "Fullscreen", None, "ToggleFullscreen"),
-            ("Keys", "Controls", None, "OpenControls")]
-    children = [label("Title", "Options", rect((0, 0), (1, 0), (0.5, 0), (-80, 60), (0, 30)), 40, TEXT, "Left")]
-    for i, (name, text_, down, up) in enumerate(rows):
-        y = 120 + i * 86
-        row = [label("Name", text_, rect((0, 0), (0, 1), (0, 0.5), (360, 0), (40, 0)), 26, TEXT, "Left"),
-               label("Value", "", at(-150, 0, 160, 60, anchor=(1, 0.5)), 26, AMBER)]
-        if down:
-            row.append(button("Down", "-", at(-330, 0, 64, 60, anchor=(1, 0.5)), [call(o, down)], size=32))
-            row.append(button("Up", "+", at(-40, 0, 64, 60, anchor=(1, 0.5)), [call(o, up)], size=32))
-        else:
-            row.append(button("Toggle", "Keys" if name == "Keys" else "Switch", at(-40, 0, 140, 60, anchor=(1, 0.5)),
-                              [call(o, up)], size=24))
-        children.append(obj(name, [rect((0, 0), (1, 0), (0.5, 0), (-40, 72), (0, y))], row))
-    children.append(button("Back", "Back", at(0, -30, 220, 60, anchor=(0.5, 1)), [call(o, "Close")], cancel=True))
-    card = obj("Card", [at(0, 0, 860, 640), image(PANEL, panel=True)], children)
+    children = [label("Title", "Options", rect((0, 0), (1, 0), (0.5, 0), (-80, 60), (0, 24)), 40, TEXT, "Left")]
+    tab_w, tab_gap = 190, 12
+    for i, (page, _) in enumerate(OPTION_PAGES):
+        x = 40 + i * (tab_w + tab_gap)
+        mark = obj("Mark", [rect((0, 1), (1, 1), (0.5, 1), (0, 5), (0, 0)), image(TEAL, raycast=False)], active=i == 0)
+        children.append(button(f"Tab{page}", PAGE_TITLES[page], at(x, 90, tab_w, 56, anchor=(0, 0), pivot=(0, 0)),
+                               [call(o, "ShowPage", i)], style="Quiet", size=24, children=[mark]))
+    for i, (page, rows) in enumerate(OPTION_PAGES):
+        page_rows = [option_row(page, j, row, text_, kind) for j, (row, text_, kind) in enumerate(rows)]
+        children.append(obj(page, [fill()], page_rows, active=i == 0))
+    children.append(button("Back", "Back", at(0, -28, 220, 60, anchor=(0.5, 1)), [call(o, "Close")], cancel=True))
+    card = obj("Card", [at(0, 0, 880, 700), image(PANEL, panel=True)], children)
     panel = obj("Panel", [fill(), fade()], [obj("Dim", [fill(), image(DIM, square=True)]), card], active=False)
-    key_rows = [label("Title", "Controls", rect((0, 0), (1, 0), (0.5, 0), (-80, 60), (0, 24)), 40, TEXT, "Left"),
-                label("Message", "", rect((0, 0), (1, 0), (0.5, 0), (-80, 30), (0, 84)), 22, MUTED, "Left")]
+    key_rows = [label("Title", "Keys and pad buttons", rect((0, 0), (1, 0), (0.5, 0), (-80, 60), (0, 24)), 40, TEXT,
+                      "Left"),
+                label("Message", "", rect((0, 0), (1, 0), (0.5, 0), (-80, 30), (0, 84)), 22, MUTED, "Left"),
+                label("KeyHead", "Key", at(-330, 124, 180, 30, anchor=(1, 0), pivot=(1, 0)), 20, MUTED),
+                label("PadHead", "Pad", at(-170, 124, 160, 30, anchor=(1, 0), pivot=(1, 0)), 20, MUTED)]
     for i, control in enumerate(CONTROLS):
-        key_rows.append(obj(control, [rect((0, 0), (1, 0), (0.5, 0), (-40, 56), (0, 124 + i * 58))], [
-            label("Name", CONTROL_NAMES[control], rect((0, 0), (0, 1), (0, 0.5), (360, 0), (40, 0)), 24, TEXT, "Left"),
-            label("Value", "", at(-200, 0, 200, 50, anchor=(1, 0.5)), 24, AMBER),
-            button("Change", "Change", at(-40, 0, 140, 50, anchor=(1, 0.5)), [call(o, "Rebind", control)], size=22)]))
-    key_rows.append(button("Reset", "Reset to defaults", at(-130, -26, 280, 56, anchor=(0.5, 1)),
+        key_rows.append(obj(control, [rect((0, 0), (1, 0), (0.5, 0), (-40, 56), (0, 158 + i * 58))], [
+            label("Name", CONTROL_NAMES[control], rect((0, 0), (0, 1), (0, 0.5), (300, 0), (40, 0)), 24, TEXT, "Left"),
+            label("Value", "", at(-310, 0, 180, 50, anchor=(1, 0.5)), 24, AMBER),
+            label("Pad", "", at(-150, 0, 160, 50, anchor=(1, 0.5)), 24, AMBER),
+            button("Change", "Change", at(-20, 0, 130, 50, anchor=(1, 0.5)), [call(o, "Rebind", control)], size=22)]))
+    key_rows.append(button("Reset", "Reset to defaults", at(-130, -24, 280, 56, anchor=(0.5, 1)),
                            [call(o, "ResetControls")], style="Quiet", size=22))
-    key_rows.append(button("Back", "Back", at(150, -26, 220, 56, anchor=(0.5, 1)), [call(o, "CloseControls")],
+    key_rows.append(button("Back", "Back", at(150, -24, 220, 56, anchor=(0.5, 1)), [call(o, "CloseControls")],
                            cancel=True))
     keys = obj("ControlsPanel", [fill(), fade()], [obj("Dim", [fill(), image(DIM, square=True)]),
-                                                   obj("Card", [at(0, 0, 860, 660), image(PANEL, panel=True)], key_rows)],
+                                                   obj("Card", [at(0, 0, 880, 700), image(PANEL[:3] + [1], panel=True)],
+                                                       key_rows)],
                active=False)
-    values = {k: f"@Options/Panel/Card/{n}/Value#Text" for k, n in
-              [("volumeLabel", "Volume"), ("sensitivityLabel", "Sensitivity"), ("invertYLabel", "InvertY"),
-               ("fullscreenLabel", "Fullscreen")]}
-    values.update({"controlsPanel": "@Options/ControlsPanel", "controls": CONTROLS,
-                   "controlLabels": [f"@Options/ControlsPanel/Card/{c}/Value#Text" for c in CONTROLS],
-                   "controlsMessage": "@Options/ControlsPanel/Card/Message#Text"})
-    return canvas("Options", [panel, keys], sort=80, extra=[dict({"type": "OptionsMenu", "panel": "@Options/Panel"}, **values)])
+    rows = [(page, row) for page, page_rows in OPTION_PAGES for row, _, kind in page_rows if kind != "keys"]
+    menu = {"type": "OptionsMenu", "panel": "@Options/Panel",
+            "pages": [f"@Options/Panel/Card/{page}" for page, _ in OPTION_PAGES],
+            "pageMarks": [f"@Options/Panel/Card/Tab{page}/Mark" for page, _ in OPTION_PAGES],
+            "rows": [row for _, row in rows],
+            "rowLabels": [f"@Options/Panel/Card/{page}/{row}/Value#Text" for page, row in rows],
+            "controlsPanel": "@Options/ControlsPanel", "controls": CONTROLS,
+            "controlLabels": [f"@Options/ControlsPanel/Card/{c}/Value#Text" for c in CONTROLS],
+            "padLabels": [f"@Options/ControlsPanel/Card/{c}/Pad#Text" for c in CONTROLS],
+            "controlsMessage": "@Options/ControlsPanel/Card/Message#Text"}
+    return canvas("Options", [panel, keys], sort=80, extra=[menu])
 
 
 # ------------------------------------------------------------------------------------ the single-page menu

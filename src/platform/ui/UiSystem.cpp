@@ -217,6 +217,11 @@ void UiSystem::RoutePointers(std::span<const Pointer> pointers) {
             PointerUp(pointer);
     }
     ScrollByWheel();
+    m_frameRate.Add(GetWorld().GetTime().unscaledDeltaTime);
+    if (m_keysCaptured)
+        return;
+    if (m_input.GetKeyDown(KeyCode::F3))
+        m_frameRate.Toggle();
     HandleHotkeys();
     HandleNavigation();
 }
