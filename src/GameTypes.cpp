@@ -31,7 +31,6 @@
 #include "enemies/CharacterAI.h"
 #include "enemies/EnemyFightController.h"
 #include "enemies/EnemyShoot.h"
-#include "enemies/ExplosionKey.h"
 #include "enemies/FightingPed.h"
 #include "enemies/OnDeathCharacterAi.h"
 #include "enemies/ShooterGun.h"
@@ -72,6 +71,7 @@
 #include "throwables/PickThrow.h"
 #include "throwables/PickableItem.h"
 #include "vehicles/GameControl.h"
+#include "vehicles/VehicleControl.h"
 
 namespace skyline {
 
@@ -85,6 +85,7 @@ void RegisterGameTypes(sky::TypeRegistry& registry) {
     registry.Register<GameManager>();
     registry.Register<ObjectiveHandler>();
     registry.Register<GameControl>();
+    registry.Register<VehicleControl>();
     registry.Register<CityBuilder>();
     registry.Register<FallDeathZone>();
     registry.Register<HealthManager>();
@@ -113,7 +114,6 @@ void RegisterGameTypes(sky::TypeRegistry& registry) {
     registry.Register<EnemyShoot>();
     registry.Register<ShooterHealth>();
     registry.Register<ShooterGun>();
-    registry.Register<ExplosionKey>();
     registry.Register<PlayerFightController>();
     registry.Register<WebHitBox>();
     registry.Register<WebActivation>();

@@ -51,13 +51,15 @@ float ExplosionBase::Falloff(float distance) const {
 void ExplosionBase::Blast(int damage) {
     GetWorld().System<sky::PhysicsWorld>().OverlapSphere(Centre(), Radius, m_found, DetectLayer);
     for (sky::Collider* collider : m_found) {
+        // A fighter nobody has woken has no limbs in the physics world yet, so his hit boxes have no body:
+        // he is hurt all the same, and the knock-down gives them the limbs that the push then throws.
+        DamageFighter(*collider, damage);
         sky::Rigidbody* body = collider->AttachedRigidbody();
         if (!body)
             continue;
         sky::GameObject& object = collider->GetGameObject();
         sky::Log::Info(sky::Concat("explosion: ", object.Name(), " ",
                                    object.GetTransform().Root().GetGameObject().Name()));
-        DamageFighter(*collider, damage);
         const sky::Vector3 at = collider->GetTransform().Position();
         FaceHorizontally(at);
         Struck(*collider, *body, sky::Vector3::Distance(at, Centre()));

@@ -3,11 +3,12 @@
 //
 // ExplosionDelay seconds after its first frame the object calls "Exlode". A blast finds every collider
 // overlapping the sphere of Radius around the object's position + CenterOffset (world axes) on DetectLayer,
-// in the order the physics world returns them. A collider without an attached rigid body is skipped. A
-// collider whose object carries a HitBox of a chasing fighter (its AI, with an animator) switches that
-// animator off and takes the damage through the fighter's getDamage, once per collider. The explosion
-// then turns horizontally to face the collider, so that its forward points away from the blast towards
-// it, and hands the collider to Struck, where the pushing kind pushes.
+// in the order the physics world returns them. A collider whose object carries a HitBox of a chasing fighter
+// (its AI, with an animator) switches that animator off and takes the damage through the fighter's getDamage,
+// once per collider, whatever state the fighter is in (asleep, his hit boxes have no rigid body until the
+// knock-down builds his limbs). Then a collider without an attached rigid body is skipped; for the others
+// the explosion turns horizontally to face the collider, so that its forward points away from the blast
+// towards it, and hands the collider to Struck, where the pushing kind pushes.
 //
 // The falloff (Radius - distance) / Radius is measured from the collider's origin, not its surface, and held
 // within 0..1: a collider that only grazes the sphere with its origin beyond the radius is not pulled

@@ -8,7 +8,6 @@
 #include "combat/HitBox.h"
 #include "enemies/CharacterAI.h"
 #include "enemies/EnemyArena.h"
-#include "enemies/ExplosionKey.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Mathf.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -169,18 +168,25 @@ TEST_F(ChasingFighterTest, DeathReportsOnceControllerGoesAtOnceBodyAfterThreeSec
     EXPECT_EQ(arena.CountDeadAI(), 1);
 }
 
-TEST(BlastKeyTest, KnocksDownTheFightersWithinTheBlastFoundByTheirHurtBoxes) {
+// The barrel blast of the streets among four fighters: one woken by the hero, two still asleep (no limbs in
+// the physics world yet) within its radius, one asleep beyond it.
+TEST(BarrelBlastTest, KnocksDownEveryFighterInReachFoundByTheirHurtBoxesAwakeOrAsleep) {
     EnemyArena arena;
-    arena.ChasingFighter("Near", {1, 0, 4}).ChasingFighter("Close", {-1.5f, 0, 2}).ChasingFighter("Far", {0, 0, 14});
-    arena.Object({{"name", "Blast"},
-                  {"components",
-                   {{{"type", "ExplosionKey"},
-                     {"explosion", "content/templates/explosions/barrel-explosion.template.json"}}}}});
+    arena.ChasingFighter("Awake", {1, 0, 15.5f})
+        .ChasingFighter("Asleep", {-1.5f, 0, 19})
+        .ChasingFighter("Dozing", {2, 0, 21})
+        .ChasingFighter("Far", {0, 0, 30})
+        .Object({{"name", "Blast"},
+                 {"template", "content/templates/explosions/barrel-explosion.template.json"},
+                 {"position", {0, 0, 18}},
+                 {"active", false}});
     arena.Load({0, 0, 0});
     arena.Step(2);
-    arena.Get<skyline::ExplosionKey>("Blast").Explode();
+    ASSERT_TRUE(arena.Get<CharacterAI>("Awake/Controller").follow);
+    ASSERT_FALSE(arena.Get<CharacterAI>("Asleep/Controller").follow);
+    arena.Find("Blast").SetActive(true);
     arena.Step(2);
-    for (const char* name : {"Near", "Close", "Far"}) {
+    for (const char* name : {"Awake", "Asleep", "Dozing", "Far"}) {
         const bool struck = std::string(name) != "Far";
         SCOPED_TRACE(name);
         EXPECT_EQ(arena.Get<CharacterAI>(std::string(name) + "/Controller").followAgent, !struck);

@@ -152,13 +152,14 @@ TEST_F(ExplosionsTest, ARadiusOfZeroOrLessIsRefused) {
 
 class BlastOnFightersTest : public ExplosionsTest {
 protected:
-    /// A chasing fighter (the game's template) 3 m along +x from a blast due at 0.5 s, woken by a stand-in
-    /// hero 10 m beyond him, so that his body has joined the physics world.
-    void Load(const std::string& kind) {
+    /// A chasing fighter (the game's template) 3 m along +x from a blast due at 0.5 s, and a stand-in hero
+    /// `heroDistance` metres beyond him: within his alert area he is woken and his body has joined the
+    /// physics world, beyond it he is still asleep with no limbs in the world.
+    void Load(const std::string& kind, float heroDistance = 10.0f) {
         ExplosionsTest::Load({{{"name", "Hero"},
                                {"tag", "Player"},
                                {"layer", "Player"},
-                               {"position", {3, 0, 10}},
+                               {"position", {3, 0, heroDistance}},
                                {"components",
                                 {{{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}},
                                  {{"type", "CapsuleCollider"}, {"radius", 0.3}, {"height", 1.8}}}}},
@@ -197,6 +198,21 @@ TEST_F(BlastOnFightersTest, ThePushingKindKnocksAFighterDownFlingsHimAndHeGetsUp
         world.Step();
     EXPECT_TRUE(AI().followAgent) << "he stands up once the body has come to rest";
     EXPECT_TRUE(AI().m_animator->IsEnabled());
+}
+
+TEST_F(BlastOnFightersTest, AFighterNobodyHasWokenIsKnockedDownAndThrownAsWell) {
+    Load("Explosions", 60.0f);
+    world.StepSeconds(0.45);
+    ASSERT_FALSE(AI().follow);
+    ASSERT_FALSE(Body().IsBuilt()) << "asleep, the body has no limbs in the world";
+    world.StepSeconds(0.1);
+    EXPECT_EQ(Health().hp, 100 - Explosions::kDamage);
+    EXPECT_TRUE(Body().IsLimp());
+    world.Step(2);
+    EXPECT_GT(OutwardSpeed(), 0.5f) << "the push reaches the limbs the knock-down made";
+    for (int i = 0; i < 900 && !AI().followAgent; ++i)
+        world.Step();
+    EXPECT_TRUE(AI().follow) << "up again, he chases the hero who blew him up";
 }
 
 TEST_F(BlastOnFightersTest, TheStillKindHurtsMoreAndKnocksDownWithoutAFling) {

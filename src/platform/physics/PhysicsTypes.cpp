@@ -5,6 +5,7 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Ragdoll.h"
+#include "platform/physics/RaycastVehicle.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/scene/TypeBuilder.h"
@@ -19,6 +20,7 @@ void RegisterPhysicsTypes(TypeRegistry& registry) {
     registry.Register<MeshCollider>();
     registry.Register<CharacterController>();
     registry.Register<Ragdoll>();
+    registry.Register<RaycastVehicle>();
 }
 
 }  // namespace sky

@@ -1,0 +1,106 @@
+#include "vehicles/VehicleControl.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Mathf.h"
+#include "platform/physics/RaycastVehicle.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Time.h"
+#include "platform/scene/TypeBuilder.h"
+#include "platform/scene/World.h"
+
+namespace skyline {
+
+namespace {
+
+// Below this speed (m/s) the car counts as stopped: throttle back reverses instead of braking.
+constexpr float kStoppedSpeed = 0.5f;
+
+bool IsNonNegativeFinite(float value) {
+    return value >= 0.0f && std::isfinite(value);
+}
+
+}  // namespace
+
+void VehicleControl::Describe(sky::TypeBuilder<VehicleControl>& t) {
+    using V = VehicleControl;
+    t.Field("openDoor", &V::openDoor);
+    t.Field("closeDoor", &V::closeDoor);
+    constexpr const char* kNonNegative = "a number >= 0";
+    t.Field("engineForce", &V::engineForce, IsNonNegativeFinite, kNonNegative);
+    t.Field("reverseForce", &V::reverseForce, IsNonNegativeFinite, kNonNegative);
+    t.Field("brakeForce", &V::brakeForce, IsNonNegativeFinite, kNonNegative);
+    t.Field("rollingBrake", &V::rollingBrake, IsNonNegativeFinite, kNonNegative);
+    t.Field("handBrakeForce", &V::handBrakeForce, IsNonNegativeFinite, kNonNegative);
+    t.Field(
+        "handBrakeGrip", &V::handBrakeGrip, [](float g) { return g >= 0.0f && g <= 1.0f; }, "a share in 0..1");
+    t.Field("topSpeed", &V::topSpeed, IsNonNegativeFinite, kNonNegative);
+    t.Field("topReverseSpeed", &V::topReverseSpeed, IsNonNegativeFinite, kNonNegative);
+    t.Field("maxSteerAngle", &V::maxSteerAngle, IsNonNegativeFinite, kNonNegative);
+    t.Field("highSpeedSteerAngle", &V::highSpeedSteerAngle, IsNonNegativeFinite, kNonNegative);
+    t.Field("steerSpeed", &V::steerSpeed, IsNonNegativeFinite, kNonNegative);
+    t.Field(
+        "gearSpeed", &V::gearSpeed, [](float s) { return s > 0.0f && std::isfinite(s); }, "a speed > 0 (m/s)");
+}
+
+void VehicleControl::Awake() {
+    m_vehicle = GetComponent<sky::RaycastVehicle>();
+}
+
+void VehicleControl::SetInput(const DriveInput& input) {
+    auto clampUnit = [](float v) { return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f; };
+    m_input = {clampUnit(input.throttle), clampUnit(input.steer), input.handBrake};
+}
+
+float VehicleControl::ForwardSpeed() const {
+    const sky::RaycastVehicle* vehicle = m_vehicle.Get();
+    return vehicle ? vehicle->ForwardSpeed() : 0.0f;
+}
+
+int VehicleControl::Gear() const {
+    const float speed = ForwardSpeed();
+    if (speed < -kStoppedSpeed)
+        return -1;
+    if (speed < kStoppedSpeed)
+        return 0;
+    return 1 + static_cast<int>(speed / gearSpeed);
+}
+
+bool VehicleControl::ThrottleBrakes(float speed) const {
+    return (m_input.throttle < 0.0f && speed > kStoppedSpeed) || (m_input.throttle > 0.0f && speed < -kStoppedSpeed);
+}
+
+void VehicleControl::FixedUpdate() {
+    sky::RaycastVehicle* vehicle = m_vehicle.Get();
+    if (!vehicle)
+        return;
+    const float speed = vehicle->ForwardSpeed();
+    const float dt = GetWorld().GetTime().DeltaTime();
+
+    // Steering: the reach of the wheel shrinks with speed, and the wheels follow it at a steady rate.
+    const float speedShare = topSpeed > 0.0f ? sky::Mathf::Clamp01(std::abs(speed) / topSpeed) : 0.0f;
+    const float reach = sky::Mathf::Lerp(maxSteerAngle, highSpeedSteerAngle, speedShare);
+    m_steerAngle = sky::Mathf::MoveTowards(m_steerAngle, m_input.steer * reach, steerSpeed * dt);
+    vehicle->SetSteering(m_steerAngle);
+
+    // Throttle and brakes.
+    float force = 0.0f;
+    float brake = 0.0f;
+    if (ThrottleBrakes(speed)) {
+        brake = std::abs(m_input.throttle) * brakeForce;
+    } else if (m_input.throttle > 0.0f) {
+        force = speed < topSpeed ? m_input.throttle * engineForce : 0.0f;
+    } else if (m_input.throttle < 0.0f) {
+        force = speed > -topReverseSpeed ? m_input.throttle * reverseForce : 0.0f;
+    } else {
+        brake = rollingBrake;
+    }
+    vehicle->SetEngineForce(m_input.handBrake ? 0.0f : force);
+    vehicle->SetBrake(brake);
+    vehicle->SetRearBrake(m_input.handBrake ? handBrakeForce : 0.0f);
+    vehicle->SetRearGrip(m_input.handBrake ? handBrakeGrip : 1.0f);
+}
+
+}  // namespace skyline

@@ -1,0 +1,183 @@
+// Driving the hatchback (the game's template, real physics) on a street between two raised sidewalks: it
+// settles on its four wheels, accelerates, holds its lane, brakes, reverses, steers and slides on the hand
+// brake, and does not flip at full lock or over a kerb.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "platform/core/Mathf.h"
+#include "platform/physics/RaycastVehicle.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "support/TestWorld.h"
+#include "vehicles/VehicleControl.h"
+
+namespace sky::test {
+namespace {
+
+using skyline::DriveInput;
+using skyline::VehicleControl;
+
+constexpr const char* kHatchback = "content/templates/vehicles/hatchback.template.json";
+// The street runs along z between kerbs at x = ±kHalfStreet; the sidewalks are 0.15 m high.
+constexpr float kHalfStreet = 6.0f;
+constexpr float kKerb = 0.15f;
+constexpr float kLane = 2.5f;
+
+nlohmann::json Box(const std::string& name, const Vector3& centre, const Vector3& size) {
+    return {{"name", name},
+            {"layer", "Ground"},
+            {"position", {centre.x, centre.y, centre.z}},
+            {"components", {{{"type", "BoxCollider"}, {"size", {size.x, size.y, size.z}}}}}};
+}
+
+nlohmann::json StreetScene(float carYaw = 0.0f, const Vector3& carAt = {kLane, 0.0f, -150.0f}) {
+    const float length = 400.0f;
+    const float sidewalk = 20.0f;
+    const float sideCentre = kHalfStreet + sidewalk * 0.5f;
+    return {{"objects",
+             {Box("Street", {0, -0.5f, 0}, {2 * kHalfStreet + 2 * sidewalk, 1, length}),
+              Box("WestSidewalk", {-sideCentre, kKerb * 0.5f, 0}, {sidewalk, kKerb, length}),
+              Box("EastSidewalk", {sideCentre, kKerb * 0.5f, 0}, {sidewalk, kKerb, length}),
+              {{"name", "Car"},
+               {"template", kHatchback},
+               {"position", {carAt.x, carAt.y, carAt.z}},
+               {"rotation", {0, carYaw, 0}}}}}};
+}
+
+class VehicleControlTest : public ::testing::Test {
+protected:
+    /// A fresh world with `scene`, stepped until the car has settled on its springs.
+    void Load(const nlohmann::json& scene) {
+        m_world = std::make_unique<TestWorld>();
+        world().LoadSceneJson(scene);
+        world().StepSeconds(1.0);
+    }
+    void Load(float carYaw = 0.0f, const Vector3& carAt = {kLane, 0.0f, -150.0f}) {
+        Load(StreetScene(carYaw, carAt));
+    }
+    /// The car alone on an open lot (room to turn).
+    void LoadOpenLot() {
+        Load({{"objects", {Box("Lot", {0, -0.5f, 0}, {400, 1, 400}), StreetScene()["objects"][3]}}});
+    }
+    TestWorld& world() { return *m_world; }
+    GameObject& Car() { return *world()->Find("Car"); }
+    VehicleControl& Control() { return *Car().GetComponent<VehicleControl>(); }
+    RaycastVehicle& Wheels() { return *Car().GetComponent<RaycastVehicle>(); }
+    Vector3 Position() { return Car().GetTransform().Position(); }
+    float Heading() { return Car().GetTransform().EulerAngles().y; }
+    float Upright() { return Vector3::Dot(Car().GetTransform().Up(), Vector3::Up()); }
+    float Speed() { return Control().ForwardSpeed(); }
+
+    /// Drives with `input` for `seconds`, failing if the car ever tips or leaves the street.
+    void Drive(const DriveInput& input, double seconds) {
+        Control().SetInput(input);
+        for (double t = 0.0; t < seconds; t += TestWorld::kFrameTime) {
+            world().Step();
+            ASSERT_GT(Upright(), 0.9f) << "tipped over at t = " << t;
+            ASSERT_LT(std::abs(Position().x), kHalfStreet + 0.5f) << "left the street at t = " << t;
+        }
+    }
+
+    std::unique_ptr<TestWorld> m_world;
+};
+
+TEST_F(VehicleControlTest, SettlesOnFourWheelsAtRest) {
+    Load();
+    EXPECT_TRUE(Wheels().IsSimulated());
+    EXPECT_EQ(Wheels().WheelsOnGround(), 4);
+    EXPECT_NEAR(Position().y, 0.0f, 0.12f) << "the springs carry the body at its modelled height";
+    EXPECT_NEAR(Position().x, kLane, 0.01f);
+    EXPECT_LT(std::abs(Speed()), 0.05f);
+    world().StepSeconds(2.0);
+    EXPECT_LT(Vector3::Distance(Position(), {kLane, Position().y, -150.0f}), 0.05f) << "a parked car creeps nowhere";
+}
+
+TEST_F(VehicleControlTest, AcceleratesInItsLaneThenBrakesToAStopAndReverses) {
+    Load();
+    Drive({1.0f, 0.0f, false}, 5.0);
+    const float cruising = Speed();
+    EXPECT_GT(cruising, 15.0f) << "full throttle for 5 s";
+    EXPECT_LE(cruising, Control().topSpeed + 0.5f);
+    EXPECT_NEAR(Position().x, kLane, 0.3f) << "straight ahead stays in lane";
+    EXPECT_GT(Position().z, -150.0f + 40.0f);
+
+    Drive({-1.0f, 0.0f, false}, 0.5);
+    EXPECT_LT(Speed(), cruising - 3.0f) << "throttle back brakes while rolling forward";
+    EXPECT_GT(Speed(), 0.0f) << "braking, not reversing yet";
+    Drive({-1.0f, 0.0f, false}, 3.0);
+    EXPECT_LT(Speed(), -1.0f) << "once stopped, throttle back reverses";
+    EXPECT_GE(Speed(), -Control().topReverseSpeed - 0.5f);
+
+    Drive({0.0f, 0.0f, false}, 6.0);
+    EXPECT_LT(std::abs(Speed()), 0.2f) << "without throttle it rolls out";
+}
+
+TEST_F(VehicleControlTest, SteersRightAndLeftAndHoldsAFullLockAtSpeedWithoutFlipping) {
+    struct Case {
+        float steer;
+        float headingSign;
+    };
+    for (const Case c : {Case{1.0f, 1.0f}, Case{-1.0f, -1.0f}}) {
+        SCOPED_TRACE(c.steer);
+        LoadOpenLot();
+        Control().SetInput({0.4f, c.steer, false});
+        world().StepSeconds(2.0);
+        const float turned = Mathf::DeltaAngle(0.0f, Heading());
+        EXPECT_GT(turned * c.headingSign, 20.0f) << "positive steering turns right";
+
+        // Full speed, then full lock: a curve, upright, not a spin on the spot.
+        Control().SetInput({1.0f, 0.0f, false});
+        world().StepSeconds(5.0);
+        Control().SetInput({1.0f, c.steer, false});
+        for (int frame = 0; frame < 120; ++frame) {
+            world().Step();
+            ASSERT_GT(Upright(), 0.8f) << "tipped in a full-lock turn";
+        }
+        EXPECT_GT(Speed(), 8.0f) << "the turn keeps its way on";
+    }
+}
+
+TEST_F(VehicleControlTest, HandBrakeTurnLetsTheTailSlide) {
+    // The same turn at the same speed, with and without the hand brake: the hand brake turns the car further.
+    auto turnWith = [&](bool handBrake) {
+        LoadOpenLot();
+        Control().SetInput({1.0f, 0.0f, false});
+        world().StepSeconds(3.0);
+        const float start = Heading();
+        Control().SetInput({0.0f, 1.0f, handBrake});
+        world().StepSeconds(1.2);
+        EXPECT_GT(Upright(), 0.8f);
+        return Mathf::DeltaAngle(start, Heading());
+    };
+    const float plain = turnWith(false);
+    const float sliding = turnWith(true);
+    EXPECT_GT(sliding, plain + 10.0f) << "plain turn " << plain << "°, with the hand brake " << sliding << "°";
+}
+
+TEST_F(VehicleControlTest, KerbAtAnAngleIsClimbedWithoutFlipping) {
+    Load(30.0f, {0.0f, 0.0f, -150.0f});  // heading for the east sidewalk at 30°
+    Control().SetInput({0.6f, 0.0f, false});
+    for (int frame = 0; frame < 300; ++frame) {
+        world().Step();
+        ASSERT_GT(Upright(), 0.85f) << "tipped on the kerb at frame " << frame;
+    }
+    EXPECT_GT(Position().x, kHalfStreet + 1.0f) << "up on the sidewalk";
+    EXPECT_GT(Position().y, kKerb - 0.1f);
+}
+
+TEST_F(VehicleControlTest, NonFiniteInputIsIgnored) {
+    Load();
+    Control().SetInput({std::nanf(""), INFINITY, false});
+    world().StepSeconds(1.0);
+    EXPECT_EQ(Control().Input().throttle, 0.0f);
+    EXPECT_EQ(Control().Input().steer, 0.0f);
+    EXPECT_TRUE(std::isfinite(Position().x));
+    EXPECT_LT(std::abs(Speed()), 0.05f);
+}
+
+}  // namespace
+}  // namespace sky::test
