@@ -449,6 +449,8 @@ COSTUMES = {
         "Hood": [0.28, 0.10, 0.34], "Emblem": [0.98, 0.82, 0.35], "Head": None},
 }
 HERO_NAMES = ["Nightline", "Ironclad", "Swift", "Duskcape"]
+# The build of each hero: the heavy armoured one is broad, the masked runner lean.
+HERO_THICKNESS = [1.0, 1.3, 0.82, 1.08]
 HERO_PRICES = [0, 1000, 2000, 3000]
 
 
@@ -478,7 +480,7 @@ def hero_selection():
                        "components": [
                            {"type": "Animator", "controller": "content/animation/hero.controller.json",
                             "skeleton": "content/animation/humanoid.skeleton.json", "applyRootMotion": False},
-                           {"type": "MannequinRenderer", "materials": hero_materials(i)}
+                           {"type": "MannequinRenderer", "materials": hero_materials(i), "thickness": HERO_THICKNESS[i]}
                        ]})
         spots.append({"name": f"Spot{i}", "position": [x - 0.6, 1.45, -3.6], "rotation": [8, 10, 0]})
     stage = [{"name": "Stage", "position": [6, -0.05, 0.2], "scale": [18, 0.1, 4],
