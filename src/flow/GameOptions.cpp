@@ -90,7 +90,9 @@ void GameOptions::ApplyControls(sky::World& world) {
 }
 
 void GameOptions::ApplyGraphics(sky::World& world) {
-    world.System<sky::UiSystem>().FrameRate().SetShown(IsOn(kShowFrameRate));
+    sky::UiSystem& ui = world.System<sky::UiSystem>();
+    ui.FrameRate().SetShown(IsOn(kShowFrameRate));
+    ui.SetTextScale(IsOn(kLargeText) ? kLargeTextScale : 1.0f);
     sky::RenderSystem& render = world.System<sky::RenderSystem>();
     if (const QualityPreset* preset = Preset(Read(kQuality))) {
         render.SetQuality({preset->shadowMapSize, preset->shadowFilterTaps, preset->drawDistance});

@@ -4,7 +4,7 @@
 // outside its range (a hand-edited store) is clamped, with one warning naming the key, the value and the
 // range. ApplyTo puts the values in force: the volumes and the focus mute on the mixer, the game-pad dead
 // zone on the input, the control mode on the play scene's controls, fullscreen and vsync on the window,
-// the quality preset on the renderer, the frame-rate counter on the UI and the orbit camera's gains and
+// the quality preset on the renderer, the frame-rate counter and the text size on the UI and the orbit camera's gains and
 // pitch direction. AdjustWindowSettings does the same for the window before it opens (fullscreen, vsync and
 // the preset's multisampling, which a window takes only when it opens).
 
@@ -41,11 +41,14 @@ public:
     static constexpr Option kQuality{"Options.Quality", 0, 3, 0};  ///< 0 auto (the settings'), 1 low .. 3 high
     static constexpr Option kShowFrameRate{"Options.ShowFrameRate", 0, 1, 0};
     // Accessibility.
+    static constexpr Option kLargeText{"Options.LargeText", 0, 1, 0};  ///< briefings, messages, dialogs
     static constexpr Option kReduceSlowMotion{"Options.ReduceSlowMotion", 0, 1, 0};
+    /// The text size of kLargeText, relative to the normal one.
+    static constexpr float kLargeTextScale = 1.3f;
     static constexpr const Option* kAll[] = {&kMasterVolume,  &kMusicVolume,     &kEffectsVolume, &kMuteInBackground,
                                              &kControlMode,   &kMouseSensitivity, &kInvertY,      &kDeadZone,
                                              &kFullscreen,    &kVsync,           &kQuality,       &kShowFrameRate,
-                                             &kReduceSlowMotion};
+                                             &kLargeText,     &kReduceSlowMotion};
 
     /// What the quality presets set: the shadow map, its filter, multisampling and how far cameras draw.
     struct QualityPreset {

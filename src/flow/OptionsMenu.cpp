@@ -91,6 +91,8 @@ const GameOptions::Option* OptionsMenu::OptionOf(std::string_view row) {
 std::string OptionsMenu::Format(const GameOptions::Option& option, int value) {
     if (&option == &GameOptions::kControlMode)
         return value == 1 ? "Touch" : "Simple";
+    if (&option == &GameOptions::kLargeText)
+        return value == 1 ? "Large" : "Normal";
     if (&option == &GameOptions::kQuality) {
         const GameOptions::QualityPreset* preset = GameOptions::Preset(value);
         return preset ? preset->name : "Auto";

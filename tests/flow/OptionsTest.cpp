@@ -92,6 +92,7 @@ TEST_F(OptionsTest, EveryPageAppliesItsRowsAtOnceAndAgainAfterARestart) {
         EXPECT_EQ(render.Settings().shadowFilterTaps, GameOptions::kPresets[0].shadowFilterTaps) << when;
         EXPECT_FLOAT_EQ(render.DrawDistance(), GameOptions::kPresets[0].drawDistance) << when;
         EXPECT_TRUE(world->System<sky::UiSystem>().FrameRate().IsShown()) << when;
+        EXPECT_FLOAT_EQ(world->System<sky::UiSystem>().TextScale(), GameOptions::kLargeTextScale) << when;
         EXPECT_EQ(GameOptions::Read(GameOptions::kControlMode), 1) << when;
         EXPECT_EQ(GameOptions::Read(GameOptions::kVsync), 0) << when;
         EXPECT_EQ(GameOptions::Read(GameOptions::kReduceSlowMotion), 1) << when;
@@ -126,6 +127,8 @@ TEST_F(OptionsTest, EveryPageAppliesItsRowsAtOnceAndAgainAfterARestart) {
         Click(world, card + "Graphics/ShowFrameRate/Toggle");
         Click(world, card + "TabAccess");
         Click(world, card + "Access/ReduceSlowMotion/Toggle");
+        Click(world, card + "Access/LargeText/Toggle");
+        EXPECT_EQ(Value(world, "Access/LargeText"), "<size=26>Large</size>");
         expectInForce(world, "at once");
     }
     Restart();

@@ -131,29 +131,21 @@ def backdrop_template():
     return obj("Backdrop", [fill()], children)
 
 
+TITLE_LOGO = "content/ui/generated/title_logo.png"    # 1040 x 240, painted by tools/logos at build time
+STUDIO_LOGO = "content/ui/generated/studio_logo.png"  # 760 x 380
+
+
 def title_logo(x, y, scale=1.0, anchor=(0, 0)):
-    """The game's title: a skyline emblem of three towers over a teal bar, SKYLINE above VIGILANTE."""
-    s = scale
-    towers = [obj(f"Tower{i}", [rect((0, 1), (0, 1), (0, 1), (w * s, h * s), (dx * s, -14 * s)), image(c)])
-              for i, (dx, w, h, c) in enumerate([(0, 22, 56, TEAL), (28, 22, 84, TEXT), (56, 22, 40, AMBER)])]
-    emblem = obj("Emblem", [rect((0, 0), (0, 0), (0, 0), (80 * s, 100 * s), (0, 0))],
-                 towers + [obj("Bar", [rect((0, 1), (0, 1), (0, 1), (78 * s, 8 * s), (0, 0)), image(TEAL)])])
-    words = [label("Skyline", "SKYLINE", rect((0, 0), (0, 0), (0, 0), (420 * s, 70 * s), (100 * s, -4 * s)),
-                   int(64 * s), TEXT, "Left"),
-             label("Vigilante", "VIGILANTE", rect((0, 0), (0, 0), (0, 0), (420 * s, 46 * s), (104 * s, 62 * s)),
-                   int(38 * s), TEAL, "Left")]
-    return obj("TitleLogo", [at(x, y, 520 * s, 110 * s, anchor=anchor, pivot=anchor)], [emblem] + words)
+    """The game's title: the badge of three towers under the moon, SKYLINE over VIGILANTE."""
+    return obj("TitleLogo", [at(x, y, 520 * scale, 120 * scale, anchor=anchor, pivot=anchor),
+                             {"type": "Image", "color": [1, 1, 1, 1], "sprite": TITLE_LOGO, "raycastTarget": False}])
 
 
 def studio_logo():
-    """The studio's mark: a moon over a rooftop line, the name in wide letters."""
+    """The studio's mark: a moon over a rooftop line, the name and its line."""
     return obj("CompanyImg", [fill()], [
-        obj("Moon", [at(0, -90, 120, 120), image(AMBER)]),
-        obj("MoonCut", [at(28, -106, 100, 100), image(INK)]),
-        obj("Roof", [at(0, -20, 360, 6), image(TEXT)]),
-        label("Name", "NIGHTWATCH  STUDIO", at(0, 40, 700, 60), 44, TEXT),
-        label("Line", "makers of rooftop games", at(0, 92, 700, 36), 22, MUTED),
-    ])
+        obj("Mark", [at(0, 0, 760, 380), {"type": "Image", "color": [1, 1, 1, 1], "sprite": STUDIO_LOGO,
+                                           "raycastTarget": False}])])
 
 
 def click_sound():
@@ -324,7 +316,8 @@ OPTION_PAGES = [
                   ("Keys", "Keys and pad buttons", "keys")]),
     ("Graphics", [("Fullscreen", "Fullscreen", "toggle"), ("Vsync", "Vertical sync", "toggle"),
                   ("Quality", "Quality", "toggle"), ("ShowFrameRate", "Show the frame rate (F3)", "toggle")]),
-    ("Access", [("ReduceSlowMotion", "Reduce slow motion and its camera", "toggle")]),
+    ("Access", [("LargeText", "Text of briefings, messages and dialogs", "toggle"),
+                ("ReduceSlowMotion", "Reduce slow motion and its camera", "toggle")]),
 ]
 PAGE_TITLES = {"Sound": "Sound", "Controls": "Controls", "Graphics": "Graphics", "Access": "Accessibility"}
 

@@ -137,6 +137,10 @@ void UiSystem::Layout() {
     }
 }
 
+void UiSystem::SetTextScale(float scale) {
+    m_textScale = std::clamp(scale, 1.0f, 2.0f);
+}
+
 void UiSystem::LayoutChildren(const Transform& parent, const ScreenRect& parentRect, float scale,
                               int canvasIndex, const Inherited& inherited) {
     for (Transform* child : parent.Children()) {
@@ -153,7 +157,8 @@ void UiSystem::LayoutChildren(const Transform& parent, const ScreenRect& parentR
             own.alpha *= fade->Alpha();
             own.interactive = own.interactive && !fade->IsFadingOut();
         }
-        m_entries.push_back({&object, rect, own.clip, canvasIndex, scale, own.alpha, own.interactive});
+        const float textScale = m_sorted[static_cast<size_t>(canvasIndex)]->ScalesText() ? m_textScale : 1.0f;
+        m_entries.push_back({&object, rect, own.clip, canvasIndex, scale, own.alpha, own.interactive, textScale});
         if (ScrollView* view = object.GetComponent<ScrollView>(); view && view->IsActiveAndEnabled()) {
             LayoutScrollContent(*view, *child, rect, scale, canvasIndex, own);
         } else {

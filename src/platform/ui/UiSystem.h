@@ -54,6 +54,7 @@ public:
         float scale;        ///< pixels per canvas unit of its canvas
         float alpha;        ///< opacity from the panel fades above it, 0..1
         bool interactive;   ///< false inside a panel that fades out
+        float textScale;    ///< the player's text size on a canvas that scales its text, else 1
     };
     /// Lays out every active canvas now (done each frame before routing).
     void Layout();
@@ -74,6 +75,9 @@ public:
     /// screen reads them itself. Pointers still work.
     void SetKeysCaptured(bool captured) { m_keysCaptured = captured; }
     bool KeysCaptured() const { return m_keysCaptured; }
+    /// The size texts of canvases with `scalableText` are drawn at, relative to their own (1..2).
+    void SetTextScale(float scale);
+    float TextScale() const { return m_textScale; }
     /// The frame rate counter, shown over everything on request (F3 toggles it).
     FrameRateMeter& FrameRate() { return m_frameRate; }
     const FrameRateMeter& FrameRate() const { return m_frameRate; }
@@ -131,6 +135,7 @@ private:
     Ref<Button> m_keyPressed;  ///< pressed by the submit key, clicked when it lifts
     bool m_showFocus = false;
     bool m_keysCaptured = false;
+    float m_textScale = 1.0f;
     FrameRateMeter m_frameRate;
     Point2 m_lastMouse{-1.0f, -1.0f};
     std::function<void(const std::string&)> m_clickSound;

@@ -160,6 +160,18 @@ TEST_F(UiNavigationTest, APanelOpenedOverADialogTakesTheHotkeysOfTheDialogBelow)
     EXPECT_EQ(log->clicks, "Back Map Resume ") << "with the options closed the dialog's hotkey works again";
 }
 
+TEST_F(UiNavigationTest, ThePlayersTextSizeReachesOnlyCanvasesThatScaleTheirText) {
+    json dialog = CanvasOf("Dialog", 5, true, {ButtonAt("Ok", 100, 100)});
+    dialog["components"][0]["scalableText"] = true;
+    Load({CanvasOf("Hud", 0, false, {ButtonAt("Map", 100, 100)}), dialog});
+    ui.SetTextScale(1.3f);
+    world.Step();
+    for (const UiSystem::Entry& entry : ui.Entries())
+        EXPECT_FLOAT_EQ(entry.textScale, entry.object->Name() == "Ok" ? 1.3f : 1.0f) << entry.object->Name();
+    ui.SetTextScale(5.0f);
+    EXPECT_FLOAT_EQ(ui.TextScale(), 2.0f) << "kept where every screen still fits";
+}
+
 TEST_F(UiNavigationTest, APanelFadesOnTheUnscaledClockAndTakesNoInputWhileItFadesOut) {
     json panel = CanvasOf("Panel", 0, true, {ButtonAt("Ok", 100, 100)},
                           {{{"type", "PanelFade"}, {"duration", 0.5}}});
