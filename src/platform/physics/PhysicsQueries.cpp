@@ -1,9 +1,10 @@
 // The physics queries: rays, swept spheres and overlaps, and the Bullet callbacks that filter their results.
 //
-// Rays and swept spheres against boxes (every building, street and crate) use exact tests of our own: Bullet's
-// default convex ray test drifts by centimetres on large boxes, its GJK cast can miss a ray running down the
-// seam where two boxes meet, and its swept-sphere cast runs the costly penetration solver whenever the sphere
-// starts touching a box (a body resting on a street, a camera against a wall). Other shapes use Bullet's casts.
+// Rays and swept spheres against boxes (every building, street and crate) use exact tests of our own:
+// Bullet's default convex ray test drifts by centimetres on large boxes, its GJK cast can miss a ray running
+// down the seam where two boxes meet, and its swept-sphere cast runs the costly penetration solver whenever
+// the sphere starts touching a box (a body resting on a street, a camera against a wall). Other shapes use
+// Bullet's casts.
 
 #include <algorithm>
 #include <cmath>
@@ -144,10 +145,9 @@ bool UsableQuery(const char* query, const Vector3& origin, const Vector3& direct
     return unit != Vector3::Zero() && maxDistance > 0.0f;
 }
 
-
-// Where a segment (from + t × (to − from), t in 0..1) enters a box at `pose`: the slab test, exact up to float
-// rounding. A segment starting inside does not hit the box, except within `skin` of the face it heads into
-// (where a resting body's contact sits): that face is hit at once, as Bullet's own ray test does.
+// Where a segment (from + t × (to − from), t in 0..1) enters a box at `pose`: the slab test, exact up to
+// float rounding. A segment starting inside does not hit the box, except within `skin` of the face it heads
+// into (where a resting body's contact sits): that face is hit at once, as Bullet's own ray test does.
 bool EnterBox(const btTransform& pose, const btVector3& halfExtents, btScalar skin, const btVector3& from,
               const btVector3& to, btScalar& fraction, btVector3& normal) {
     const btVector3 origin = pose.invXform(from);
@@ -239,8 +239,8 @@ bool EnterSphere(const btVector3& center, btScalar radius, const btVector3& from
     return t >= 0 && t <= 1;
 }
 
-// The first t in [0, 1] where the segment from + t × delta comes within `radius` of the box edge running along
-// `axis` through `corner` (from -halfLength to +halfLength on that axis), its rounded ends included.
+// The first t in [0, 1] where the segment from + t × delta comes within `radius` of the box edge running
+// along `axis` through `corner` (from -halfLength to +halfLength on that axis), its rounded ends included.
 bool EnterEdge(const btVector3& corner, int axis, btScalar halfLength, btScalar radius, const btVector3& from,
                const btVector3& delta, btScalar& t) {
     btVector3 offset = from - corner;
@@ -371,7 +371,9 @@ public:
         const btCollisionShape& shape = *object->getCollisionShape();
         const btTransform& pose = object->getWorldTransform();
         const auto testBox = [&](const btBoxShape& box, const btTransform& boxPose,
-                                 btCollisionWorld::LocalShapeInfo* child) { TestBox(*object, box, boxPose, child); };
+                                 btCollisionWorld::LocalShapeInfo* child) {
+            TestBox(*object, box, boxPose, child);
+        };
         if (!ForEachBox(shape, pose, testBox))
             TestOther(*object, shape, pose);
         return true;
@@ -404,7 +406,8 @@ private:
                  btCollisionWorld::LocalShapeInfo* child) override {
         btScalar fraction = 0;
         btVector3 normal;
-        if (!EnterBox(pose, box.getHalfExtentsWithMargin(), box.getMargin(), m_from, m_to, fraction, normal) ||
+        if (!EnterBox(pose, box.getHalfExtentsWithMargin(), box.getMargin(), m_from, m_to, fraction,
+                      normal) ||
             fraction >= m_result.m_closestHitFraction) {
             return;
         }
@@ -446,15 +449,14 @@ private:
     void TestOther(btCollisionObject& object, const btCollisionShape& shape,
                    const btTransform& pose) override {
         const btQuaternion identity = btQuaternion::getIdentity();
-        btCollisionWorld::objectQuerySingle(&m_sphere, btTransform(identity, m_from), btTransform(identity, m_to),
-                                            &object, &shape, pose, m_result, 0);
+        btCollisionWorld::objectQuerySingle(&m_sphere, btTransform(identity, m_from),
+                                            btTransform(identity, m_to), &object, &shape, pose, m_result, 0);
     }
 
     const btSphereShape& m_sphere;
 };
 
 }  // namespace
-
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                            float maxDistance, LayerMask mask, QueryTriggers triggers) const {

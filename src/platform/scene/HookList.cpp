@@ -25,7 +25,8 @@ void HookList::Add(Behaviour& behaviour, uint64_t order) {
 }
 
 void HookList::Remove(const Behaviour& behaviour, uint64_t order) {
-    if (const auto joined = FindOrder(m_joining, order); joined != m_joining.end() && joined->order == order) {
+    if (const auto joined = FindOrder(m_joining, order);
+        joined != m_joining.end() && joined->order == order) {
         m_joining.erase(joined);
         return;
     }

@@ -1,21 +1,12 @@
 #include "platform/ui/UiTextures.h"
 
-#include <epoxy/gl.h>
-#include <stb_image.h>
-
 #include "platform/content/ContentFile.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/render/ImageDecoder.h"
 #include "platform/ui/Image.h"
 
 namespace sky {
-
-UiTextures::~UiTextures() {
-    for (const auto& [path, texture] : m_byPath) {
-        if (texture != 0)
-            glDeleteTextures(1, &texture);
-    }
-}
 
 uint32_t UiTextures::TextureOf(const Image& image) {
     if (image.Sprite().empty())
@@ -29,47 +20,34 @@ uint32_t UiTextures::TextureOf(const Image& image) {
     return memo.texture;
 }
 
-// The sprite's pixels as RGBA, read whole by the checked reader (so only a regular file inside the project
-// folder is opened); null with the reason otherwise.
-unsigned char* UiTextures::Decode(const std::string& sprite, int& width, int& height,
-                                  std::string& problem) const {
+// The sprite's pixels, read whole by the checked reader (so only a regular file inside the project folder is
+// opened) and decoded only if it is a picture of a sensible size; false with the reason otherwise.
+bool UiTextures::Decode(const std::string& sprite, RgbaImage& image, std::string& problem) const {
     std::string file, bytes;
     if (!ContentFile::ResolveInside(m_root, sprite, file, problem) ||
-        !ReadRegularFile(file, ReadLimits{}.maxFileBytes, bytes, problem))
-        return nullptr;
-    int channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
-                                            static_cast<int>(bytes.size()), &width, &height, &channels, 4);
-    if (!pixels)
-        problem = Concat(file, ": ", stbi_failure_reason());
-    return pixels;
+        !ReadRegularFile(file, ReadLimits{}.maxFileBytes, bytes, problem)) {
+        return false;
+    }
+    if (!DecodeRgbaImage(bytes, kMaxSpriteSide, image, problem)) {
+        problem = Concat(file, ": ", problem);
+        return false;
+    }
+    return true;
 }
 
 uint32_t UiTextures::Load(const std::string& sprite) {
     if (auto it = m_byPath.find(sprite); it != m_byPath.end())
-        return it->second;
-    GLuint texture = 0;
-    int width = 0;
-    int height = 0;
+        return it->second.Handle();
+    RgbaImage image;
     std::string problem;
-    stbi_uc* pixels = Decode(sprite, width, height, problem);
-    if (!pixels) {
+    Texture texture;
+    if (Decode(sprite, image, problem)) {
+        texture = Texture::FromRgba(image.width, image.height, image.pixels.data());
+    } else {
         Log::Error(Concat("ui: sprite ", sprite, " cannot be read (", problem,
                           "); the image draws its plain colour"));
-    } else {
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        stbi_image_free(pixels);
     }
-    m_byPath.emplace(sprite, texture);
-    return texture;
+    return m_byPath.emplace(sprite, std::move(texture)).first->second.Handle();
 }
 
 void UiTextures::Prune() {

@@ -1,12 +1,14 @@
 #pragma once
-// The pictures of sprite images as GL textures for Dear ImGui: PNG files under the project root, decoded with
-// stb_image on first use and kept until the drawer goes. A file that cannot be read logs one error and the
+// The pictures of sprite images as textures for Dear ImGui: PNG files under the project root, decoded on
+// first use and kept until the drawer goes. A file that cannot be read logs one error and the
 // image draws its plain colour. Each image remembers its texture, so drawing looks nothing up by path.
 
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 
+#include "platform/render/ImageDecoder.h"
+#include "platform/render/Texture.h"
 #include "platform/scene/Object.h"
 
 namespace sky {
@@ -16,11 +18,10 @@ class Image;
 class UiTextures {
 public:
     explicit UiTextures(std::string root) : m_root(std::move(root)) {}
-    ~UiTextures();
     UiTextures(const UiTextures&) = delete;
     UiTextures& operator=(const UiTextures&) = delete;
 
-    /// The GL texture of the image's sprite, or 0 for none (no sprite, or one that could not be read).
+    /// The texture handle of the image's sprite, or 0 for none (no sprite, or one that could not be read).
     uint32_t TextureOf(const Image& image);
 
 private:
@@ -29,12 +30,15 @@ private:
         std::string sprite;
         uint32_t texture = 0;
     };
+    /// Sprites larger than a screen's worth of pixels on a side are a mistake (or a hostile file).
+    static constexpr int kMaxSpriteSide = 8192;
+
     uint32_t Load(const std::string& sprite);
-    unsigned char* Decode(const std::string& sprite, int& width, int& height, std::string& problem) const;
+    bool Decode(const std::string& sprite, RgbaImage& image, std::string& problem) const;
     void Prune();
 
     std::string m_root;
-    std::unordered_map<std::string, uint32_t> m_byPath;
+    std::unordered_map<std::string, Texture> m_byPath;  ///< a failed sprite keeps an empty Texture
     std::unordered_map<const Image*, Memo> m_memos;
     size_t m_pruneAt = 64;
 };

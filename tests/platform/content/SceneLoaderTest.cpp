@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/content/Prefab.h"
+#include "platform/content/SceneLoader.h"
 #include "platform/content/StateDump.h"
 #include "platform/scene/TypeBuilder.h"
 #include "support/ScratchFolder.h"
@@ -316,6 +317,39 @@ TEST(TemplateLimitTest, AnExpansionBombStopsAtTheObjectLimitNamingTheTemplates) 
                       R"({"objects": [{"template": "tests/fixtures/content/bomb1.template.json"}]})")));
     roomy.Step();
     EXPECT_EQ(1111u, roomy->ObjectCount());
+}
+
+// A chain of templates each including the next, written into a folder of its own (the project root of a bare
+// world): 16 deep loads, one more is refused naming the whole chain, and nothing of it is built.
+TEST(TemplateLimitTest, TemplatesNestedTooDeepAreRefusedNamingTheChain) {
+    test::ScratchFolder folder;
+    constexpr int kFiles = 20;
+    for (int i = 0; i < kFiles; ++i) {
+        std::ofstream file(folder / Concat("t", i, ".template.json"));
+        if (i + 1 < kFiles)
+            file << Concat(R"({"name": "T)", i, R"(", "children": [{"template": "t)", i + 1,
+                           R"(.template.json"}]})");
+        else
+            file << R"({"name": "Last"})";
+    }
+    ProjectSettings settings;
+    settings.SetRoot(folder.Path().string());
+    const auto load = [&](int first, std::string& error) {
+        World world(settings, WorldOptions{});
+        const nlohmann::json scene = {{"objects", {{{"template", Concat("t", first, ".template.json")}}}}};
+        const bool loaded = SceneLoader::BuildFromJson(world, scene, "nested scene", error);
+        world.RunFrame(1.0f / 60.0f);
+        return std::make_pair(loaded, world.ObjectCount());
+    };
+    std::string error;
+    EXPECT_EQ(std::make_pair(true, size_t{16}), load(kFiles - 16, error)) << error;
+    error.clear();
+    EXPECT_EQ(std::make_pair(false, size_t{0}), load(0, error));
+    EXPECT_NE(error.find("templates nested at most 16 deep, but 't16.template.json' is one more inside "
+                         "t0.template.json → t1.template.json → t2.template.json"),
+              std::string::npos)
+        << error;
+    EXPECT_NE(error.find("t14.template.json → t15.template.json"), std::string::npos) << error;
 }
 
 }  // namespace
