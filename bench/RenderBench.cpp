@@ -1,6 +1,7 @@
-// Frame rate of the renderer at 1280 × 720, drawn into a real window with the play scene's on-screen controls
-// (its "Controls" canvas):
-// - BM_CityFrame: a block city of 2,000 instanced buildings, 20 mannequins and about 200 particles;
+// Frame rate of the renderer at 1280 × 720, drawn into a real window:
+// - BM_CityFrame: a block city of 2,000 instanced buildings, 20 mannequins and about 200 particles (no
+//   controls canvas: its buttons name the hero, whose camera would then take the view; the interface is
+//   measured by BM_ScreenFrame);
 // - BM_PlaySceneCityFrame: the play scene's own city (CityBuilder: facades with their window grids, road
 //   paint, kerbs, trees, roof kit, the quay and the water) under its sun, the whole city in view from above
 //   its south-west corner (no controls canvas: its buttons now name the hero, who is not loaded here);
@@ -149,8 +150,6 @@ void BM_CityFrame(benchmark::State& state) {
     if (!OpenFrameBench(state, bench))
         return;
     test::CityFixture::Build(*bench.world, {});
-    if (!BuildSceneObjects(state, *bench.world, {"Controls"}))
-        return;
     MeasureFrames(state, *bench.world);
     bench.world.reset();
 }
