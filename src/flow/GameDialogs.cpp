@@ -1,5 +1,7 @@
 #include "flow/GameDialogs.h"
 
+#include <vector>
+
 #include "flow/GameManager.h"
 #include "flow/GlobalScripts.h"
 #include "platform/audio/AudioClip.h"
@@ -8,7 +10,9 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/TypeBuilder.h"
 #include "platform/scene/World.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/UiSystem.h"
 
 namespace skyline {
 
@@ -16,6 +20,17 @@ namespace {
 void SetActiveIfSet(const sky::Ref<sky::GameObject>& object, bool active) {
     if (object)
         object->SetActive(active);
+}
+
+/// The first button of `panel` (in the order the panel lists them) that can be clicked now.
+sky::Button* FirstLiveButton(sky::GameObject& panel) {
+    std::vector<sky::Button*> buttons;
+    panel.GetComponentsInChildren(buttons);
+    for (sky::Button* button : buttons) {
+        if (button->IsActiveAndEnabled() && button->IsInteractable())
+            return button;
+    }
+    return nullptr;
 }
 }  // namespace
 
@@ -80,7 +95,7 @@ void GameDialogs::ShowUI() {
 void GameDialogs::Dia_Success() {
     ClearUI();
     Play(lvlComplete);
-    SetActiveIfSet(successPanel, true);
+    OpenPanel(successPanel);
     SetActiveIfSet(GamePlayUI, false);
     // The won level is behind the player now: the index names the next one, and progress is recorded.
     GlobalScripts::CurrLevelIndex += 1;
@@ -100,7 +115,7 @@ void GameDialogs::Dia_Failed() {
     Play(lvlFail);
     SetGameControlsActive(false);
     ClearUI();
-    SetActiveIfSet(failedPanel, true);
+    OpenPanel(failedPanel);
     SetActiveIfSet(PauseBtn, false);
     SetTimeScale(0.0f);
 }
@@ -109,7 +124,7 @@ void GameDialogs::Dia_Paused() {
     Play(buttonSound);
     SetTimeScale(0.0f);
     SetGameControlsActive(false);
-    SetActiveIfSet(pausedPanel, true);
+    OpenPanel(pausedPanel);
     ClearUI();
 }
 
@@ -122,7 +137,7 @@ void GameDialogs::Dia_Resume() {
 }
 
 void GameDialogs::Dia_Rate() {
-    SetActiveIfSet(RateUsPanel, true);
+    OpenPanel(RateUsPanel);
 }
 
 void GameDialogs::Dia_TimesUp() {
@@ -132,7 +147,7 @@ void GameDialogs::Dia_TimesUp() {
     SetGameControlsActive(false);
     SetActiveIfSet(PauseBtn, false);
     ClearUI();
-    SetActiveIfSet(failedPanel, true);
+    OpenPanel(failedPanel);
 }
 
 void GameDialogs::Dia_Restart_Custom() {
@@ -179,6 +194,18 @@ void GameDialogs::Btn_Restart() {
 
 void GameDialogs::Btn_Main() {
     Play(buttonSound);
+}
+
+void GameDialogs::OpenPanel(const sky::Ref<sky::GameObject>& panel) {
+    if (!panel)
+        return;
+    panel->SetActive(true);
+    // A game pad or the keyboard confirms the dialog's first button at once, with no press spent on
+    // finding the focus; the pointer hides the ring again as soon as it moves.
+    if (auto* ui = GetWorld().FindSystem<sky::UiSystem>()) {
+        if (sky::Button* button = FirstLiveButton(*panel))
+            ui->SetFocus(button);
+    }
 }
 
 void GameDialogs::Play(const std::shared_ptr<const sky::AudioClip>& clip) {

@@ -72,6 +72,8 @@ public:
     bool diaCalled = false;                             ///< the failure dialog has opened in this scene
 
 private:
+    /// Shows a dialog panel with the navigation focus on its first live button.
+    void OpenPanel(const sky::Ref<sky::GameObject>& panel);
     void Play(const std::shared_ptr<const sky::AudioClip>& clip);
     void SetTimeScale(float scale);
     void SetGameControlsActive(bool active);

@@ -109,8 +109,9 @@ TEST_F(GameManagerTest, RatePromptComesOnTheThirdAndSixthLevelUntilPutOffTwiceOr
         EXPECT_EQ(Active("UI/Rate"), c.prompt);
         EXPECT_EQ(Active("UI/Success"), !c.prompt);
         EXPECT_EQ(Currency(), c.prompt ? 0 : 1000) << "the prompt comes before the reward";
-        if (c.prompt)
+        if (c.prompt) {
             EXPECT_EQ(TimeScale(), 1.0f) << "play goes on under the prompt";
+        }
     }
 }
 
