@@ -1,5 +1,7 @@
 #include "flow/GameDialogs.h"
 
+#include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "flow/GameManager.h"
@@ -12,6 +14,7 @@
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 
 namespace skyline {
@@ -50,6 +53,7 @@ void GameDialogs::Describe(sky::TypeBuilder<GameDialogs>& t) {
     t.Field("lvlFail", &D::lvlFail);
     t.Field("buttonSound", &D::buttonSound);
     t.Field("diaCalled", &D::diaCalled);
+    t.Field("timeLeftText", &D::timeLeftText);
     t.Operation("ShowUI", &D::ShowUI);
     t.Operation("ClearUI", &D::ClearUI);
     t.Operation("Dia_Success", &D::Dia_Success);
@@ -165,6 +169,26 @@ void GameDialogs::Dia_Restart_Custom() {
     ShowUI();
     SetActiveIfSet(PauseBtn, true);
     SetTimeScale(1.0f);
+}
+
+void GameDialogs::ShowTimeLeft(float seconds) {
+    if (!timeLeftText)
+        return;
+    // Whole seconds rounded up: "0:00" only once the time is out.
+    const int whole = static_cast<int>(std::ceil(seconds));
+    if (whole == m_shownSeconds && timeLeftText->GetGameObject().ActiveSelf())
+        return;
+    m_shownSeconds = whole;
+    timeLeftText->GetGameObject().SetActive(true);
+    char text[32];
+    std::snprintf(text, sizeof text, "%d:%02d", whole / 60, whole % 60);
+    timeLeftText->SetText(text);
+}
+
+void GameDialogs::HideTimeLeft() {
+    m_shownSeconds = -1;
+    if (timeLeftText)
+        timeLeftText->GetGameObject().SetActive(false);
 }
 
 void GameDialogs::Btn_Next() {
