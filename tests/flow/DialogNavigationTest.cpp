@@ -121,8 +121,12 @@ TEST_F(DialogNavigationTest, EachDialogConfirmsItsFirstButtonAndGoesBackByItsCan
         world->Step(1);
         EXPECT_EQ(Focused(), c.focus);
         Tap(c.key);
+        // The level is read again in the background: let it land, whenever the machine has read it.
+        (*world)->Scenes().WaitForBackgroundRead();
+        world->Step(2);
         if (c.then == Then::Reload) {
-            EXPECT_TRUE((*world)->Scenes().HasPendingLoad()) << "the level is read again";
+            EXPECT_EQ((*world)->Scenes().ActiveSceneName(), "MainPlayScene");
+            EXPECT_FALSE(Shown("Dialogs/Failed")) << "a fresh copy of the level";
         } else {
             EXPECT_EQ((*world)->Scenes().ActiveSceneName(), "MainMenu_664");
         }
