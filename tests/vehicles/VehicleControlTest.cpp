@@ -34,7 +34,8 @@ nlohmann::json Box(const std::string& name, const Vector3& centre, const Vector3
             {"components", {{{"type", "BoxCollider"}, {"size", {size.x, size.y, size.z}}}}}};
 }
 
-nlohmann::json StreetScene(float carYaw = 0.0f, const Vector3& carAt = {kLane, 0.0f, -150.0f}) {
+nlohmann::json StreetScene(float carYaw = 0.0f, const Vector3& carAt = {kLane, 0.0f, -150.0f},
+                           const char* model = kHatchback) {
     const float length = 400.0f;
     const float sidewalk = 20.0f;
     const float sideCentre = kHalfStreet + sidewalk * 0.5f;
@@ -43,9 +44,11 @@ nlohmann::json StreetScene(float carYaw = 0.0f, const Vector3& carAt = {kLane, 0
               Box("WestSidewalk", {-sideCentre, kKerb * 0.5f, 0}, {sidewalk, kKerb, length}),
               Box("EastSidewalk", {sideCentre, kKerb * 0.5f, 0}, {sidewalk, kKerb, length}),
               {{"name", "Car"},
-               {"template", kHatchback},
+               {"template", model},
                {"position", {carAt.x, carAt.y, carAt.z}},
-               {"rotation", {0, carYaw, 0}}}}}};
+               {"rotation", {0, carYaw, 0}},
+               // The test drives by hand: no traffic driver hands in controls.
+               {"components", {{{"type", "AIVehicle"}, {"enabled", false}}}}}}}};
 }
 
 class VehicleControlTest : public ::testing::Test {
@@ -167,6 +170,21 @@ TEST_F(VehicleControlTest, KerbAtAnAngleIsClimbedWithoutFlipping) {
     }
     EXPECT_GT(Position().x, kHalfStreet + 1.0f) << "up on the sidewalk";
     EXPECT_GT(Position().y, kKerb - 0.1f);
+}
+
+TEST_F(VehicleControlTest, EveryCarModelSettlesAndDrivesStraight) {
+    for (const char* model : {"content/templates/vehicles/saloon.template.json",
+                              "content/templates/vehicles/van.template.json"}) {
+        SCOPED_TRACE(model);
+        Load(StreetScene(0.0f, {kLane, 0.0f, -150.0f}, model));
+        EXPECT_EQ(Wheels().WheelsOnGround(), 4);
+        EXPECT_NEAR(Position().y, 0.0f, 0.12f);
+        Drive({1.0f, 0.0f, false}, 5.0);
+        EXPECT_GT(Speed(), 12.0f);
+        EXPECT_NEAR(Position().x, kLane, 0.3f);
+        Drive({-1.0f, 0.0f, false}, 3.0);
+        EXPECT_LT(Speed(), 1.0f) << "brakes to a stop";
+    }
 }
 
 TEST_F(VehicleControlTest, NonFiniteInputIsIgnored) {
