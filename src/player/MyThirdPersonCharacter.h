@@ -62,15 +62,6 @@ public:
     bool m_Crouching = false;                  ///< capsule halved, or kept low by headroom
 
 private:
-    void Steer(sky::Vector3& move, float dt);
-    void CheckGroundStatus();
-    void Jump();
-    void Fall();
-    void Crouch(bool crouch);
-    bool HeadroomBlocked() const;
-    void ResizeCapsule(float height, const sky::Vector3& center);
-    void Animate(const sky::Vector3& move, float dt);
-
     sky::PhysicsWorld* m_physics = nullptr;
 };
 

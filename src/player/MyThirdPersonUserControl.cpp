@@ -1,10 +1,10 @@
 #include "player/MyThirdPersonUserControl.h"
 
 #include "combat/MeleeWeaponHandler.h"
-#include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/scene/TypeBuilder.h"
 #include "platform/scene/World.h"
+#include "player/CameraRelativeMove.h"
 #include "player/MyThirdPersonCharacter.h"
 
 namespace skyline {
@@ -24,13 +24,7 @@ void MyThirdPersonUserControl::Describe(sky::TypeBuilder<MyThirdPersonUserContro
 
 void MyThirdPersonUserControl::Start() {
     m_input = &GetWorld().System<sky::InputSystem>();
-    if (sky::GameObject* camera = GetWorld().FindWithTag("MainCamera")) {
-        m_Cam = &camera->GetTransform();
-    } else {
-        sky::Log::Warning(
-            "Warning: no main camera found. Third person character needs a Camera tagged \"MainCamera\", for "
-            "camera-relative controls.");
-    }
+    m_Cam = FindMainCamera(GetWorld());
     m_Character = GetGameObject().GetComponent<MyThirdPersonCharacter>();
     m_MeleeWeaponHandler = GetGameObject().GetComponent<MeleeWeaponHandler>();
 }
@@ -48,13 +42,7 @@ void MyThirdPersonUserControl::FixedUpdate() {
     const float h = controls.GetAxis(kHorizontal);
     const float v = controls.GetAxis(kVertical);
     const bool crouch = controls.GetButton(kCrouch);
-    if (const sky::Transform* camera = m_Cam.Get()) {
-        const sky::Vector3 forward = camera->Forward();
-        m_CamForward = sky::Vector3(forward.x, 0.0f, forward.z).Normalized();
-        m_Move = m_CamForward * v + camera->Right() * h;
-    } else {
-        m_Move = sky::Vector3::Forward() * v + sky::Vector3::Right() * h;
-    }
+    m_Move = CameraRelativeMove(m_Cam.Get(), h, v, m_CamForward);
     m_Move = controls.GetButton(kSprint) ? m_CamForward * kMoveFraction : m_Move * kMoveFraction;
     character->Move(m_Move, crouch, m_Jump);
     m_Jump = false;

@@ -17,6 +17,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/scene/TypeBuilder.h"
 #include "platform/scene/World.h"
+#include "player/WalkingBody.h"
 #include "vehicles/GameControl.h"
 
 namespace skyline {
@@ -27,22 +28,14 @@ namespace {
 const int kForward = sky::Animator::StringToHash("Forward");
 const int kTurn = sky::Animator::StringToHash("Turn");
 const int kYaw = sky::Animator::StringToHash("Yaw");
-const int kCrouch = sky::Animator::StringToHash("Crouch");
-const int kOnGround = sky::Animator::StringToHash("OnGround");
-const int kJump = sky::Animator::StringToHash("Jump");
-const int kJumpLeg = sky::Animator::StringToHash("JumpLeg");
 const int kCrawl = sky::Animator::StringToHash("Crawl");
 const int kRoll = sky::Animator::StringToHash("Roll");
-const int kGroundedState = sky::Animator::StringToHash("Grounded");
 const int kSwingState = sky::Animator::StringToHash("Swing");
 const int kRollState = sky::Animator::StringToHash("stand_to_roll");
 const int kDeathState = sky::Animator::StringToHash("KB_MidKO_Back");
 
 
-constexpr float kDampTime = 0.1f;           ///< damping of "Forward" and "Turn", s
-constexpr float kGroundRayLift = 0.1f;      ///< the ground ray starts this far above the feet, m
-constexpr float kTakeOffRay = 0.1f;         ///< ground-ray length right after a jump, m
-constexpr float kRisingRay = 0.01f;         ///< ground-ray length while rising, m
+constexpr float kDampTime = WalkingBody::kDampTime;
 constexpr float kHeadingFollowRate = 6.0f;  ///< Standard: fraction of the camera heading taken per second
 constexpr float kGrabRayLift = 3.0f;       ///< the wall-grab ray starts this far up the hero's own up axis, m
 constexpr float kGrabClearance = 0.5f;     ///< extra gap between the grabbed surface and the feet, m
@@ -78,16 +71,7 @@ void RemoveComponentNamed(sky::GameObject& object, std::string_view typeName) {
 void ThirdPersonCharacter::Describe(sky::TypeBuilder<ThirdPersonCharacter>& t) {
     using C = ThirdPersonCharacter;
     t.Field("CameraMode", &C::CameraMode);
-    t.Field("m_MovingTurnSpeed", &C::m_MovingTurnSpeed);
-    t.Field("m_StationaryTurnSpeed", &C::m_StationaryTurnSpeed);
-    t.Field("m_JumpPower", &C::m_JumpPower);
-    t.Field("m_GravityMultiplier", &C::m_GravityMultiplier);
-    t.Field("m_RunCycleLegOffset", &C::m_RunCycleLegOffset);
-    t.Field("m_MoveSpeedMultiplier", &C::m_MoveSpeedMultiplier);
-    t.Field("m_AnimSpeedMultiplier", &C::m_AnimSpeedMultiplier);
-    t.Field(
-        "m_GroundCheckDistance", &C::m_GroundCheckDistance, [](float d) { return d >= 0.0f; },
-        "a ground-ray length of 0 m or more");
+    WalkingBody::DescribeTuning(t);
     t.Field("m_IsGrounded", &C::m_IsGrounded);
     t.Field("m_Crouching", &C::m_Crouching);
     t.Field("m_OnWall", &C::m_OnWall);
@@ -150,12 +134,9 @@ void ThirdPersonCharacter::Start() {
         return;
     }
     distGround = boxCollider->Size().y - boxCollider->Center().y;
-    m_CapsuleHeight = m_Capsule->Height();
-    m_CapsuleCenter = m_Capsule->Center();
+    WalkingBody::Settle(*this);
     m_StepCycle = 0.0f;
     m_NextStep = 0.0f;
-    m_Rigidbody->SetFreezeRotation(true);
-    m_OrigGroundCheckDistance = m_GroundCheckDistance;
     m_physics = &GetWorld().System<sky::PhysicsWorld>();
     if (sky::GameObject* camera = GetWorld().FindWithTag("MainCamera"))
         m_mainCamera = &camera->GetTransform();
@@ -181,12 +162,12 @@ void ThirdPersonCharacter::Move(sky::Vector3 move, bool crouch, bool jump) {
         StepAdventure(move, dt);
     }
     if (m_IsGrounded) {
-        HandleGroundedMovement(crouch, jump);
+        WalkingBody::TakeOff(*this, crouch, jump);
     } else {
-        HandleAirborneMovement();
+        WalkingBody::Fall(*this, *m_physics);
     }
     LandOnTheSurface(dt);
-    ScaleCapsuleForCrouching(crouch);
+    WalkingBody::Crouch(*this, *m_physics, crouch);
     m_PrevAngleY = Heading();
     UpdateAnimator(move, dt);
     KeepClear();
@@ -209,95 +190,19 @@ void ThirdPersonCharacter::StepStandard(sky::Vector3& move, float dt) {
 }
 
 void ThirdPersonCharacter::StepAdventure(sky::Vector3& move, float dt) {
-    if (move.SqrMagnitude() > 1.0f)
-        move = move.Normalized();
-    sky::Transform& body = GetTransform();
-    sky::Vector3 local = body.InverseTransformDirection(move);
     CheckGroundStatus();
-    local = sky::Vector3::ProjectOnPlane(local, m_GroundNormal);
-    m_TurnAmount = std::atan2(local.x, local.z);
-    m_ForwardAmount = local.z;
-    const float turnRate = sky::Mathf::Lerp(m_StationaryTurnSpeed, m_MovingTurnSpeed, m_ForwardAmount);
-    body.Rotate(sky::Vector3(0.0f, m_TurnAmount * turnRate * dt, 0.0f), sky::Space::Self);
-    move = local;
+    WalkingBody::Steer(*this, move, dt);
 }
 
 void ThirdPersonCharacter::CheckGroundStatus() {
-    sky::RaycastHit hit;
-    const sky::Vector3 origin = GetTransform().Position() + sky::Vector3::Up() * kGroundRayLift;
-    if (m_physics->Raycast(origin, sky::Vector3::Down(), hit, m_GroundCheckDistance, GroundLayer)) {
-        m_GroundNormal = hit.normal;
-        m_IsGrounded = true;
-        m_Animator->SetApplyRootMotion(true);
-    } else {
-        m_IsGrounded = false;
-        m_GroundNormal = sky::Vector3::Up();
-        m_Animator->SetApplyRootMotion(InState(kSwingState) && !InState(kRollState));
-    }
-}
-
-void ThirdPersonCharacter::HandleGroundedMovement(bool crouch, bool jump) {
-    if (!jump || crouch || !InState(kGroundedState))
-        return;
-    const sky::Vector3 velocity = m_Rigidbody->Velocity();
-    m_Rigidbody->SetVelocity({velocity.x, m_JumpPower, velocity.z});
-    m_IsGrounded = false;
-    m_Animator->SetApplyRootMotion(false);
-    m_GroundCheckDistance = kTakeOffRay;
-}
-
-void ThirdPersonCharacter::HandleAirborneMovement() {
-    // Scaled by the mass so that the body falls at m_GravityMultiplier × world gravity whatever it weighs.
-    const sky::Vector3 worldGravity = m_physics->Gravity();
-    const sky::Vector3 extra = worldGravity * m_GravityMultiplier - worldGravity;
-    if (extra != sky::Vector3::Zero())
-        m_Rigidbody->AddForce(extra * m_Rigidbody->Mass());
-    m_GroundCheckDistance = m_Rigidbody->Velocity().y < 0.0f ? m_OrigGroundCheckDistance : kRisingRay;
-}
-
-// The stand-up cast below is also the step's headroom check: a low ceiling keeps the body crouched. The
-// separate headroom cast that would follow could only run after a free stand-up cast with nothing moved in
-// between, so it would always be free as well and is not repeated.
-void ThirdPersonCharacter::ScaleCapsuleForCrouching(bool crouch) {
-    if (m_IsGrounded && crouch) {
-        if (m_Crouching)
-            return;
-        SetCapsuleSize(m_CapsuleHeight * k_Half, m_CapsuleCenter * k_Half);
-        m_Crouching = true;
-        return;
-    }
-    if (HeadroomBlocked()) {
-        m_Crouching = true;
-        return;
-    }
-    SetCapsuleSize(m_CapsuleHeight, m_CapsuleCenter);
-    m_Crouching = false;
-}
-
-bool ThirdPersonCharacter::HeadroomBlocked() const {
-    const float radius = m_Capsule->Radius() * k_Half;
-    const sky::Vector3 origin = m_Rigidbody->Position() + sky::Vector3::Up() * radius;
-    sky::RaycastHit hit;
-    return m_physics->SphereCast(origin, radius, sky::Vector3::Up(), hit, m_CapsuleHeight - radius, HeadLayer,
-                                 sky::QueryTriggers::Ignore);
-}
-
-void ThirdPersonCharacter::SetCapsuleSize(float height, const sky::Vector3& center) {
-    // Only real changes: every resize rebuilds the body's collision shape.
-    if (m_Capsule->Height() != height)
-        m_Capsule->SetHeight(height);
-    if (m_Capsule->Center() != center)
-        m_Capsule->SetCenter(center);
+    WalkingBody::CheckGround(*this, *m_physics);
+    m_Animator->SetApplyRootMotion(m_IsGrounded || (InState(kSwingState) && !InState(kRollState)));
 }
 
 void ThirdPersonCharacter::UpdateAnimator(const sky::Vector3& move, float dt) {
     sky::Animator& animator = *m_Animator;
+    WalkingBody::AnimateLocomotion(*this, move, dt);
     animator.SetBool(kCrawl, false);
-    animator.SetFloat(kForward, m_ForwardAmount, kDampTime, dt);
-    animator.SetBool(kCrouch, m_Crouching);
-    animator.SetBool(kOnGround, m_IsGrounded);
-    if (!m_IsGrounded)
-        animator.SetFloat(kJump, m_Rigidbody->Velocity().y);
     if (CameraMode == CharacterCameraMode::Standard) {
         animator.SetFloat(kYaw, m_Yaw);
     } else {
@@ -305,17 +210,8 @@ void ThirdPersonCharacter::UpdateAnimator(const sky::Vector3& move, float dt) {
     }
     if (Roll)
         animator.SetTrigger(kRoll);
-
-    const float runCycle = sky::Mathf::Repeat(
-        animator.GetCurrentAnimatorStateInfo(0).normalizedTime + m_RunCycleLegOffset, 1.0f);
-    const float leadingLeg = runCycle < k_Half ? 1.0f : -1.0f;
-    if (m_IsGrounded)
-        animator.SetFloat(kJumpLeg, leadingLeg * m_ForwardAmount);
-
-    const float speed = move.Magnitude();
     if (!m_Crouching)
-        ProgressStepCycle(speed);
-    animator.SetSpeed(m_IsGrounded && speed > 0.0f ? m_AnimSpeedMultiplier : 1.0f);
+        ProgressStepCycle(move.Magnitude());
 }
 
 void ThirdPersonCharacter::ProgressStepCycle(float speed) {
@@ -347,11 +243,8 @@ bool ThirdPersonCharacter::OnAnimatorMove() {
     if (sky::LineRenderer* rope = Rope.Get())
         rope->GetGameObject().SetActive(false);
     const float dt = GetWorld().GetTime().DeltaTime();
-    if (m_IsGrounded && dt > 0.0f) {
-        const sky::Vector3 velocity = animator.DeltaPosition() * m_MoveSpeedMultiplier / dt;
-        m_Rigidbody->SetVelocity({velocity.x, m_Rigidbody->Velocity().y, velocity.z});
-        StepUp(velocity, dt);
-    }
+    if (m_IsGrounded && dt > 0.0f)
+        StepUp(WalkingBody::HandOverGroundMotion(*this, dt), dt);
     return true;
 }
 
@@ -413,6 +306,8 @@ void ThirdPersonCharacter::StartCrawl(const sky::RaycastHit& hit) {
     ShowStick(CrawlJoystick, true);
     SetCameraLimits(Ymin_Limit_crawler, Ymax_Limit_crawler, YOffset_crawler);
     CameraMode = CharacterCameraMode::Crawller;
+    // On a wall he stands on no ground; the walking ground test runs again in the first step after the crawl.
+    m_IsGrounded = false;
     JumpToWall(hit.point, hit.normal);
     m_Rigidbody->SetUseGravity(false);
 }

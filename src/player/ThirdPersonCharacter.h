@@ -163,12 +163,6 @@ private:
     void StepStandard(sky::Vector3& move, float dt);
     void StepAdventure(sky::Vector3& move, float dt);
     void CheckGroundStatus();
-    void HandleGroundedMovement(bool crouch, bool jump);
-    void HandleAirborneMovement();
-    void ScaleCapsuleForCrouching(bool crouch);
-    /// True when the sphere cast from the hero's feet to its standing head height hits HeadLayer.
-    bool HeadroomBlocked() const;
-    void SetCapsuleSize(float height, const sky::Vector3& center);
     void UpdateAnimator(const sky::Vector3& move, float dt);
     void ProgressStepCycle(float speed);
     bool InState(int stateHash) const;

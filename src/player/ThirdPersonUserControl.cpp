@@ -1,10 +1,10 @@
 #include "player/ThirdPersonUserControl.h"
 
 #include "combat/PlayerFightController.h"
-#include "platform/core/Log.h"
 #include "platform/input/InputSystem.h"
 #include "platform/scene/TypeBuilder.h"
 #include "platform/scene/World.h"
+#include "player/CameraRelativeMove.h"
 #include "player/ThirdPersonCharacter.h"
 #include "vehicles/GameControl.h"
 
@@ -36,13 +36,7 @@ void ThirdPersonUserControl::Describe(sky::TypeBuilder<ThirdPersonUserControl>& 
 
 void ThirdPersonUserControl::Start() {
     m_input = &GetWorld().System<sky::InputSystem>();
-    if (sky::GameObject* camera = GetWorld().FindWithTag("MainCamera")) {
-        m_Cam = &camera->GetTransform();
-    } else {
-        sky::Log::Warning(
-            "Warning: no main camera found. Third person character needs a Camera tagged \"MainCamera\", for "
-            "camera-relative controls.");
-    }
+    m_Cam = FindMainCamera(GetWorld());
     m_Character = GetGameObject().GetComponent<ThirdPersonCharacter>();
     m_Fight = GetGameObject().GetComponent<PlayerFightController>();
 }
@@ -70,8 +64,9 @@ void ThirdPersonUserControl::SampleJump(const ThirdPersonCharacter& character) {
     switch (GameControl::CurrentMode()) {
         case ControlMode::touch:
             // An airborne press is ignored: with touch controls a jump (or a wall grab) starts from the
-            // ground.
-            if (character.m_IsGrounded && m_input->OnScreen().GetButtonDown(kJump))
+            // ground. On a wall the press lets go, or the Jump button could never end a crawl.
+            if ((character.m_IsGrounded || character.CameraMode == CharacterCameraMode::Crawller) &&
+                m_input->OnScreen().GetButtonDown(kJump))
                 m_Jump = true;
             break;
         case ControlMode::simple:
@@ -123,13 +118,7 @@ void ThirdPersonUserControl::BuildMove(const ThirdPersonCharacter& character) {
 }
 
 void ThirdPersonUserControl::BuildCameraRelativeMove(bool sprint) {
-    if (const sky::Transform* camera = m_Cam.Get()) {
-        const sky::Vector3 forward = camera->Forward();
-        m_CamForward = sky::Vector3(forward.x, 0.0f, forward.z).Normalized();
-        m_Move = m_CamForward * v + camera->Right() * h;
-    } else {
-        m_Move = sky::Vector3::Forward() * v + sky::Vector3::Right() * h;
-    }
+    m_Move = CameraRelativeMove(m_Cam.Get(), h, v, m_CamForward);
     m_Move = sprint ? m_CamForward : m_Move * kWalkFraction;
 }
 
