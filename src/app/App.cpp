@@ -178,6 +178,10 @@ void RunLoop(const AppOptions& options, sky::World& world, FrameClock& clock) {
     sky::InputSystem& input = world.System<sky::InputSystem>();
     for (;;) {
         const float frameTime = clock.Next();
+        // A headless run has no real time to keep up with: a scene read in the background is waited for,
+        // so that the same input script gives the same run on any machine, however busy.
+        if (!windowed)
+            world.Scenes().WaitForBackgroundRead();
         const bool last = ReachesEnd(options, world, frameTime);
         if (last && windowed && !options.screenshot.empty()) {
             world.System<sky::RenderSystem>().RequestScreenshot(options.screenshot);
