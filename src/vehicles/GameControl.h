@@ -9,7 +9,7 @@
 // otherwise). The player's choice in the options (GameOptions) replaces the last two once the options are
 // applied.
 //
-// Get-in and get-out requests: in simple mode the "GetInVehicle" button (F, or the pad's left shoulder) held
+// Get-in and get-out requests: in simple mode the "GetInVehicle" button (F, or the pad's d-pad up) held
 // down asks for both; in touch mode the get-in and get-out buttons set `driving`, each at most once every
 // 3 seconds (`drivingTimer`).
 
