@@ -9,6 +9,7 @@
 
 #include "GameTypes.h"
 #include "ads/HouseAdCreatives.h"
+#include "autoplay/AutoplayRun.h"
 #include "app/AppOptions.h"
 #include "app/StopSignals.h"
 #include "platform/Engine.h"
@@ -26,7 +27,13 @@
 #include "platform/services/HouseAdService.h"
 #include "platform/services/PageOpener.h"
 #include "platform/ui/UiSystem.h"
+#include "flow/GlobalScripts.h"
 #include "vehicles/GameControl.h"
+
+#include <fstream>
+#include <iostream>
+
+#include <nlohmann/json.hpp>
 
 namespace skyline {
 
@@ -34,6 +41,7 @@ namespace {
 
 // Headless runs advance by a fixed frame time, so a run is the same for the same seed and input.
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+constexpr const char* kPlayScene = "MainPlayScene";
 
 std::string FindProjectRoot(const std::string& requested) {
     if (!requested.empty())
@@ -56,8 +64,11 @@ bool InstallServices(const AppOptions& options, const std::string& root, std::st
         requested = options.dataDir;
     if (auto dir = sky::DataDirectory::Resolve(requested)) {
         dataDir = dir->string();
+        // The pilot's wins are not the player's: without a folder of its own it keeps progress in memory.
+        const bool keepsOwnProgress = options.autoplay && options.dataDir.empty();
         sky::PreferenceStore::InstallDefault(
-            std::make_unique<sky::PreferenceStore>(*dir / sky::PreferenceStore::kFileName));
+            keepsOwnProgress ? std::make_unique<sky::PreferenceStore>()
+                             : std::make_unique<sky::PreferenceStore>(*dir / sky::PreferenceStore::kFileName));
         sky::AnalyticsLogger::InstallDefault(
             std::make_unique<sky::AnalyticsLogger>(*dir / sky::AnalyticsLogger::kFileName));
     }
@@ -173,17 +184,23 @@ private:
 };
 
 // Runs frames until the player quits or the requested length is reached; asks for the screenshot on the last.
-void RunLoop(const AppOptions& options, sky::World& world, FrameClock& clock) {
+void RunLoop(const AppOptions& options, sky::World& world, FrameClock& clock, AutoplayRun* autoplay) {
     const bool windowed = !options.headless;
     sky::InputSystem& input = world.System<sky::InputSystem>();
     for (;;) {
+        if (autoplay)
+            autoplay->BeforeFrame();
         const float frameTime = clock.Next();
+        // A headless run has no real time to keep up with: a scene read in the background is waited for,
+        // so that the same input script gives the same run on any machine, however busy.
+        if (!windowed)
+            world.Scenes().WaitForBackgroundRead();
         const bool last = ReachesEnd(options, world, frameTime);
         if (last && windowed && !options.screenshot.empty()) {
             world.System<sky::RenderSystem>().RequestScreenshot(options.screenshot);
         }
         world.RunFrame(frameTime);
-        if (last || input.QuitRequested() || world.QuitRequested())
+        if (last || input.QuitRequested() || world.QuitRequested() || (autoplay && autoplay->Finished()))
             return;
         if (const int signal = StopSignals::Received()) {
             sky::Log::Info(sky::Concat("skyline: stopping on ", signal == SIGINT ? "SIGINT" : "SIGTERM"));
@@ -214,6 +231,32 @@ bool WriteExitFiles(const AppOptions& options, sky::World& world, bool windowed)
     return ok;
 }
 
+// The pilot's plan from the command line; false with the reason on a bad level range.
+bool MakeAutoplayPlan(const AppOptions& options, AutoplayRun::Plan& plan, std::string& error) {
+    plan.soakHours = options.soakHours;
+    if (options.autoplayLevels.empty()) {
+        plan.first = 0;
+        plan.last = options.soakHours ? GlobalScripts::kLevelCount - 1 : 0;
+        return true;
+    }
+    return AutoplayRun::ParseLevels(options.autoplayLevels, plan.first, plan.last, error);
+}
+
+// The summary on standard output, and in the file asked for; false when the file cannot be written.
+bool WriteAutoplaySummary(const AppOptions& options, const AutoplayRun& run) {
+    const nlohmann::json summary = run.Summary();
+    std::cout << summary.dump() << std::endl;
+    if (options.autoplaySummary.empty())
+        return true;
+    std::ofstream file(options.autoplaySummary);
+    file << summary.dump(2) << '\n';
+    if (!file) {
+        sky::Log::Error(sky::Concat("skyline: cannot write the autoplay summary to ", options.autoplaySummary));
+        return false;
+    }
+    return true;
+}
+
 int Run(const AppOptions& options) {
     if (!options.headless && !HasDisplay()) {
         sky::Log::Error(
@@ -229,6 +272,12 @@ int Run(const AppOptions& options) {
 
     std::string error;
     if (!CheckOutputPaths(options, error)) {
+        sky::Log::Error(error);
+        return 2;
+    }
+
+    AutoplayRun::Plan plan;
+    if (options.autoplay && !MakeAutoplayPlan(options, plan, error)) {
         sky::Log::Error(error);
         return 2;
     }
@@ -272,7 +321,12 @@ int Run(const AppOptions& options) {
         return 1;
     }
 
-    const std::string scene = options.scene.empty() ? "0" : options.scene;
+    // The pilot starts in the play scene at its first level, where the level selection would send a player.
+    std::string scene = options.scene.empty() ? "0" : options.scene;
+    if (options.autoplay && options.scene.empty()) {
+        scene = kPlayScene;
+        GlobalScripts::CurrLevelIndex = plan.first;
+    }
     if (!engine->LoadScene(scene, error)) {
         sky::Log::Error(sky::Concat("skyline: cannot start scene ", scene, ":\n", error));
         return 1;
@@ -282,9 +336,15 @@ int Run(const AppOptions& options) {
     if (!window)
         stopSignals.emplace();
     FrameClock clock(window != nullptr, std::move(replayFrameTimes));
-    RunLoop(options, world, clock);
+    std::optional<AutoplayRun> autoplay;
+    if (options.autoplay)
+        autoplay.emplace(world, plan, std::cout);
+    RunLoop(options, world, clock, autoplay ? &*autoplay : nullptr);
     world.NotifyApplicationQuit();
-    return WriteExitFiles(options, world, window != nullptr) ? 0 : 1;
+    bool ok = WriteExitFiles(options, world, window != nullptr);
+    if (autoplay)
+        ok = WriteAutoplaySummary(options, *autoplay) && autoplay->AllWon() && ok;
+    return ok ? 0 : 1;
 }
 
 }  // namespace

@@ -43,6 +43,16 @@ CLI::Validator WholeNumber(T low, T high, const char* name) {
         name);
 }
 
+// Up to a thousand hours: longer than any soak anyone waits for, and within the game clock's range.
+const CLI::Validator kSoakHours(
+    [](const std::string& text) -> std::string {
+        double hours = 0.0;
+        if (!CLI::detail::lexical_cast(text, hours) || !std::isfinite(hours) || hours <= 0.0 || hours > 1000.0)
+            return "expected a number of hours above 0, at most 1000, not '" + text + "'";
+        return {};
+    },
+    "HOURS");
+
 const CLI::Validator kNotEmpty(
     [](const std::string& text) -> std::string {
         return text.empty() ? "expected a path, not an empty one" : "";
@@ -82,7 +92,18 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
     app.add_option("--record-input", options.recordInput, "Record this session's input to a timeline file");
     app.add_option("--project", options.projectRoot,
                    "Folder that holds content/ (default: found automatically)");
-    for (const char* path : {"--dump-state", "--screenshot", "--input-script", "--record-input", "--project"})
+    CLI::Option* autoplay =
+        app.add_flag("--autoplay", options.autoplay, "The pilot plays the game through the controls");
+    app.add_option("--autoplay-levels", options.autoplayLevels,
+                   "Levels the pilot plays in order, such as 0-19 (default 0)")
+        ->needs(autoplay);
+    app.add_option("--soak", options.soakHours, "Loop the pilot through the levels for this many hours of game time")
+        ->check(kSoakHours)
+        ->needs(autoplay);
+    app.add_option("--autoplay-summary", options.autoplaySummary, "Write the pilot's JSON summary to this file")
+        ->needs(autoplay);
+    for (const char* path : {"--dump-state", "--screenshot", "--input-script", "--record-input", "--project",
+                             "--autoplay-summary"})
         app.get_option(path)->check(kNotEmpty);
     try {
         app.parse(argc, argv);

@@ -21,6 +21,10 @@ struct AppOptions {
     std::string inputScript;  ///< replay this input timeline
     std::string recordInput;  ///< record the session's input here
     std::string projectRoot;  ///< empty: the working folder if it holds content/, else the source tree
+    bool autoplay = false;         ///< the pilot plays (src/autoplay/)
+    std::string autoplayLevels;    ///< "A-B": the levels it plays in order; empty: level 0
+    std::optional<double> soakHours;  ///< loop through the levels for this many hours of game time
+    std::string autoplaySummary;   ///< write the JSON summary of the run here too
 };
 
 /// Parses argv; returns an exit code to stop with (0 after --help, 2 on bad options), or nothing to go on.

@@ -23,7 +23,6 @@ constexpr float kSuccessDelay = 1.0f;      ///< seconds from the won level to th
 constexpr int kHeroCount = 4;              ///< heroes of the carousel
 constexpr int kRatePromptLevels[] = {2, 5};  ///< the third and the sixth level
 constexpr int kRatePromptPutOffs = 2;      ///< after this many "later" answers the prompt stays away
-constexpr int kLastLevelReachedByNext = 13;  ///< "Next" after it starts again at level 0
 constexpr int kMenuScene = 1;              ///< build index of the menu scene
 
 void SetActiveIfSet(const sky::Ref<sky::GameObject>& object, bool active) {

@@ -35,6 +35,9 @@ public:
     /// The current play scene's manager; set when it is created.
     static sky::Ref<GameManager> instance;
 
+    /// "Next" after this level starts again at level 0.
+    static constexpr int kLastLevelReachedByNext = 13;
+
     /// Kills each level needs for OnDeadAI_ (levels 0 to 19).
     static int KillTarget(int level);
 

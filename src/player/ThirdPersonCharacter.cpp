@@ -306,6 +306,8 @@ void ThirdPersonCharacter::StartCrawl(const sky::RaycastHit& hit) {
     ShowStick(CrawlJoystick, true);
     SetCameraLimits(Ymin_Limit_crawler, Ymax_Limit_crawler, YOffset_crawler);
     CameraMode = CharacterCameraMode::Crawller;
+    // On a wall he stands on no ground; the walking ground test runs again in the first step after the crawl.
+    m_IsGrounded = false;
     JumpToWall(hit.point, hit.normal);
     m_Rigidbody->SetUseGravity(false);
 }

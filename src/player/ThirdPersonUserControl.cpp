@@ -64,8 +64,9 @@ void ThirdPersonUserControl::SampleJump(const ThirdPersonCharacter& character) {
     switch (GameControl::CurrentMode()) {
         case ControlMode::touch:
             // An airborne press is ignored: with touch controls a jump (or a wall grab) starts from the
-            // ground.
-            if (character.m_IsGrounded && m_input->OnScreen().GetButtonDown(kJump))
+            // ground. On a wall the press lets go, or the Jump button could never end a crawl.
+            if ((character.m_IsGrounded || character.CameraMode == CharacterCameraMode::Crawller) &&
+                m_input->OnScreen().GetButtonDown(kJump))
                 m_Jump = true;
             break;
         case ControlMode::simple:

@@ -14,6 +14,7 @@
 #include "support/LogCapture.h"
 #include "support/RunSkyline.h"
 #include "support/ScratchFolder.h"
+#include "support/SkylineCommand.h"
 #include "support/TestWorld.h"
 
 namespace skyline {

@@ -1,6 +1,5 @@
 #include "flow/GameManager.h"
 
-#include <chrono>
 #include <fstream>
 
 #include <gtest/gtest.h>
@@ -42,12 +41,11 @@ protected:
         world->LoadScene((folder / "Play.scene.json").string());
         world->Step(1);
     }
-    /// Steps until a requested scene load has replaced the scene. The load reads its files in the background,
-    /// so how many frames that takes depends on the machine: the limit is in wall-clock time.
+    /// Lets a requested scene load replace the scene in the next frame, however long the machine takes to
+    /// read it: the frames the old scene runs meanwhile must not depend on the machine's speed.
     void FinishReload() {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while ((*world)->Scenes().HasPendingLoad() && std::chrono::steady_clock::now() < deadline)
-            world->Step(1);
+        (*world)->Scenes().WaitForBackgroundRead();
+        world->Step(1);
         ASSERT_FALSE((*world)->Scenes().HasPendingLoad());
         world->Step(1);
     }

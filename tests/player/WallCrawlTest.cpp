@@ -246,6 +246,27 @@ TEST_F(WallCrawlTest, TouchModeShowsTheWalkingStickAndCameraPadAgainWhenACrawlEn
     EXPECT_TRUE(Child("Controls/TouchPad").ActiveSelf());
 }
 
+TEST_F(WallCrawlTest, TouchJumpButtonLetsGoOfTheWall) {
+    // With touch controls an airborne press is ignored, but on a wall the hero is not on the ground either:
+    // the on-screen Jump must still end the crawl.
+    LoadWall(5.0f, 30.0f, {}, "touch");
+    Controls().PressOnScreenButton("Jump");
+    FrameWithoutStep();
+    Steps(1);
+    ASSERT_EQ(Mode(), CharacterCameraMode::Crawller);
+    Controls().SetOnScreenAxis("VCrawlJoystick", 1.0f);
+    Steps(20);
+    Controls().SetOnScreenAxis("VCrawlJoystick", std::nullopt);
+    ASSERT_FALSE(Body().m_IsGrounded);
+    Controls().PressOnScreenButton("Jump");
+    FrameWithoutStep();
+    Steps(1);
+    EXPECT_EQ(Mode(), CharacterCameraMode::Standard);
+    EXPECT_TRUE(Rigid().UseGravity());
+    world.StepSeconds(2.0);
+    EXPECT_NEAR(Position().y, 0.0f, 0.05f) << "dropped to the floor";
+}
+
 TEST_F(WallCrawlTest, CrawlingDownIntoTheStreetEndsStandingInFrontOfTheWall) {
     // Backing down the face (stick held back) meets the floor: he turns onto it and stands up on it in front
     // of the wall, upright, not sunk into the floor or the building; sprinting and jumping from there keeps

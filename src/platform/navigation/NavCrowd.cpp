@@ -28,6 +28,10 @@ constexpr float kRepathDistance = 0.25f;
 // A followed position further than this from where the surface move ended is a jump: the agent is re-placed.
 constexpr float kFollowSnapDistance = 0.5f;
 constexpr float kSpeedChangeEpsilon = 1e-3f;
+// A path query walks at most this many polygons and keeps this many corners (the city's longest street
+// crosses about a hundred).
+constexpr int kMaxPathPolygons = 512;
+constexpr int kMaxPathCorners = 128;
 // How far inside its stopping distance a braking agent comes to rest, metres.
 constexpr float kArrivalMargin = 0.1f;
 
@@ -113,6 +117,43 @@ bool NavCrowd::NearestPoint(const Vector3& position, Vector3& out) const {
 bool NavCrowd::NearestPoint(const Vector3& position, const Vector3& halfExtents, Vector3& out) const {
     unsigned int ref = 0;
     return FindNearest(position, Raw(halfExtents), ref, out);
+}
+
+bool NavCrowd::FindPath(const Vector3& from, const Vector3& to, std::vector<Vector3>& corners) const {
+    corners.clear();
+    unsigned int start = 0;
+    unsigned int end = 0;
+    Vector3 startPoint;
+    Vector3 endPoint;
+    if (!FindNearest(from, start, startPoint) || !FindNearest(to, end, endPoint))
+        return false;
+    dtPolyRef polygons[kMaxPathPolygons];
+    int polygonCount = 0;
+    if (dtStatusFailed(m_query->findPath(start, end, Raw(startPoint), Raw(endPoint), &Filter(), polygons,
+                                         &polygonCount, kMaxPathPolygons)) ||
+        polygonCount == 0) {
+        return false;
+    }
+    // A partial path ends on its last polygon: the corridor's end is the point on it nearest the target.
+    Vector3 reached = endPoint;
+    if (polygons[polygonCount - 1] != end) {
+        float closest[3];
+        if (dtStatusFailed(m_query->closestPointOnPoly(polygons[polygonCount - 1], Raw(endPoint), closest,
+                                                       nullptr))) {
+            return false;
+        }
+        reached = FromRaw(closest);
+    }
+    float points[kMaxPathCorners * 3];
+    int cornerCount = 0;
+    if (dtStatusFailed(m_query->findStraightPath(Raw(startPoint), Raw(reached), polygons, polygonCount, points,
+                                                 nullptr, nullptr, &cornerCount, kMaxPathCorners))) {
+        return false;
+    }
+    corners.reserve(static_cast<size_t>(cornerCount));
+    for (int i = 0; i < cornerCount; ++i)
+        corners.push_back(FromRaw(points + 3 * i));
+    return !corners.empty();
 }
 
 Vector3 NavCrowd::PathEnd(int id) const {

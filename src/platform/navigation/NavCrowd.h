@@ -80,6 +80,9 @@ public:
     bool NearestPoint(const Vector3& position, Vector3& out) const;
     /// The mesh point nearest `position` within a box of these half extents (metres) round it.
     bool NearestPoint(const Vector3& position, const Vector3& halfExtents, Vector3& out) const;
+    /// The corners of the straight path from `from` to `to` (both placed on the mesh), ending at `to` or at
+    /// the reachable point nearest it; false when either end is off the mesh.
+    bool FindPath(const Vector3& from, const Vector3& to, std::vector<Vector3>& corners) const;
     /// Where the planned path ends: the destination, or, when the destination cannot be reached, the
     /// reachable point nearest to it (valid while HasPath).
     Vector3 PathEnd(int id) const;

@@ -102,6 +102,11 @@ bool NavigationSystem::SamplePosition(const Vector3& position, const Vector3& ha
     return m_crowd && m_crowd->NearestPoint(position, halfExtents, out);
 }
 
+bool NavigationSystem::CalculatePath(const Vector3& from, const Vector3& to, std::vector<Vector3>& corners) const {
+    corners.clear();
+    return m_crowd && m_crowd->FindPath(from, to, corners);
+}
+
 void NavigationSystem::Simulate(float deltaTime) {
     if (!m_crowd || deltaTime <= 0.0f)
         return;

@@ -39,6 +39,9 @@ public:
     bool SamplePosition(const Vector3& position, Vector3& out) const;
     /// The mesh point nearest `position` within a box of these half extents (metres) round it.
     bool SamplePosition(const Vector3& position, const Vector3& halfExtents, Vector3& out) const;
+    /// The corners of the walkable straight path from `from` to `to` (or to the reachable point nearest it),
+    /// for whoever plans a route without an agent; false without a mesh or when an end is off it.
+    bool CalculatePath(const Vector3& from, const Vector3& to, std::vector<Vector3>& corners) const;
 
     void Simulate(float deltaTime) override;
     /// Builds (or reads back) the mesh of the new scene from its navigation-static colliders.

@@ -173,6 +173,11 @@ bool SceneManager::Activate(const std::string& name, const PreparedScene& scene,
     return true;
 }
 
+void SceneManager::WaitForBackgroundRead() const {
+    if (m_async && m_async->m_pending.valid())
+        m_async->m_pending.wait();
+}
+
 void SceneManager::ApplyPendingLoad() {
     if (m_requested) {
         const SceneRef request = std::move(*m_requested);

@@ -88,6 +88,10 @@ public:
     /// Step 7: performs a requested load, or activates a finished background load that is allowed to.
     void ApplyPendingLoad();
     bool HasPendingLoad() const { return m_requested.has_value() || m_async != nullptr; }
+    /// Blocks until a running background read is finished, so that the next frame's step 7 activates it
+    /// (when allowed). For tests and tools that must not let the machine's speed decide in which frame a
+    /// load lands; the game itself never waits.
+    void WaitForBackgroundRead() const;
 
 private:
     /// The scene, or nothing with the error logged under the caller's name.

@@ -1,5 +1,6 @@
 #include "platform/ui/ScreenFollower.h"
 
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/GameObject.h"
@@ -16,10 +17,13 @@ void ScreenFollower::Describe(TypeBuilder<ScreenFollower>& t) {
     t.Field("worldOffset", &ScreenFollower::worldOffset);
     t.Field("widget", &ScreenFollower::widget);
     t.Field("camera", &ScreenFollower::camera);
+    t.Field("occluders", &ScreenFollower::occluders);
 }
 
 void ScreenFollower::Start() {
     m_render = &GetWorld().System<RenderSystem>();
+    if (occluders != LayerMask::None())
+        m_physics = GetWorld().FindSystem<PhysicsWorld>();
     if (RectTransform* rect = widget.Get())
         m_canvas = rect->GetGameObject().GetComponentInParent<Canvas>();
 }
@@ -41,12 +45,13 @@ void ScreenFollower::Follow(float width, float height) {
         shown.SetActive(false);
         return;
     }
-    const Vector3 point = view->WorldToScreenPoint(followed->GetTransform().Position() + worldOffset, width,
-                                                   height);
-    const bool inFront = point.z > view->NearClipPlane();
-    if (shown.ActiveSelf() != inFront)
-        shown.SetActive(inFront);
-    if (!inFront)
+    const Vector3 followedPoint = followed->GetTransform().Position() + worldOffset;
+    const Vector3 point = view->WorldToScreenPoint(followedPoint, width, height);
+    const bool visible =
+        point.z > view->NearClipPlane() && !Occluded(view->GetTransform().Position(), followedPoint);
+    if (shown.ActiveSelf() != visible)
+        shown.SetActive(visible);
+    if (!visible)
         return;
     // Canvas units from the canvas's top-left corner (screen pixels run up from the bottom).
     const float scale = canvas->ScaleFor({width, height});
@@ -54,6 +59,21 @@ void ScreenFollower::Follow(float width, float height) {
     layout.anchorMin = layout.anchorMax = {0.0f, 0.0f};
     layout.offset = {point.x / scale, (height - point.y) / scale};
     rect->SetLayout(layout);
+}
+
+bool ScreenFollower::Occluded(const Vector3& eye, const Vector3& point) {
+    if (!m_physics)
+        return false;
+    if (m_framesToSightCheck > 0) {
+        --m_framesToSightCheck;
+        return m_occluded;
+    }
+    m_framesToSightCheck = kSightCheckPeriod - 1;
+    const Vector3 toPoint = point - eye;
+    const float distance = toPoint.Magnitude();
+    m_occluded = distance > 0.0f &&
+                 m_physics->Raycast(eye, toPoint, distance, occluders, QueryTriggers::Ignore);
+    return m_occluded;
 }
 
 }  // namespace sky

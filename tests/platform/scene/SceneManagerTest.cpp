@@ -74,6 +74,16 @@ TEST_F(SceneManagerTest, BackgroundLoadWaitsForActivationWithProgress) {
     EXPECT_EQ(nullptr, world->Find("Alpha"));
 }
 
+TEST_F(SceneManagerTest, ABackgroundLoadWaitedForLandsInTheNextFrame) {
+    world->Scenes().WaitForBackgroundRead();  // nothing running: returns at once
+    ASSERT_TRUE(world->Scenes().LoadSceneAsync("Beta"));
+    world->Scenes().WaitForBackgroundRead();
+    EXPECT_NE(nullptr, world->Find("Alpha")) << "waiting reads the file; the frame replaces the scene";
+    world.Step();
+    EXPECT_FALSE(world->Scenes().HasPendingLoad());
+    EXPECT_NE(nullptr, world->Find("Beta"));
+}
+
 TEST_F(SceneManagerTest, UnknownScenesAreLoggedAndChangeNothing) {
     world->Scenes().LoadScene(7);
     world->Scenes().LoadScene("Gamma");

@@ -1,5 +1,5 @@
 // A widget kept over a point of the world: where the camera sees the point, hidden while it is behind the
-// camera or gone.
+// camera, behind a wall, or gone.
 
 #include "platform/ui/ScreenFollower.h"
 
@@ -27,10 +27,14 @@ protected:
         world.LoadSceneJson(nlohmann::json::parse(R"({"objects": [
             {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera", "fieldOfView": 60}]},
             {"name": "Target", "position": [0, 0, 10]},
+            {"name": "Wall", "layer": "Buildings", "position": [0, 0, -50],
+             "components": [{"type": "BoxCollider", "size": [4, 6, 0.5]}]},
+            {"name": "Crate", "layer": "Props", "position": [0, 0, -60],
+             "components": [{"type": "BoxCollider", "size": [4, 6, 0.5]}]},
             {"name": "Canvas", "components": [
                 {"type": "Canvas", "referenceResolution": [1280, 720]},
                 {"type": "ScreenFollower", "target": "@Target", "worldOffset": [0, 2, 0],
-                 "widget": "@Canvas/Bar#RectTransform"}],
+                 "widget": "@Canvas/Bar#RectTransform", "occluders": ["Buildings"]}],
              "children": [{"name": "Bar", "components": [{"type": "RectTransform", "size": [96, 14]}]}]}
         ]})"));
         world.Step();
@@ -79,6 +83,29 @@ TEST_F(ScreenFollowerTest, BehindTheCameraOrGoneTheWidgetIsHidden) {
     world->Destroy(*target);
     world.Step(2);
     EXPECT_FALSE(bar->ActiveSelf());
+}
+
+TEST_F(ScreenFollowerTest, AWallOnTheOccludingLayersHidesTheWidgetWithinAFewFrames) {
+    struct Case {
+        const char* blocker;
+        Vector3 at;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"Wall", {0, 1, 5}, true},    // between the camera and the point
+        {"Wall", {0, 1, 14}, false},  // behind the target
+        {"Crate", {0, 1, 5}, false},  // between, but on a layer that does not occlude
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.blocker) + " at z " + std::to_string(c.at.z));
+        GameObject* blocker = world->Find(c.blocker);
+        blocker->GetTransform().SetPosition(c.at);
+        world.Step(ScreenFollower::kSightCheckPeriod);
+        EXPECT_EQ(bar->ActiveSelf(), !c.hidden);
+        blocker->GetTransform().SetPosition({0, 0, -50});
+        world.Step(ScreenFollower::kSightCheckPeriod);
+        EXPECT_TRUE(bar->ActiveSelf()) << "shown again once the view is clear";
+    }
 }
 
 }  // namespace

@@ -1,0 +1,86 @@
+#pragma once
+// A run of the autoplay pilot over a range of levels of the play scene (`--autoplay-levels A-B`), or a soak
+// that loops through them for hours of game time (`--soak HOURS`). It decides which dialog buttons the pilot
+// presses (play; the rate prompt's "later"; next after a win; restart after a loss while attempts remain)
+// and keeps the score: one line per level (level, won or failed, game time, the hero's health at the end,
+// enemies killed) and a JSON summary. Choosing the next level after one that was lost for good is the one thing
+// it sets itself, the way the level selection does; everything else goes through the pilot's input.
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "autoplay/Pilot.h"
+
+namespace sky {
+class World;
+}  // namespace sky
+
+namespace skyline {
+
+struct LevelResult {
+    int level = 0;           ///< 0-based level index
+    bool won = false;
+    int attempts = 1;        ///< plays of the level, the last one counted
+    double gameSeconds = 0;  ///< game time of the last attempt, from the play button to the outcome
+    int health = 0;          ///< the hero's health at the end (0 when he died)
+    int maxHealth = 0;
+    int killed = 0;          ///< enemies killed in the last attempt
+    bool timedOut = false;   ///< the last attempt ran past the time limit
+};
+
+class AutoplayRun {
+public:
+    struct Plan {
+        int first = 0;
+        int last = 0;
+        int attempts = 2;                  ///< plays of a level before it counts as failed
+        std::optional<double> soakHours;   ///< loop through the levels for this much game time
+        double levelTimeLimit = 600.0;     ///< game seconds before an attempt is given up
+    };
+
+    /// Reads "A-B" or "A" (levels 0 to 19); false with a message saying what was expected.
+    static bool ParseLevels(std::string_view text, int& first, int& last, std::string& error);
+
+    AutoplayRun(sky::World& world, Plan plan, std::ostream& out);
+
+    /// The pilot's turn and the bookkeeping; call once before every frame.
+    void BeforeFrame();
+    bool Finished() const { return m_finished; }
+    /// Every level of the plan was played and won.
+    bool AllWon() const;
+    const std::vector<LevelResult>& Results() const { return m_results; }
+    nlohmann::json Summary() const;
+
+private:
+    enum class Phase { WaitingForPlay, Playing, GivingUp, Leaving };
+
+    void WatchPlay();
+    void Conclude(bool won, bool timedOut);
+    void Record(bool won, bool timedOut);
+    void MoveOn(int next);
+    void ReportSoakProgress();
+    int NextInPlan(int level) const;
+    bool Soaking() const { return m_plan.soakHours.has_value(); }
+
+    sky::World& m_world;
+    Plan m_plan;
+    std::ostream& m_out;
+    Pilot m_pilot;
+    Phase m_phase = Phase::WaitingForPlay;
+    int m_seenClicks = 0;
+    int m_level = 0;
+    int m_attempt = 1;
+    double m_playStarted = 0.0;
+    std::vector<LevelResult> m_results;
+    bool m_finished = false;
+    double m_nextProgress = 0.0;
+    int64_t m_wallStarted = 0;
+};
+
+}  // namespace skyline
