@@ -12,7 +12,6 @@
 #include "app/App.h"
 #include "app/StopSignals.h"
 #include "support/LogCapture.h"
-#include "support/RunSkyline.h"
 #include "support/ScratchFolder.h"
 #include "support/SkylineCommand.h"
 #include "support/TestWorld.h"

@@ -6,8 +6,8 @@
 #include <fstream>
 
 #include "support/LogCapture.h"
-#include "support/RunSkyline.h"
 #include "support/ScratchFolder.h"
+#include "support/SkylineCommand.h"
 #include "support/TestWorld.h"
 
 namespace skyline {
