@@ -71,7 +71,14 @@
 #include "throwables/PICKTHROW_SCRIPT.h"
 #include "throwables/PickThrow.h"
 #include "throwables/PickableItem.h"
+#include "vehicles/AIVehicle.h"
+#include "vehicles/BikeComponents.h"
+#include "vehicles/BikeControl.h"
+#include "vehicles/CarComponents.h"
+#include "vehicles/DriveVehicle.h"
 #include "vehicles/GameControl.h"
+#include "vehicles/TrafficManager.h"
+#include "vehicles/VehicleCamera.h"
 #include "vehicles/VehicleControl.h"
 
 namespace skyline {
@@ -87,6 +94,13 @@ void RegisterGameTypes(sky::TypeRegistry& registry) {
     registry.Register<ObjectiveHandler>();
     registry.Register<GameControl>();
     registry.Register<VehicleControl>();
+    registry.Register<AIVehicle>();
+    registry.Register<BikeComponents>();
+    registry.Register<BikeControl>();
+    registry.Register<CarComponents>();
+    registry.Register<DriveVehicle>();
+    registry.Register<TrafficManager>();
+    registry.Register<VehicleCamera>();
     registry.Register<CityBuilder>();
     registry.Register<FallDeathZone>();
     registry.Register<HealthManager>();
