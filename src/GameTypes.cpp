@@ -48,6 +48,7 @@
 #include "missions/CityBuilder.h"
 #include "missions/FallDeathZone.h"
 #include "missions/LevelSelection.h"
+#include "missions/LevelTimer.h"
 #include "missions/MissionController.h"
 #include "missions/MissionHandler.h"
 #include "missions/MissionOneSelection.h"
@@ -135,6 +136,7 @@ void RegisterGameTypes(sky::TypeRegistry& registry) {
     registry.Register<TrainingDummy>();
     registry.Register<GameDialogs>();
     registry.Register<CheckPoint>();
+    registry.Register<LevelTimer>();
     registry.Register<Missions>();
     registry.Register<LevelIntro>();
     registry.Register<MissionController>();
