@@ -3,7 +3,8 @@
 // - BM_CityFrame: a block city of 2,000 instanced buildings, 20 mannequins and about 200 particles;
 // - BM_PlaySceneCityFrame: the play scene's own city (CityBuilder: facades with their window grids, road
 //   paint, kerbs, trees, roof kit, the quay and the water) under its sun, the whole city in view from above
-//   its south-west corner (no controls canvas: its buttons now name the hero, who is not loaded here).
+//   its south-west corner (no controls canvas: its buttons now name the hero, who is not loaded here);
+// - BM_ScreenFrame/0..3: the splash, the main menu, the level selection and the hero carousel.
 // Needs a display: run it under xvfb-run. SKY_MSAA=<samples>, SKY_SHADOW_MAP=<texels>, SKY_SHADOW_TAPS=<2|3>
 // and SKY_NO_SHADOWS=1 override the graphics settings, as the project settings file would.
 
@@ -90,6 +91,7 @@ bool OpenFrameBench(benchmark::State& state, FrameBench& bench) {
         state.SkipWithError(error.c_str());
         return false;
     }
+    settings.SetRoot(test::SourceDir());  // scenes name their templates, sprites and sounds from here
     bench.window = Window::Create(graphics, error);
     if (!bench.window) {
         state.SkipWithError(error.c_str());
@@ -130,10 +132,12 @@ void MeasureFrames(benchmark::State& state, World& world) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["all_threads_cpu_ms"] = processSeconds * 1000.0 / static_cast<double>(state.iterations());
     state.counters["draw_calls"] = render.DrawCallsLastFrame();
-    DrawList list;
-    render.BuildDrawList(*world.FindObjectOfType<Camera>(), list);
-    state.counters["instances"] = static_cast<double>(list.InstanceCount());
-    state.counters["batches"] = static_cast<double>(list.ActiveBatchCount());
+    if (const Camera* camera = world.FindObjectOfType<Camera>()) {  // the menus have none
+        DrawList list;
+        render.BuildDrawList(*camera, list);
+        state.counters["instances"] = static_cast<double>(list.InstanceCount());
+        state.counters["batches"] = static_cast<double>(list.ActiveBatchCount());
+    }
     if (const char* screenshot = std::getenv("SKY_BENCH_SCREENSHOT")) {
         render.RequestScreenshot(screenshot);
         world.RunFrame(1.0f / 60.0f);
@@ -166,6 +170,28 @@ void BM_PlaySceneCityFrame(benchmark::State& state) {
     bench.world.reset();
 }
 BENCHMARK(BM_PlaySceneCityFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+/// The screens around play as the player sees them: the splash's notice, the main menu, the level selection
+/// and the hero carousel, from their own scene files.
+void BM_ScreenFrame(benchmark::State& state) {
+    static constexpr const char* kScreens[] = {"Splash", "MainMenu_664", "LevelSelection_LS3", "HeroSelection"};
+    const char* screen = kScreens[state.range(0)];
+    state.SetLabel(screen);
+    FrameBench bench;
+    if (!OpenFrameBench(state, bench))
+        return;
+    skyline::RegisterGameTypes(TypeRegistry::Instance());
+    const std::string path = test::SourceDir() + "/content/scenes/" + screen + ".scene.json";
+    std::ifstream file(path);
+    std::string error;
+    if (!SceneLoader::BuildFromJson(*bench.world, json::parse(file, nullptr, false), path, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    MeasureFrames(state, *bench.world);
+    bench.world.reset();
+}
+BENCHMARK(BM_ScreenFrame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace
 }  // namespace sky

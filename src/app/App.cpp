@@ -12,7 +12,9 @@
 #include "autoplay/AutoplayRun.h"
 #include "app/AppOptions.h"
 #include "app/StopSignals.h"
+#include "flow/GameOptions.h"
 #include "platform/Engine.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/content/StateDump.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputScript.h"
@@ -100,8 +102,13 @@ bool SetUpInput(const AppOptions& options, sky::World& world, sky::Window* windo
     if (!sky::InputSystem::ValidateSettings(world.Settings(), error))
         return false;
     sky::InputSystem& input = world.System<sky::InputSystem>();
-    if (window)
-        input.SetEventObserver([window](const SDL_Event& event) { window->HandleEvent(event); });
+    if (window) {
+        sky::AudioSystem& audio = world.System<sky::AudioSystem>();
+        input.SetEventObserver([window, &audio](const SDL_Event& event) {
+            window->HandleEvent(event);
+            audio.SetWindowFocused(window->HasFocus());
+        });
+    }
     if (!options.inputScript.empty()) {
         sky::InputScript script;
         if (!sky::InputScript::Load(options.inputScript, script, error))
@@ -306,9 +313,10 @@ int Run(const AppOptions& options) {
     std::optional<WindowAttachment> attachment;
     if (!options.headless) {
         sky::GraphicsSettings graphics;
-        if (!sky::GraphicsSettings::FromSection(world.Settings().Section("graphics"), "project settings",
-                                                graphics, error) ||
-            !(window = sky::Window::Create(graphics, error))) {
+        const bool read = sky::GraphicsSettings::FromSection(world.Settings().Section("graphics"),
+                                                             "project settings", graphics, error);
+        GameOptions::AdjustWindowSettings(graphics);  // the player's fullscreen, vsync and multisampling
+        if (!read || !(window = sky::Window::Create(graphics, error))) {
             sky::Log::Error(sky::Concat("skyline: cannot open the game window: ", error,
                                         "; run with --headless to play without one"));
             return 1;

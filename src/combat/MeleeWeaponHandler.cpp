@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "flow/GameOptions.h"
 #include "platform/animation/Animator.h"
 #include "platform/camera/FreeLookRig.h"
 #include "platform/core/Log.h"
@@ -201,8 +202,11 @@ void MeleeWeaponHandler::ThrowHammer() {
     sky::RaycastHit hit;
     if (m_physics->Raycast(hammer.Position(), aim, hit, kAimRange, SlowMolayer)) {
         if (hit.distance > kSlowMotionRange) {
-            GetWorld().SetTimeScale(kSlowMotionScale);
-            FollowWithCamera(&hammer);
+            // The player may ask for less: a milder slow motion, the camera staying on the hero.
+            const bool reduced = GameOptions::Read(GameOptions::kReduceSlowMotion) == 1;
+            GetWorld().SetTimeScale(reduced ? kReducedSlowMotionScale : kSlowMotionScale);
+            if (!reduced)
+                FollowWithCamera(&hammer);
         }
         Invoke("ResetSlowMo", kSlowMotionTime);
     }

@@ -7,7 +7,8 @@
 // kept from its frame until the next physics step, so none is lost in a frame without one); then, once
 // AllowReturning has run, the return watch, and after it the pull that steers the hammer back to the hand
 // until it is caught. A throw whose aim ray hits SlowMolayer beyond 4 m sets the time scale to 0.2 for
-// 1.2 s of game time and hands the camera rig's follow target to the hammer until then.
+// 1.2 s of game time and hands the camera rig's follow target to the hammer until then (with the player's
+// "reduce slow motion" option: 0.5, and the camera stays on the hero).
 //
 // Delayed calls by name: "AllowReturning", "ResetSlowMo", "resetHit". Log lines: "hammer threw: ",
 // "hammer pull: ", "hammer reset: " with the game time, and the hammer's speed while it is watched.
@@ -44,6 +45,7 @@ public:
 
     static constexpr float kThrowPoint = 0.67f;       ///< normalised time of "Hammer Throw" at which it leaves
     static constexpr float kSlowMotionScale = 0.2f;   ///< time scale of a far throw
+    static constexpr float kReducedSlowMotionScale = 0.5f;  ///< with the option that reduces slow motion
     static constexpr float kSlowMotionTime = 1.2f;    ///< game seconds of slow motion
     static constexpr float kSlowMotionRange = 4.0f;   ///< a target farther than this slows time, m
     static constexpr float kAimRange = 100.0f;        ///< reach of the aim ray, m

@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/persistence/PreferenceStore.h"
+#include "platform/render/MannequinRenderer.h"
 #include "platform/render/Material.h"
 #include "platform/scene/TypeBuilder.h"
 #include "platform/scene/World.h"
@@ -47,6 +48,9 @@ void GameManager::Describe(sky::TypeBuilder<GameManager>& t) {
     t.Field("CountDeadAI", &G::CountDeadAI);
     t.Field("mat", &G::mat);
     t.Field("changematerials", &G::changematerials);
+    t.Field("heroBody", &G::heroBody);
+    t.Field("heroCostumes", &G::heroCostumes);
+    t.Field("heroThickness", &G::heroThickness);
     t.Field("ContinueBtn", &G::ContinueBtn);
     t.Operation("StartPlay", &G::StartPlay);
     t.Operation("StartGame", &G::StartGame);
@@ -101,6 +105,26 @@ void GameManager::ApplyChosenHeroLook() {
         return;
     if (static_cast<size_t>(hero) < changematerials.size() && changematerials[static_cast<size_t>(hero)])
         mat[0]->CopyPropertiesFrom(*changematerials[static_cast<size_t>(hero)]);
+    DressHeroBody(hero);
+}
+
+void GameManager::DressHeroBody(int hero) {
+    sky::MannequinRenderer* body = heroBody.Get();
+    if (!body)
+        return;
+    const size_t first = static_cast<size_t>(hero) * kCostumeParts;
+    if (first + kCostumeParts <= heroCostumes.size()) {
+        std::vector<std::shared_ptr<sky::Material>>& parts = body->Materials();
+        parts.resize(kCostumeParts);
+        parts[0] = mat[0];  // the torso recoloured above: the one material the rest of the game shares
+        for (size_t part = 1; part < kCostumeParts; ++part)
+            parts[part] = heroCostumes[first + part];
+    } else if (!heroCostumes.empty()) {
+        sky::Log::Error(sky::Concat("GameManager: heroCostumes has ", heroCostumes.size(), " materials; hero ", hero,
+                                    " needs ", first + kCostumeParts, " (", kCostumeParts, " per hero)"));
+    }
+    if (static_cast<size_t>(hero) < heroThickness.size())
+        body->SetThickness(heroThickness[static_cast<size_t>(hero)]);
 }
 
 void GameManager::StartPlay() {

@@ -16,6 +16,7 @@
 namespace sky {
 class Canvas;
 class GameObject;
+class MannequinRenderer;
 class Material;
 template <typename T>
 class TypeBuilder;
@@ -86,12 +87,19 @@ public:
     int CountDeadAI = 0;                      ///< enemies killed in the current level
     std::vector<std::shared_ptr<sky::Material>> mat;              ///< element 0: what the hero wears
     std::vector<std::shared_ptr<sky::Material>> changematerials;  ///< one look per hero of the carousel
+    /// The hero's body, dressed whole in the chosen hero's costume: every part after the torso from
+    /// `heroCostumes` (hero h's part p at h × kCostumeParts + p) and the build from `heroThickness`.
+    sky::Ref<sky::MannequinRenderer> heroBody;
+    std::vector<std::shared_ptr<sky::Material>> heroCostumes;
+    std::vector<float> heroThickness;  ///< one per hero; 1 is the first hero's build
+    static constexpr int kCostumeParts = 9;  ///< the mannequin's parts, torso to emblem
     sky::Ref<sky::GameObject> ContinueBtn;    ///< the success dialog's next-level button
 
 private:
     enum class Outcome { Open, Won, Lost };
 
     void ApplyChosenHeroLook();
+    void DressHeroBody(int hero);
     void SetMobileControls(bool enabled);
     void SetPauseButton(bool active);
     bool ChooseRatePrompt() const;

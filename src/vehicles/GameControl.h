@@ -5,7 +5,8 @@
 // The mode is chosen when the manager is created, first match wins: the mode requested on the command line
 // (SetRequestedMode, called by the app for --controls), the "mode" key ("simple" or "touch") of the
 // "controls" section of the project settings, the scene's own controlMode field (simple unless the scene says
-// otherwise).
+// otherwise). The player's choice in the options (GameOptions) replaces the last two once the options are
+// applied.
 
 #include <optional>
 #include <string_view>
@@ -34,6 +35,8 @@ public:
     static ControlMode CurrentMode();
     /// Requests a mode for every manager created from now on; nullopt hands the choice back to the settings.
     static void SetRequestedMode(std::optional<ControlMode> mode) { s_requestedMode = mode; }
+    /// Whether the command line chose the mode (the player's stored choice then waits for the next run).
+    static bool HasRequestedMode() { return s_requestedMode.has_value(); }
     /// Parses "simple" or "touch"; false (and `mode` unchanged) for anything else.
     static bool ParseControlMode(std::string_view text, ControlMode& mode);
 

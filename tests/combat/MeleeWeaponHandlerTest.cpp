@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "flow/GameOptions.h"
 #include "platform/animation/Animator.h"
 #include "platform/camera/FreeLookRig.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
+#include "platform/persistence/PreferenceStore.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/World.h"
@@ -162,6 +164,16 @@ TEST_F(MeleeWeaponHandlerTest, AFarTargetSlowsTimeFor1Point2SecondsAndTheCameraF
     EXPECT_NEAR(world->GetTime().unscaledTime - realAt, MeleeWeaponHandler::kSlowMotionTime * 5, 0.1)
         << "in real time it lasts five times as long";
     EXPECT_EQ(Rig().Follow(), &hero->GetTransform()) << "the camera is handed back to the hero";
+}
+
+TEST_F(MeleeWeaponHandlerTest, WithSlowMotionReducedAFarThrowSlowsTimeLessAndTheCameraStaysOnTheHero) {
+    sky::PreferenceStore::InstallDefault(std::make_unique<sky::PreferenceStore>());
+    skyline::GameOptions::Write(skyline::GameOptions::kReduceSlowMotion, 1);
+    Throw();
+    EXPECT_FLOAT_EQ(TimeScale(), MeleeWeaponHandler::kReducedSlowMotionScale);
+    EXPECT_EQ(Rig().Follow(), &hero->GetTransform());
+    ASSERT_TRUE(StepUntil([&] { return TimeScale() == 1.0f; }, 2000)) << "and it still ends";
+    sky::PreferenceStore::InstallDefault(nullptr);
 }
 
 TEST_F(MeleeWeaponHandlerTest, ANearTargetDoesNotSlowTimeButTheResetStillRuns) {

@@ -9,6 +9,7 @@
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "support/InputDriver.h"
 #include "support/TestWorld.h"
 
@@ -49,7 +50,8 @@ protected:
 TEST_F(KeyBindingsTest, ThePageTakesTheNextKeyRefusesOnesInUseAndResets) {
     Open("MainMenu_664");
     Click("Menu/MainMenuPanel/Options");
-    Click("Options/Panel/Card/Keys/Toggle");
+    Click("Options/Panel/Card/TabControls");
+    Click("Options/Panel/Card/Controls/Keys/Toggle");
     EXPECT_EQ(Shown("Jump/Value"), "<size=26>Space</size>");
 
     Click("Options/ControlsPanel/Card/Jump/Change");
@@ -75,13 +77,34 @@ TEST_F(KeyBindingsTest, ThePageTakesTheNextKeyRefusesOnesInUseAndResets) {
         EXPECT_EQ(StoredJump(), static_cast<int>(KeyCode::J));
     }
 
+    // A pad button replaces the pad buttons only; keys the UI would use (Tab moves the focus, B goes back)
+    // are the page's while it waits.
+    EXPECT_EQ(Shown("Jump/Pad"), "<size=26>A</size>");
+    Click("Options/ControlsPanel/Card/Jump/Change");
+    Tap(KeyCode::GamepadEast);
+    EXPECT_EQ(Shown("Message"), "<size=22>B is taken by Roll: not changed.</size>");
+    EXPECT_TRUE(world->Find("Options/ControlsPanel")->ActiveSelf()) << "B did not close the page";
+    Click("Options/ControlsPanel/Card/Jump/Change");
+    Tap(KeyCode::GamepadLeftShoulder);
+    EXPECT_EQ(Shown("Jump/Pad"), "<size=26>LB</size>");
+    EXPECT_EQ(Shown("Jump/Value"), "<size=26>J</size>") << "the key stays";
+    Click("Options/ControlsPanel/Card/Crouch/Change");
+    Tap(KeyCode::Tab);
+    EXPECT_EQ(Shown("Crouch/Value"), "<size=26>Tab</size>");
+    EXPECT_EQ(world->System<sky::UiSystem>().FocusedButton(), nullptr) << "Tab did not move the focus";
+    EXPECT_FALSE(world->System<sky::UiSystem>().KeysCaptured());
+
     Click("Options/ControlsPanel/Card/Reset");
     EXPECT_EQ(Shown("Jump/Value"), "<size=26>Space</size>");
+    EXPECT_EQ(Shown("Jump/Pad"), "<size=26>A</size>");
     EXPECT_EQ(StoredJump(), 0);
+    EXPECT_EQ(sky::PreferenceStore::Default().GetInt(KeyBindings::OptionKey("Jump", KeyBindings::Kind::Pad)), 0);
 }
 
 TEST_F(KeyBindingsTest, AStoredRebindingDrivesTheHeroInPlay) {
     sky::PreferenceStore::Default().SetInt(KeyBindings::OptionKey("Jump"), static_cast<int>(KeyCode::J));
+    sky::PreferenceStore::Default().SetInt(KeyBindings::OptionKey("Jump", KeyBindings::Kind::Pad),
+                                           static_cast<int>(KeyCode::GamepadLeftShoulder));
     Open("MainPlayScene");
     world.StepSeconds(1.0);
     sky::GameObject& hero = *world->Find("Hero");
@@ -98,6 +121,8 @@ TEST_F(KeyBindingsTest, AStoredRebindingDrivesTheHeroInPlay) {
     };
     EXPECT_LT(heightAfter(KeyCode::Space), 0.2f) << "the old key does nothing";
     EXPECT_GT(heightAfter(KeyCode::J), 0.5f) << "the new key jumps";
+    EXPECT_LT(heightAfter(KeyCode::GamepadSouth), 0.2f) << "the old pad button does nothing";
+    EXPECT_GT(heightAfter(KeyCode::GamepadLeftShoulder), 0.5f) << "the new pad button jumps";
 }
 
 TEST_F(KeyBindingsTest, AStoredCodeThatIsNoKeyboardKeyIsDroppedWithAWarning) {

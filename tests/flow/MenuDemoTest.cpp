@@ -74,6 +74,11 @@ TEST_F(MenuDemoTest, MenuHeroShopBuysHeroOneAndPlaysInHisLook) {
     const sky::Color torso = body->Materials().front()->GetColor();
     EXPECT_NEAR(torso.r, 0.46f, 1e-4f) << "the torso wears hero 1's steel grey";
     EXPECT_NEAR(torso.b, 0.52f, 1e-4f);
+    const sky::Material* gloves = body->PartMaterial(sky::MannequinRenderer::Part::Hands);
+    ASSERT_NE(gloves, nullptr);
+    EXPECT_NEAR(gloves->GetColor().r, 0.62f, 1e-4f) << "and every other part his costume: red gauntlets";
+    EXPECT_NEAR(gloves->GetColor().g, 0.12f, 1e-4f);
+    EXPECT_FLOAT_EQ(body->Thickness(), 1.3f) << "in his heavy armoured build";
 }
 
 TEST_F(MenuDemoTest, OptionsRebindJumpThenTheNewKeyJumpsInPlay) {

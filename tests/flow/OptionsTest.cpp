@@ -6,11 +6,16 @@
 #include "cameras/PlayerCamera.h"
 #include "flow/GameOptions.h"
 #include "flow/StartImagecontroller.h"
+#include "vehicles/GameControl.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/input/InputSystem.h"
 #include "platform/persistence/PreferenceStore.h"
+#include "platform/render/GraphicsSettings.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "support/ScratchFolder.h"
 #include "support/TestWorld.h"
 
@@ -56,11 +61,12 @@ TEST_F(OptionsTest, ChangesApplyAtOnceAndSurviveARestart) {
         Click(world, "Menu/MainMenuPanel/Options");
         world.StepSeconds(0.5);
         ASSERT_TRUE(world->Find("Options/Panel")->ActiveInHierarchy());
-        for (int i = 0; i < 3; ++i) Click(world, "Options/Panel/Card/Volume/Down");
-        Click(world, "Options/Panel/Card/Sensitivity/Up");
-        Click(world, "Options/Panel/Card/InvertY/Toggle");
+        for (int i = 0; i < 3; ++i) Click(world, "Options/Panel/Card/Sound/MasterVolume/Down");
+        Click(world, "Options/Panel/Card/TabControls");
+        Click(world, "Options/Panel/Card/Controls/MouseSensitivity/Up");
+        Click(world, "Options/Panel/Card/Controls/InvertY/Toggle");
         EXPECT_FLOAT_EQ(world->System<sky::AudioSystem>().MasterVolume(), 0.7f) << "the mixer hears it at once";
-        EXPECT_EQ(Value(world, "Volume"), "<size=26>70%</size>");
+        EXPECT_EQ(Value(world, "Sound/MasterVolume"), "<size=26>70%</size>");
         Click(world, "Options/Panel/Card/Back");
         world.StepSeconds(0.5);
         EXPECT_FALSE(world->Find("Options/Panel")->ActiveInHierarchy());
@@ -71,7 +77,109 @@ TEST_F(OptionsTest, ChangesApplyAtOnceAndSurviveARestart) {
     EXPECT_FLOAT_EQ(world->System<sky::AudioSystem>().MasterVolume(), 0.7f);
     EXPECT_EQ(GameOptions::Read(GameOptions::kMouseSensitivity), 125);
     EXPECT_EQ(GameOptions::Read(GameOptions::kInvertY), 1);
-    EXPECT_EQ(Value(world, "InvertY"), "<size=26>On</size>");
+    EXPECT_EQ(Value(world, "Controls/InvertY"), "<size=26>On</size>");
+}
+
+// Every page's rows, changed in the menu, are in force at once and again in the next run of the game.
+TEST_F(OptionsTest, EveryPageAppliesItsRowsAtOnceAndAgainAfterARestart) {
+    const auto expectInForce = [](TestWorld& world, const char* when) {
+        const sky::AudioSystem& audio = world->System<sky::AudioSystem>();
+        EXPECT_FLOAT_EQ(audio.BusVolume(sky::AudioBus::Music), 0.5f) << when;
+        EXPECT_FLOAT_EQ(audio.BusVolume(sky::AudioBus::Effects), 0.8f) << when;
+        EXPECT_FALSE(audio.MutesWhenUnfocused()) << when;
+        const sky::RenderSystem& render = world->System<sky::RenderSystem>();
+        EXPECT_EQ(render.Settings().shadowMapSize, GameOptions::kPresets[0].shadowMapSize) << when;
+        EXPECT_EQ(render.Settings().shadowFilterTaps, GameOptions::kPresets[0].shadowFilterTaps) << when;
+        EXPECT_FLOAT_EQ(render.DrawDistance(), GameOptions::kPresets[0].drawDistance) << when;
+        EXPECT_TRUE(world->System<sky::UiSystem>().FrameRate().IsShown()) << when;
+        EXPECT_FLOAT_EQ(world->System<sky::UiSystem>().TextScale(), GameOptions::kLargeTextScale) << when;
+        EXPECT_EQ(GameOptions::Read(GameOptions::kControlMode), 1) << when;
+        EXPECT_EQ(GameOptions::Read(GameOptions::kVsync), 0) << when;
+        EXPECT_EQ(GameOptions::Read(GameOptions::kReduceSlowMotion), 1) << when;
+        // A stick pushed a little past the old dead zone (20 %) but inside the new one (30 %) reads nothing.
+        sky::InputSystem& input = world->System<sky::InputSystem>();
+        input.Inject({.target = sky::ScriptTarget::GamepadAxis, .gamepadAxis = sky::GamepadAxis::LeftX, .value = 0.26f});
+        world.Step();
+        EXPECT_EQ(input.GetAxis("Horizontal"), 0.0f) << when;
+        input.Inject({.target = sky::ScriptTarget::GamepadAxis, .gamepadAxis = sky::GamepadAxis::LeftX, .value = 0.9f});
+        world.Step();
+        EXPECT_GT(input.GetAxis("Horizontal"), 0.8f) << when;
+    };
+    {
+        TestWorld world;
+        Open(world, "MainMenu_664");
+        Click(world, "Menu/MainMenuPanel/Options");
+        const std::string card = "Options/Panel/Card/";
+        for (int i = 0; i < 3; ++i) Click(world, card + "Sound/MusicVolume/Down");
+        for (int i = 0; i < 2; ++i) Click(world, card + "Sound/EffectsVolume/Down");
+        Click(world, card + "Sound/MuteInBackground/Toggle");
+        Click(world, card + "TabControls");
+        EXPECT_FALSE(world->Find(card + "Sound")->ActiveSelf()) << "one page at a time";
+        EXPECT_EQ(Value(world, "Controls/ControlMode"), "<size=26>Simple</size>");
+        Click(world, card + "Controls/ControlMode/Toggle");
+        EXPECT_EQ(Value(world, "Controls/ControlMode"), "<size=26>Touch</size>");
+        for (int i = 0; i < 2; ++i) Click(world, card + "Controls/DeadZone/Up");
+        EXPECT_EQ(Value(world, "Controls/DeadZone"), "<size=26>30%</size>");
+        Click(world, card + "TabGraphics");
+        Click(world, card + "Graphics/Vsync/Toggle");
+        Click(world, card + "Graphics/Quality/Toggle");
+        EXPECT_EQ(Value(world, "Graphics/Quality"), "<size=26>Low</size>") << "from Auto to the first preset";
+        Click(world, card + "Graphics/ShowFrameRate/Toggle");
+        Click(world, card + "TabAccess");
+        Click(world, card + "Access/ReduceSlowMotion/Toggle");
+        Click(world, card + "Access/LargeText/Toggle");
+        EXPECT_EQ(Value(world, "Access/LargeText"), "<size=26>Large</size>");
+        expectInForce(world, "at once");
+    }
+    Restart();
+    TestWorld world;
+    Open(world, "MainMenu_664");
+    expectInForce(world, "after a restart");
+}
+
+TEST_F(OptionsTest, TheQualityRowWalksThePresetsAndBackToTheSettingsOwn) {
+    TestWorld world;
+    Open(world, "MainMenu_664");
+    const sky::RenderSystem& render = world->System<sky::RenderSystem>();
+    const int ownSize = render.Settings().shadowMapSize;
+    Click(world, "Menu/MainMenuPanel/Options");
+    Click(world, "Options/Panel/Card/TabGraphics");
+    for (const GameOptions::QualityPreset& preset : GameOptions::kPresets) {
+        Click(world, "Options/Panel/Card/Graphics/Quality/Toggle");
+        EXPECT_EQ(Value(world, "Graphics/Quality"), std::string("<size=26>") + preset.name + "</size>");
+        EXPECT_EQ(render.Settings().shadowMapSize, preset.shadowMapSize) << preset.name;
+        EXPECT_FLOAT_EQ(render.DrawDistance(), preset.drawDistance) << preset.name;
+    }
+    Click(world, "Options/Panel/Card/Graphics/Quality/Toggle");
+    EXPECT_EQ(Value(world, "Graphics/Quality"), "<size=26>Auto</size>");
+    EXPECT_EQ(render.Settings().shadowMapSize, ownSize);
+    EXPECT_FLOAT_EQ(render.DrawDistance(), 0.0f) << "each camera's own far plane again";
+
+    sky::GraphicsSettings window;
+    GameOptions::Write(GameOptions::kQuality, 3);
+    GameOptions::Write(GameOptions::kFullscreen, 1);
+    GameOptions::Write(GameOptions::kVsync, 0);
+    GameOptions::AdjustWindowSettings(window);
+    EXPECT_EQ(window.msaa, GameOptions::kPresets[2].msaa) << "multisampling is the window's, set when it opens";
+    EXPECT_TRUE(window.msaaGiven) << "kept on a CPU rasteriser too: the player asked for it";
+    EXPECT_TRUE(window.fullscreen);
+    EXPECT_FALSE(window.vsync);
+}
+
+TEST_F(OptionsTest, TheStoredControlModeIsThePlaySceneOwnUnlessTheCommandLineChoseOne) {
+    GameOptions::Write(GameOptions::kControlMode, 1);
+    {
+        TestWorld world;
+        Open(world, "MainPlayScene");
+        EXPECT_EQ(GameControl::CurrentMode(), ControlMode::touch);
+    }
+    GameControl::SetRequestedMode(ControlMode::simple);
+    {
+        TestWorld world;
+        Open(world, "MainPlayScene");
+        EXPECT_EQ(GameControl::CurrentMode(), ControlMode::simple) << "--controls wins for the run";
+    }
+    GameControl::SetRequestedMode(std::nullopt);
 }
 
 TEST_F(OptionsTest, HandEditedValuesOutsideTheirRangeAreClampedWithOneWarning) {
@@ -82,7 +190,9 @@ TEST_F(OptionsTest, HandEditedValuesOutsideTheirRangeAreClampedWithOneWarning) {
         int read;
     };
     for (const Case& c : {Case{GameOptions::kMasterVolume, 250, 100}, Case{GameOptions::kMasterVolume, -5, 0},
-                          Case{GameOptions::kMouseSensitivity, 0, 25}, Case{GameOptions::kInvertY, 7, 1}}) {
+                          Case{GameOptions::kMouseSensitivity, 0, 25}, Case{GameOptions::kInvertY, 7, 1},
+                          Case{GameOptions::kDeadZone, 90, 50}, Case{GameOptions::kQuality, -1, 0},
+                          Case{GameOptions::kMusicVolume, 101, 100}}) {
         world.Log().Clear();
         sky::PreferenceStore::Default().SetInt(c.option.key, c.stored);
         EXPECT_EQ(GameOptions::Read(c.option), c.read) << c.option.key << " = " << c.stored;
@@ -107,7 +217,8 @@ TEST_F(OptionsTest, ThePauseDialogOpensTheOptionsAndTheCameraFollowsThem) {
     Click(world, "Dialogs/Paused/Panel/Options");
     world.StepSeconds(0.5);
     EXPECT_TRUE(world->Find("Options/Panel")->ActiveInHierarchy());
-    Click(world, "Options/Panel/Card/InvertY/Toggle");
+    Click(world, "Options/Panel/Card/TabControls");
+    Click(world, "Options/Panel/Card/Controls/InvertY/Toggle");
     EXPECT_FLOAT_EQ(camera.ySpeed, 300.0f) << "a change applies while paused";
 }
 

@@ -2,9 +2,6 @@
 // panels, the level panel's locks, the loading bar, the eight-button screen and the hero shop.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "ads/Zelk_AdIDs.h"
 #include "flow/GlobalScripts.h"
 #include "flow/MainScene.h"
@@ -174,14 +171,13 @@ TEST_F(ScreensAroundPlayTest, ALevelLoadsBehindABarThatTakesTenSecondsOfRealTime
     const std::string half = Object("Menu/Loading/Percent").GetComponent<sky::Text>()->GetText();
     EXPECT_TRUE(half == "<size=35>49%</size>" || half == "<size=35>50%</size>") << half;
     EXPECT_EQ(Scene(), "MainMenu_664") << "the scene waits for the bar";
-    // The scene is read on a worker thread: on a busy machine it may need more real time than the frames take.
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (Scene() == "MainMenu_664" && std::chrono::steady_clock::now() < giveUp) {
-        world.Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    // The bar's ten seconds of frames, however long the machine took to read the scene (each step waits for
+    // the read, as a headless run does).
+    world.Step(299);
+    EXPECT_EQ(Scene(), "MainMenu_664") << "not a frame sooner than the bar's ten seconds";
+    world.Step(3);
     EXPECT_EQ(Scene(), "MainPlayScene");
-    EXPECT_GE(world->GetTime().unscaledTime, 10.0) << "never sooner than the bar's ten seconds";
+    EXPECT_GE(world->GetTime().unscaledTime, 10.0);
 }
 
 TEST_F(ScreensAroundPlayTest, TheEightButtonScreenKeepsItsCountInOneToEightAndButtonEightStartsLevelEight) {

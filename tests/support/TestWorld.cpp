@@ -75,13 +75,18 @@ std::string TestWorld::TryLoadSceneJson(const nlohmann::json& document) {
 
 void TestWorld::Step(int frames, float frameTime) {
     for (int i = 0; i < frames; ++i)
-        GetWorld().RunFrame(frameTime);
+        RunFrame(frameTime);
 }
 
 void TestWorld::StepSeconds(double seconds, float frameTime) {
     const double end = GetWorld().GetTime().time + seconds - 1e-9;
     while (GetWorld().GetTime().time < end)
-        GetWorld().RunFrame(frameTime);
+        RunFrame(frameTime);
+}
+
+void TestWorld::RunFrame(float frameTime) {
+    GetWorld().Scenes().WaitForBackgroundRead();
+    GetWorld().RunFrame(frameTime);
 }
 
 }  // namespace sky::test

@@ -1,6 +1,8 @@
 #pragma once
 // A headless running game for tests: the real engine with every registered type, a fixed frame time, fixture
-// scenes from files or JSON, and stepping by frames or seconds.
+// scenes from files or JSON, and stepping by frames or seconds. Like a headless run of the game, each step
+// first waits for a scene being read in the background, so the frame a load lands in never depends on how
+// busy the machine is.
 
 #include <memory>
 #include <string>
@@ -40,6 +42,8 @@ public:
     void StepSeconds(double seconds, float frameTime = kFrameTime);
 
 private:
+    void RunFrame(float frameTime);
+
     LogCapture m_log;
     std::unique_ptr<Engine> m_engine;
 };

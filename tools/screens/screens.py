@@ -131,33 +131,31 @@ def backdrop_template():
     return obj("Backdrop", [fill()], children)
 
 
+TITLE_LOGO = "content/ui/generated/title_logo.png"    # 1040 x 240, painted by tools/logos at build time
+STUDIO_LOGO = "content/ui/generated/studio_logo.png"  # 760 x 380
+
+
 def title_logo(x, y, scale=1.0, anchor=(0, 0)):
-    """The game's title: a skyline emblem of three towers over a teal bar, SKYLINE above VIGILANTE."""
-    s = scale
-    towers = [obj(f"Tower{i}", [rect((0, 1), (0, 1), (0, 1), (w * s, h * s), (dx * s, -14 * s)), image(c)])
-              for i, (dx, w, h, c) in enumerate([(0, 22, 56, TEAL), (28, 22, 84, TEXT), (56, 22, 40, AMBER)])]
-    emblem = obj("Emblem", [rect((0, 0), (0, 0), (0, 0), (80 * s, 100 * s), (0, 0))],
-                 towers + [obj("Bar", [rect((0, 1), (0, 1), (0, 1), (78 * s, 8 * s), (0, 0)), image(TEAL)])])
-    words = [label("Skyline", "SKYLINE", rect((0, 0), (0, 0), (0, 0), (420 * s, 70 * s), (100 * s, -4 * s)),
-                   int(64 * s), TEXT, "Left"),
-             label("Vigilante", "VIGILANTE", rect((0, 0), (0, 0), (0, 0), (420 * s, 46 * s), (104 * s, 62 * s)),
-                   int(38 * s), TEAL, "Left")]
-    return obj("TitleLogo", [at(x, y, 520 * s, 110 * s, anchor=anchor, pivot=anchor)], [emblem] + words)
+    """The game's title: the badge of three towers under the moon, SKYLINE over VIGILANTE."""
+    return obj("TitleLogo", [at(x, y, 520 * scale, 120 * scale, anchor=anchor, pivot=anchor),
+                             {"type": "Image", "color": [1, 1, 1, 1], "sprite": TITLE_LOGO, "raycastTarget": False}])
 
 
 def studio_logo():
-    """The studio's mark: a moon over a rooftop line, the name in wide letters."""
+    """The studio's mark: a moon over a rooftop line, the name and its line."""
     return obj("CompanyImg", [fill()], [
-        obj("Moon", [at(0, -90, 120, 120), image(AMBER)]),
-        obj("MoonCut", [at(28, -106, 100, 100), image(INK)]),
-        obj("Roof", [at(0, -20, 360, 6), image(TEXT)]),
-        label("Name", "NIGHTWATCH  STUDIO", at(0, 40, 700, 60), 44, TEXT),
-        label("Line", "makers of rooftop games", at(0, 92, 700, 36), 22, MUTED),
-    ])
+        obj("Mark", [at(0, 0, 760, 380), {"type": "Image", "color": [1, 1, 1, 1], "sprite": STUDIO_LOGO,
+                                           "raycastTarget": False}])])
 
 
 def click_sound():
     return {"name": "ButtonClickSound", "components": [{"type": "AudioSource", "clip": CLICK}]}
+
+
+def ambience():
+    """The city's evening hum behind the menus, on the music and ambience volume."""
+    return {"name": "Ambience", "components": [{"type": "AudioSource", "clip": "content/audio/generated/ambient_city_loop.wav",
+                                                 "bus": "Music", "loop": True, "volume": 0.6}]}
 
 
 def ads():
@@ -289,7 +287,7 @@ def main_menu():
         "RateBtn": "@Menu/MainMenuPanel/Rate", "Morebtn": "@Menu/MainMenuPanel/More",
         "ExitBtn": "@Menu/MainMenuPanel/Exit", "PrivacyBtn": "@Menu/MainMenuPanel/Privacy",
         "loadingslider": "@Menu/Loading/Bar#Slider", "loadingtext": "@Menu/Loading/Percent#Text"}])
-    write("MainMenu_664", [ads(), click_sound(), menu, exit_panel, privacy, {"name": "Options", "template": OPTIONS}])
+    write("MainMenu_664", [ads(), click_sound(), ambience(), menu, exit_panel, privacy, {"name": "Options", "template": OPTIONS}])
 
 
 POLICY = ("What the game keeps. Your progress (levels open, money, heroes bought) and your settings are kept in "
@@ -308,52 +306,86 @@ POLICY = ("What the game keeps. Your progress (levels open, money, heroes bought
 CONTROLS = ["Jump", "Sprint", "Roll", "Crouch", "Punch", "Kick", "WebThrow"]
 CONTROL_NAMES = {"Jump": "Jump", "Sprint": "Sprint", "Roll": "Roll", "Crouch": "Crouch", "Punch": "Punch",
                  "Kick": "Kick", "WebThrow": "Web shot"}
+# Each page's rows: (row = the option's short name, label, kind): "step" rows get - and +, "toggle" rows one
+# button that flips or walks the choices; "keys" opens the controls page.
+OPTION_PAGES = [
+    ("Sound", [("MasterVolume", "Master volume", "step"), ("MusicVolume", "Music and ambience", "step"),
+               ("EffectsVolume", "Effects", "step"), ("MuteInBackground", "Mute when in the background", "toggle")]),
+    ("Controls", [("ControlMode", "Control mode", "toggle"), ("MouseSensitivity", "Mouse sensitivity", "step"),
+                  ("InvertY", "Invert camera pitch", "toggle"), ("DeadZone", "Pad stick dead zone", "step"),
+                  ("Keys", "Keys and pad buttons", "keys")]),
+    ("Graphics", [("Fullscreen", "Fullscreen", "toggle"), ("Vsync", "Vertical sync", "toggle"),
+                  ("Quality", "Quality", "toggle"), ("ShowFrameRate", "Show the frame rate (F3)", "toggle")]),
+    ("Access", [("LargeText", "Text of briefings, messages and dialogs", "toggle"),
+                ("ReduceSlowMotion", "Reduce slow motion and its camera", "toggle")]),
+]
+PAGE_TITLES = {"Sound": "Sound", "Controls": "Controls", "Graphics": "Graphics", "Access": "Accessibility"}
+
+
+def option_row(page, i, row, text_, kind):
+    o = "@Options#OptionsMenu"
+    y = 176 + i * 84
+    cells = [label("Name", text_, rect((0, 0), (0, 1), (0, 0.5), (420, 0), (40, 0)), 26, TEXT, "Left")]
+    if kind == "step":
+        cells.append(label("Value", "", at(-150, 0, 160, 60, anchor=(1, 0.5)), 26, AMBER))
+        cells.append(button("Down", "-", at(-330, 0, 64, 60, anchor=(1, 0.5)), [call(o, "Decrease", row)], size=32))
+        cells.append(button("Up", "+", at(-40, 0, 64, 60, anchor=(1, 0.5)), [call(o, "Increase", row)], size=32))
+    elif kind == "toggle":
+        cells.append(label("Value", "", at(-200, 0, 180, 60, anchor=(1, 0.5)), 26, AMBER))
+        cells.append(button("Toggle", "Change", at(-40, 0, 140, 60, anchor=(1, 0.5)), [call(o, "Toggle", row)],
+                            size=24))
+    else:
+        cells.append(button("Toggle", "Keys", at(-40, 0, 140, 60, anchor=(1, 0.5)), [call(o, "OpenControls")],
+                            size=24))
+    return obj(row, [rect((0, 0), (1, 0), (0.5, 0), (-40, 72), (0, y))], cells)
 
 
 def options_template():
-    """The options panel, shared by the main menu and the play scene's pause dialog."""
+    """The options panel in four pages, shared by the main menu and the play scene's pause dialog."""
     o = "@Options#OptionsMenu"
-    rows = [("Volume", "Master volume", "VolumeDown", "VolumeUp"),
-            ("Sensitivity", "Mouse sensitivity", "SensitivityDown", "SensitivityUp"),
-            ("InvertY", "Invert camera pitch", None, "ToggleInvertY"),
-            ("Fullscreen", "Fullscreen", None, "ToggleFullscreen"),
-            ("Keys", "Controls", None, "OpenControls")]
-    children = [label("Title", "Options", rect((0, 0), (1, 0), (0.5, 0), (-80, 60), (0, 30)), 40, TEXT, "Left")]
-    for i, (name, text_, down, up) in enumerate(rows):
-        y = 120 + i * 86
-        row = [label("Name", text_, rect((0, 0), (0, 1), (0, 0.5), (360, 0), (40, 0)), 26, TEXT, "Left"),
-               label("Value", "", at(-150, 0, 160, 60, anchor=(1, 0.5)), 26, AMBER)]
-        if down:
-            row.append(button("Down", "-", at(-330, 0, 64, 60, anchor=(1, 0.5)), [call(o, down)], size=32))
-            row.append(button("Up", "+", at(-40, 0, 64, 60, anchor=(1, 0.5)), [call(o, up)], size=32))
-        else:
-            row.append(button("Toggle", "Keys" if name == "Keys" else "Switch", at(-40, 0, 140, 60, anchor=(1, 0.5)),
-                              [call(o, up)], size=24))
-        children.append(obj(name, [rect((0, 0), (1, 0), (0.5, 0), (-40, 72), (0, y))], row))
-    children.append(button("Back", "Back", at(0, -30, 220, 60, anchor=(0.5, 1)), [call(o, "Close")], cancel=True))
-    card = obj("Card", [at(0, 0, 860, 640), image(PANEL, panel=True)], children)
+    children = [label("Title", "Options", rect((0, 0), (1, 0), (0.5, 0), (-80, 60), (0, 24)), 40, TEXT, "Left")]
+    tab_w, tab_gap = 190, 12
+    for i, (page, _) in enumerate(OPTION_PAGES):
+        x = 40 + i * (tab_w + tab_gap)
+        mark = obj("Mark", [rect((0, 1), (1, 1), (0.5, 1), (0, 5), (0, 0)), image(TEAL, raycast=False)], active=i == 0)
+        children.append(button(f"Tab{page}", PAGE_TITLES[page], at(x, 90, tab_w, 56, anchor=(0, 0), pivot=(0, 0)),
+                               [call(o, "ShowPage", i)], style="Quiet", size=24, children=[mark]))
+    for i, (page, rows) in enumerate(OPTION_PAGES):
+        page_rows = [option_row(page, j, row, text_, kind) for j, (row, text_, kind) in enumerate(rows)]
+        children.append(obj(page, [fill()], page_rows, active=i == 0))
+    children.append(button("Back", "Back", at(0, -28, 220, 60, anchor=(0.5, 1)), [call(o, "Close")], cancel=True))
+    card = obj("Card", [at(0, 0, 880, 700), image(PANEL, panel=True)], children)
     panel = obj("Panel", [fill(), fade()], [obj("Dim", [fill(), image(DIM, square=True)]), card], active=False)
-    key_rows = [label("Title", "Controls", rect((0, 0), (1, 0), (0.5, 0), (-80, 60), (0, 24)), 40, TEXT, "Left"),
-                label("Message", "", rect((0, 0), (1, 0), (0.5, 0), (-80, 30), (0, 84)), 22, MUTED, "Left")]
+    key_rows = [label("Title", "Keys and pad buttons", rect((0, 0), (1, 0), (0.5, 0), (-80, 60), (0, 24)), 40, TEXT,
+                      "Left"),
+                label("Message", "", rect((0, 0), (1, 0), (0.5, 0), (-80, 30), (0, 84)), 22, MUTED, "Left"),
+                label("KeyHead", "Key", at(-330, 124, 180, 30, anchor=(1, 0), pivot=(1, 0)), 20, MUTED),
+                label("PadHead", "Pad", at(-170, 124, 160, 30, anchor=(1, 0), pivot=(1, 0)), 20, MUTED)]
     for i, control in enumerate(CONTROLS):
-        key_rows.append(obj(control, [rect((0, 0), (1, 0), (0.5, 0), (-40, 56), (0, 124 + i * 58))], [
-            label("Name", CONTROL_NAMES[control], rect((0, 0), (0, 1), (0, 0.5), (360, 0), (40, 0)), 24, TEXT, "Left"),
-            label("Value", "", at(-200, 0, 200, 50, anchor=(1, 0.5)), 24, AMBER),
-            button("Change", "Change", at(-40, 0, 140, 50, anchor=(1, 0.5)), [call(o, "Rebind", control)], size=22)]))
-    key_rows.append(button("Reset", "Reset to defaults", at(-130, -26, 280, 56, anchor=(0.5, 1)),
+        key_rows.append(obj(control, [rect((0, 0), (1, 0), (0.5, 0), (-40, 56), (0, 158 + i * 58))], [
+            label("Name", CONTROL_NAMES[control], rect((0, 0), (0, 1), (0, 0.5), (300, 0), (40, 0)), 24, TEXT, "Left"),
+            label("Value", "", at(-310, 0, 180, 50, anchor=(1, 0.5)), 24, AMBER),
+            label("Pad", "", at(-150, 0, 160, 50, anchor=(1, 0.5)), 24, AMBER),
+            button("Change", "Change", at(-20, 0, 130, 50, anchor=(1, 0.5)), [call(o, "Rebind", control)], size=22)]))
+    key_rows.append(button("Reset", "Reset to defaults", at(-130, -24, 280, 56, anchor=(0.5, 1)),
                            [call(o, "ResetControls")], style="Quiet", size=22))
-    key_rows.append(button("Back", "Back", at(150, -26, 220, 56, anchor=(0.5, 1)), [call(o, "CloseControls")],
+    key_rows.append(button("Back", "Back", at(150, -24, 220, 56, anchor=(0.5, 1)), [call(o, "CloseControls")],
                            cancel=True))
     keys = obj("ControlsPanel", [fill(), fade()], [obj("Dim", [fill(), image(DIM, square=True)]),
-                                                   obj("Card", [at(0, 0, 860, 660), image(PANEL, panel=True)], key_rows)],
+                                                   obj("Card", [at(0, 0, 880, 700), image(PANEL[:3] + [1], panel=True)],
+                                                       key_rows)],
                active=False)
-    values = {k: f"@Options/Panel/Card/{n}/Value#Text" for k, n in
-              [("volumeLabel", "Volume"), ("sensitivityLabel", "Sensitivity"), ("invertYLabel", "InvertY"),
-               ("fullscreenLabel", "Fullscreen")]}
-    values.update({"controlsPanel": "@Options/ControlsPanel", "controls": CONTROLS,
-                   "controlLabels": [f"@Options/ControlsPanel/Card/{c}/Value#Text" for c in CONTROLS],
-                   "controlsMessage": "@Options/ControlsPanel/Card/Message#Text"})
-    return canvas("Options", [panel, keys], sort=80, extra=[dict({"type": "OptionsMenu", "panel": "@Options/Panel"}, **values)])
+    rows = [(page, row) for page, page_rows in OPTION_PAGES for row, _, kind in page_rows if kind != "keys"]
+    menu = {"type": "OptionsMenu", "panel": "@Options/Panel",
+            "pages": [f"@Options/Panel/Card/{page}" for page, _ in OPTION_PAGES],
+            "pageMarks": [f"@Options/Panel/Card/Tab{page}/Mark" for page, _ in OPTION_PAGES],
+            "rows": [row for _, row in rows],
+            "rowLabels": [f"@Options/Panel/Card/{page}/{row}/Value#Text" for page, row in rows],
+            "controlsPanel": "@Options/ControlsPanel", "controls": CONTROLS,
+            "controlLabels": [f"@Options/ControlsPanel/Card/{c}/Value#Text" for c in CONTROLS],
+            "padLabels": [f"@Options/ControlsPanel/Card/{c}/Pad#Text" for c in CONTROLS],
+            "controlsMessage": "@Options/ControlsPanel/Card/Message#Text"}
+    return canvas("Options", [panel, keys], sort=80, extra=[menu])
 
 
 # ------------------------------------------------------------------------------------ the single-page menu
@@ -410,6 +442,8 @@ COSTUMES = {
         "Hood": [0.28, 0.10, 0.34], "Emblem": [0.98, 0.82, 0.35], "Head": None},
 }
 HERO_NAMES = ["Nightline", "Ironclad", "Swift", "Duskcape"]
+# The build of each hero: the heavy armoured one is broad, the masked runner lean.
+HERO_THICKNESS = [1.0, 1.3, 0.82, 1.08]
 HERO_PRICES = [0, 1000, 2000, 3000]
 
 
@@ -439,7 +473,7 @@ def hero_selection():
                        "components": [
                            {"type": "Animator", "controller": "content/animation/hero.controller.json",
                             "skeleton": "content/animation/humanoid.skeleton.json", "applyRootMotion": False},
-                           {"type": "MannequinRenderer", "materials": hero_materials(i)}
+                           {"type": "MannequinRenderer", "materials": hero_materials(i), "thickness": HERO_THICKNESS[i]}
                        ]})
         spots.append({"name": f"Spot{i}", "position": [x - 0.6, 1.45, -3.6], "rotation": [8, 10, 0]})
     stage = [{"name": "Stage", "position": [6, -0.05, 0.2], "scale": [18, 0.1, 4],

@@ -14,6 +14,7 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
     const auto unitRange = [](float v) { return v >= 0.0f && v <= 1.0f; };
     const auto positive = [](float v) { return v > 0.0f; };
     t.Field("volume", &AudioSource::m_volume, unitRange, "a volume in 0..1");
+    t.Field("bus", &AudioSource::m_bus);
     t.Field("loop", &AudioSource::m_loop);
     t.Field("playOnAwake", &AudioSource::m_playOnAwake);
     t.Field("spatialBlend", &AudioSource::m_spatialBlend, unitRange,

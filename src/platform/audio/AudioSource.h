@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "platform/audio/AudioBus.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/SpatialMix.h"
 #include "platform/audio/VoiceHandle.h"
@@ -17,7 +18,8 @@ class AudioSource final : public Behaviour {
     SKY_COMPONENT(AudioSource, Behaviour)
 
 public:
-    /// Content fields: clip, volume, loop, playOnAwake, spatialBlend, minDistance, maxDistance; operations
+    /// Content fields: clip, volume, bus ("Effects" or "Music"), loop, playOnAwake, spatialBlend, minDistance,
+    /// maxDistance; operations
     /// Play and Stop.
     static void Describe(TypeBuilder<AudioSource>& t);
 
@@ -36,6 +38,9 @@ public:
     float Volume() const { return m_volume; }
     /// 0..1; applies to playing sounds from the next frame on.
     void SetVolume(float volume) { m_volume = Mathf::Clamp01(volume); }
+    /// The volume group the source's sounds play in (effects unless the content says music).
+    AudioBus Bus() const { return m_bus; }
+    void SetBus(AudioBus bus) { m_bus = bus; }
     bool Loop() const { return m_loop; }
     /// Whether Play repeats the clip until stopped (takes effect at the next Play).
     void SetLoop(bool loop) { m_loop = loop; }
@@ -55,6 +60,7 @@ private:
 
     std::shared_ptr<const AudioClip> m_clip;
     float m_volume = 1.0f;
+    AudioBus m_bus = AudioBus::Effects;
     bool m_loop = false;
     bool m_playOnAwake = true;
     float m_spatialBlend = 0.0f;

@@ -59,6 +59,10 @@ void AudioSystem::SetMasterVolume(float volume) {
     m_masterVolume = Mathf::Clamp01(volume);
 }
 
+void AudioSystem::SetBusVolume(AudioBus bus, float volume) {
+    m_busVolumes[static_cast<size_t>(bus)] = Mathf::Clamp01(volume);
+}
+
 void AudioSystem::PlayClipAtPoint(const std::shared_ptr<const AudioClip>& clip, const Vector3& position,
                                   float volume) {
     if (!clip) {
@@ -184,13 +188,15 @@ ListenerPose AudioSystem::CurrentListener() const {
 
 bool AudioSystem::GainsOf(const Voice& voice, const ListenerPose& listener, StereoGains& gains) const {
     if (voice.source.IsUnset()) {
-        gains = SpatialMix::Gains(listener, voice.point, kPointSpatial, voice.volume * m_masterVolume);
+        gains = SpatialMix::Gains(listener, voice.point, kPointSpatial,
+                                  voice.volume * BusVolume(AudioBus::Effects) * OutputVolume());
         return true;
     }
     const AudioSource* source = voice.source.Get();
     if (!source)
         return false;
-    const float volume = Mathf::Clamp01(source->Volume()) * voice.volume * m_masterVolume;
+    const float volume =
+        Mathf::Clamp01(source->Volume()) * voice.volume * BusVolume(source->Bus()) * OutputVolume();
     gains = SpatialMix::Gains(listener, source->GetTransform().Position(), source->Spatial(), volume);
     return true;
 }

@@ -3,17 +3,19 @@
 //
 // Sources start voices at once (so a sound started this frame is playing when Play returns); in Present
 // (step 8 of the frame) every playing voice follows its source and the listener: distance attenuation, pan
-// and the master volume are recomputed and handed to the back end, and finished voices free their slots.
+// and the master and bus volumes are recomputed and handed to the back end, and finished voices free their slots.
 // When every slot is busy, a new voice takes the slot of the oldest one.
 //
 // Back ends: SDL2_mixer when the world is not headless and a sound device opens; otherwise a silent back end
 // (one warning when a device was wanted). With the silent back end every started sound is recorded in
 // PlayLog(), for tests.
 
+#include <array>
 #include <memory>
 #include <vector>
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/AudioBus.h"
 #include "platform/audio/AudioSettings.h"
 #include "platform/audio/PlayRecord.h"
 #include "platform/audio/VoiceHandle.h"
@@ -49,6 +51,17 @@ public:
     float MasterVolume() const { return m_masterVolume; }
     /// 0..1; takes effect on playing voices in the next Present.
     void SetMasterVolume(float volume);
+    /// The volume of one group of sounds (music, effects), 0..1, under the master volume; from the next
+    /// Present on.
+    float BusVolume(AudioBus bus) const { return m_busVolumes[static_cast<size_t>(bus)]; }
+    void SetBusVolume(AudioBus bus, float volume);
+    /// With `mute` on, everything is silent while the window does not have the focus (SetWindowFocused, told by
+    /// the app).
+    void SetMuteWhenUnfocused(bool mute) { m_muteWhenUnfocused = mute; }
+    bool MutesWhenUnfocused() const { return m_muteWhenUnfocused; }
+    void SetWindowFocused(bool focused) { m_windowFocused = focused; }
+    /// The factor every voice gets now: the master volume, or 0 while muted for the lost focus.
+    float OutputVolume() const { return m_muteWhenUnfocused && !m_windowFocused ? 0.0f : m_masterVolume; }
     const AudioSettings& Settings() const { return m_settings; }
     /// Number of voices playing right now.
     int PlayingVoiceCount() const;
@@ -90,6 +103,9 @@ private:
 
     AudioSettings m_settings;
     float m_masterVolume;
+    std::array<float, kAudioBusCount> m_busVolumes{1.0f, 1.0f};
+    bool m_muteWhenUnfocused = false;
+    bool m_windowFocused = true;
     std::unique_ptr<AudioBackend> m_backend;
     std::vector<Voice> m_voices;
     uint64_t m_nextStartOrder = 1;

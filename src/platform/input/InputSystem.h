@@ -73,6 +73,8 @@ public:
     bool SetButtonKeys(std::string_view name, const std::vector<KeyCode>& keys) {
         return m_values.SetButtonKeys(name, keys);
     }
+    /// The dead zone of every game-pad axis, 0..0.99 (a player's option).
+    void SetGamepadDeadZone(float dead) { m_values.SetGamepadDeadZone(dead); }
     /// The bindings in force (the settings' "input" section, or the defaults); the UI lists them on F1.
     const InputBindings& Bindings() const { return m_values.Bindings(); }
     /// The on-screen controls (sticks, touch pad, buttons by name).

@@ -1,5 +1,6 @@
 #include "platform/input/InputValues.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Log.h"
@@ -175,6 +176,16 @@ bool InputValues::SetButtonKeys(std::string_view name, const std::vector<KeyCode
         }
     }
     return found;
+}
+
+void InputValues::SetGamepadDeadZone(float dead) {
+    const float clamped = std::clamp(dead, 0.0f, 0.99f);
+    for (std::vector<AxisBinding>* list : {&m_bindings.axes, &m_bindings.onScreenAxes}) {
+        for (AxisBinding& axis : *list) {
+            if (axis.gamepad != GamepadAxis::None)
+                axis.dead = clamped;
+        }
+    }
 }
 
 }  // namespace sky

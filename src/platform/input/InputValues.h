@@ -40,6 +40,8 @@ public:
     /// Replaces the keys of the plain and the on-screen button named `name` (a player's rebinding); false
     /// when neither exists. Takes effect from the next frame.
     bool SetButtonKeys(std::string_view name, const std::vector<KeyCode>& keys);
+    /// Sets the dead zone (0..0.99) of every axis read from a game-pad stick or trigger.
+    void SetGamepadDeadZone(float dead);
 
     // Queries. An unknown name reads 0 / false and logs one error naming it.
     float GetAxis(InputId id, std::string_view name = {}) const;

@@ -12,6 +12,7 @@
 // and the emblem are drawn only when the list names them. A list shorter than four repeats its last element,
 // so one material dresses the whole body.
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -51,6 +52,7 @@ public:
     std::vector<std::shared_ptr<Material>>& Materials() { return m_materials; }
     /// Scales the thickness of every limb (1 = an adult's proportions).
     float Thickness() const { return m_thickness; }
+    void SetThickness(float thickness) { m_thickness = std::max(thickness, 0.1f); }
     bool CastShadows() const { return m_castShadows; }
     /// 1 draws the character solid; below 1 he is drawn see-through (a camera close to him fades him out),
     /// at 0 not at all. Not a content field: whoever fades him sets it every frame.

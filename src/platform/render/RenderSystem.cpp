@@ -42,6 +42,7 @@ RenderSystem::RenderSystem(World& world) : Subsystem(world) {
                                        error)) {
         Log::Error(Concat(error, "; using the default graphics settings"));
     }
+    m_configuredQuality = {m_settings.shadowMapSize, m_settings.shadowFilterTaps, 0.0f};
 }
 
 RenderSystem::~RenderSystem() = default;
@@ -55,6 +56,7 @@ void RenderSystem::AttachWindow(Window& window) {
         Log::Info(Concat("render: ", window.RendererName(),
                          " rasterises on the CPU: ", m_settings.shadowMapSize, " texel shadow map, ",
                          m_settings.shadowFilterTaps, " x ", m_settings.shadowFilterTaps, " shadow filter"));
+        m_configuredQuality = {m_settings.shadowMapSize, m_settings.shadowFilterTaps, 0.0f};
     }
     std::string error;
     m_renderer = Renderer::Create(m_settings, error);
@@ -63,6 +65,32 @@ void RenderSystem::AttachWindow(Window& window) {
         return;
     }
     m_window = &window;
+}
+
+void RenderSystem::SetQuality(const Quality& quality) {
+    m_drawDistance = std::max(quality.drawDistance, 0.0f);
+    const int size = std::clamp(quality.shadowMapSize, 256, 8192);
+    const int taps = std::clamp(quality.shadowFilterTaps, 2, 3);
+    if (size == m_settings.shadowMapSize && taps == m_settings.shadowFilterTaps)
+        return;
+    m_settings.shadowMapSize = size;
+    m_settings.shadowFilterTaps = taps;
+    if (!m_renderer)
+        return;
+    std::string error;
+    std::unique_ptr<Renderer> rebuilt = Renderer::Create(m_settings, error);
+    if (!rebuilt) {
+        Log::Error(Concat(error, "; keeping the renderer as it was"));
+        return;
+    }
+    m_renderer = std::move(rebuilt);
+}
+
+Matrix4x4 RenderSystem::ProjectionOf(const Camera& camera, float aspect) const {
+    if (m_drawDistance <= 0.0f || camera.FarClipPlane() <= m_drawDistance)
+        return camera.ProjectionMatrix(aspect);
+    const float farPlane = std::max(m_drawDistance, camera.NearClipPlane() * 2.0f);
+    return Matrix4x4::Perspective(camera.FieldOfView(), aspect, camera.NearClipPlane(), farPlane);
 }
 
 void RenderSystem::DetachWindow() {
@@ -248,7 +276,7 @@ void RenderSystem::DrawCameras() {
         const Transform& transform = camera->GetTransform();
         Renderer::View view;
         view.view = camera->ViewMatrix();
-        view.projection = camera->ProjectionMatrix(aspect);
+        view.projection = ProjectionOf(*camera, aspect);
         view.position = transform.Position();
         view.forward = transform.Forward();
         view.right = transform.Right();
@@ -258,6 +286,7 @@ void RenderSystem::DrawCameras() {
         view.clearFlags = camera->ClearFlags();
         view.background = camera->BackgroundColor();
         BuildDrawList(*camera, Frustum(view.projection * view.view), m_drawList);
+        m_drawList.SortOpaqueFrontToBack(view.position);
         if (sun.shadows && m_renderer->HasShadowMap()) {
             sun.viewProjection =
                 ShadowBox::ViewProjection({view.position, view.forward, view.tanHalfFieldOfView, aspect},

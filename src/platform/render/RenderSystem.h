@@ -60,8 +60,21 @@ public:
     /// The picture size in pixels: the window's drawable size, or the configured size headless.
     int ScreenWidth() const;
     int ScreenHeight() const;
-    /// The graphics section of the project settings, with defaults for absent keys.
+    /// The graphics section of the project settings, with defaults for absent keys and the quality in force.
     const GraphicsSettings& Settings() const { return m_settings; }
+
+    /// What a quality preset sets while the game runs.
+    struct Quality {
+        int shadowMapSize = 2048;   ///< texels [256, 8192]
+        int shadowFilterTaps = 3;   ///< 2 or 3 per side
+        float drawDistance = 0.0f;  ///< metres cameras draw at most; 0: each camera's far plane
+    };
+    /// Puts `quality` in force from the next frame; the GL side is rebuilt when the shadow map changes.
+    void SetQuality(const Quality& quality);
+    /// The quality of the graphics settings as adapted to the machine (what "auto" means).
+    const Quality& ConfiguredQuality() const { return m_configuredQuality; }
+    /// Metres cameras draw at most (0: their own far plane).
+    float DrawDistance() const { return m_drawDistance; }
 
     /// Fills `out` with what `camera` sees this frame: the enabled renderers and mannequins whose bounds
     /// touch its view, every line and particle.
@@ -103,9 +116,13 @@ private:
     void DrawCameras();
     void BuildDrawList(const Camera& camera, const Frustum& view, DrawList& out) const;
     float Aspect() const;
+    /// The camera's projection with its far plane pulled in to the draw distance.
+    Matrix4x4 ProjectionOf(const Camera& camera, float aspect) const;
     void WriteScreenshot();
 
     GraphicsSettings m_settings;
+    float m_drawDistance = 0.0f;
+    Quality m_configuredQuality;
     Window* m_window = nullptr;
     std::unique_ptr<Renderer> m_renderer;
     std::vector<Overlay> m_overlays;

@@ -49,10 +49,8 @@ std::unique_ptr<Window> Window::Create(const GraphicsSettings& settings, std::st
         }
     }
     error.clear();
-    if (SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0) != 0 && settings.vsync) {
-        Log::Warning(Concat("render: vsync is not available: ", SDL_GetError()));
-    }
     std::unique_ptr<Window> result(new Window(window, context));
+    result->SetVsync(settings.vsync);
     result->m_fullscreen = settings.fullscreen;
     result->m_rendererName = std::move(rendererName);
     Log::Info(Concat("render: ", result->m_rendererName, ", OpenGL ",
@@ -97,7 +95,21 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool Window::SetVsync(bool vsync) {
+    if (SDL_GL_SetSwapInterval(vsync ? 1 : 0) != 0) {
+        Log::Warning(Concat("render: vsync cannot be turned ", vsync ? "on" : "off", ": ", SDL_GetError()));
+        return false;
+    }
+    m_vsync = vsync;
+    return true;
+}
+
 bool Window::HandleEvent(const SDL_Event& event) {
+    if (event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(m_window) &&
+        (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
+        m_focused = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+        return false;
+    }
     if (event.type == SDL_WINDOWEVENT && event.window.windowID == SDL_GetWindowID(m_window) &&
         (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
          event.window.event == SDL_WINDOWEVENT_RESIZED)) {

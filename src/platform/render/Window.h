@@ -22,11 +22,16 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    /// Handles resize and the fullscreen keys; true when the event was a fullscreen key that it used.
+    /// Handles resize, focus and the fullscreen keys; true when the event was a fullscreen key that it used.
     bool HandleEvent(const SDL_Event& event);
     /// Switches between a window and desktop fullscreen.
     void SetFullscreen(bool fullscreen);
     bool IsFullscreen() const { return m_fullscreen; }
+    /// Waits for the display between frames, or not; false (with a warning) when the driver refuses.
+    bool SetVsync(bool vsync);
+    bool IsVsync() const { return m_vsync; }
+    /// Whether the window has the keyboard focus (SDL's focus events, seen by HandleEvent).
+    bool HasFocus() const { return m_focused; }
 
     SDL_Window* SdlWindow() const { return m_window; }
     SDL_GLContext GlContext() const { return m_context; }
@@ -50,6 +55,8 @@ private:
     int m_drawableWidth = 0;
     int m_drawableHeight = 0;
     bool m_fullscreen = false;
+    bool m_vsync = false;
+    bool m_focused = true;
     std::string m_rendererName;
 };
 

@@ -19,6 +19,7 @@ void Canvas::Describe(TypeBuilder<Canvas>& t) {
         "matchWidthOrHeight", &Canvas::m_matchWidthOrHeight, [](float m) { return m >= 0 && m <= 1; },
         "a number in 0..1");
     t.Field("navigation", &Canvas::m_navigation);
+    t.Field("scalableText", &Canvas::m_scalableText);
 }
 
 float Canvas::ScaleFor(Point2 screen) const {

@@ -3,7 +3,8 @@
 // reference resolution and scaled to the screen; canvases are drawn by sort order (higher on top), and the
 // canvas on top takes a pointer first. Disabling the canvas (or deactivating its object) hides its widgets.
 // With `navigation` on, the arrow keys, Tab, the pad's d-pad, Return / pad south and Escape / pad east move
-// a focus between its buttons and click them (the topmost such canvas has the focus).
+// a focus between its buttons and click them (the topmost such canvas has the focus). With `scalableText`
+// on, its texts follow the player's text size (UiSystem::SetTextScale): briefings, messages, dialogs.
 
 #include "platform/input/Point2.h"
 #include "platform/input/ScreenRect.h"
@@ -28,6 +29,8 @@ public:
     /// Whether keyboard and game-pad navigation serves this canvas's buttons.
     bool Navigable() const { return m_navigation; }
     void SetNavigable(bool navigable) { m_navigation = navigable; }
+    /// Whether the player's text size applies to this canvas's texts.
+    bool ScalesText() const { return m_scalableText; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -37,6 +40,7 @@ private:
     Point2 m_referenceResolution{1280.0f, 720.0f};  ///< canvas units of the design (> 0)
     float m_matchWidthOrHeight = 0.5f;              ///< 0..1
     bool m_navigation = false;
+    bool m_scalableText = false;
 };
 
 }  // namespace sky

@@ -1,5 +1,7 @@
 #include "platform/ui/UiRenderer.h"
 
+#include <algorithm>
+
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
@@ -105,9 +107,24 @@ void UiRenderer::Draw() {
         m_painter.Paint(background, entry, hovered, m_ui.ShowsFocus());
     const ImVec2 screen = ImGui::GetIO().DisplaySize;
     m_help.Draw(*ImGui::GetForegroundDrawList(), screen.x, screen.y, m_world.GetTime().unscaledTime);
+    if (m_ui.FrameRate().IsShown())
+        DrawFrameRate(*ImGui::GetForegroundDrawList(), screen.x);
 
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void UiRenderer::DrawFrameRate(ImDrawList& list, float screenWidth) const {
+    // Scaled like the canvases' text so it reads the same at 720p and 4K.
+    const float size = std::max(16.0f, ImGui::GetIO().DisplaySize.y / 40.0f);
+    ImFont* font = m_fonts.Bold(size);
+    const char* text = m_ui.FrameRate().Text();
+    const float width = UiFonts::Measure(*font, text, size);
+    const float x = screenWidth - width - size;
+    const float y = size * 0.6f;
+    list.AddRectFilled({x - 10.0f, y - 4.0f}, {x + width + 10.0f, y + size + 4.0f},
+                       WidgetPainter::Pack({0.02f, 0.03f, 0.05f, 0.75f}), 6.0f);
+    list.AddText(font, size, {x, y}, WidgetPainter::Pack({0.55f, 0.95f, 0.7f, 1.0f}), text);
 }
 
 }  // namespace sky

@@ -1,6 +1,7 @@
 #pragma once
 // Draws the UI with Dear ImGui (SDL2 and OpenGL3 back ends) from the render module's overlay hook, after the
-// 3D scene: every laid-out widget bottom to top, then the F1 controls list. Created by
+// 3D scene: every laid-out widget bottom to top, then the F1 controls list and the F3
+// frame rate. Created by
 // UiSystem::AttachRenderer when a window exists; never headless.
 //
 // ImGui only draws here. It sees the window's events (focus, size) and no key, mouse, touch or text event,
@@ -15,6 +16,7 @@
 #include "platform/ui/UiTextures.h"
 #include "platform/ui/WidgetPainter.h"
 
+struct ImDrawList;
 struct ImGuiContext;
 
 namespace sky {
@@ -46,6 +48,7 @@ public:
 private:
     UiRenderer(World& world, UiSystem& ui, RenderSystem& render, ImGuiContext* context);
     void Draw();
+    void DrawFrameRate(ImDrawList& list, float screenWidth) const;
     void Unhook();
 
     World& m_world;

@@ -137,6 +137,10 @@ void UiSystem::Layout() {
     }
 }
 
+void UiSystem::SetTextScale(float scale) {
+    m_textScale = std::clamp(scale, 1.0f, 2.0f);
+}
+
 void UiSystem::LayoutChildren(const Transform& parent, const ScreenRect& parentRect, float scale,
                               int canvasIndex, const Inherited& inherited) {
     for (Transform* child : parent.Children()) {
@@ -153,7 +157,8 @@ void UiSystem::LayoutChildren(const Transform& parent, const ScreenRect& parentR
             own.alpha *= fade->Alpha();
             own.interactive = own.interactive && !fade->IsFadingOut();
         }
-        m_entries.push_back({&object, rect, own.clip, canvasIndex, scale, own.alpha, own.interactive});
+        const float textScale = m_sorted[static_cast<size_t>(canvasIndex)]->ScalesText() ? m_textScale : 1.0f;
+        m_entries.push_back({&object, rect, own.clip, canvasIndex, scale, own.alpha, own.interactive, textScale});
         if (ScrollView* view = object.GetComponent<ScrollView>(); view && view->IsActiveAndEnabled()) {
             LayoutScrollContent(*view, *child, rect, scale, canvasIndex, own);
         } else {
@@ -217,6 +222,11 @@ void UiSystem::RoutePointers(std::span<const Pointer> pointers) {
             PointerUp(pointer);
     }
     ScrollByWheel();
+    m_frameRate.Add(GetWorld().GetTime().unscaledDeltaTime);
+    if (m_keysCaptured)
+        return;
+    if (m_input.GetKeyDown(KeyCode::F3))
+        m_frameRate.Toggle();
     HandleHotkeys();
     HandleNavigation();
 }
@@ -272,11 +282,14 @@ void UiSystem::PointerUp(const Pointer& pointer) {
 }
 
 void UiSystem::HandleHotkeys() {
-    // Hotkeys of buttons that are laid out (shown) this frame.
+    // Hotkeys of buttons that are laid out (shown) this frame, on the navigable canvas on top or above it: a
+    // panel opened over a dialog takes the keys, so Escape closes the options before the pause dialog
+    // underneath can resume the game.
+    const int lowest = std::max(NavigationCanvas(), 0);
     m_buttons.clear();
     for (const Entry& entry : m_entries) {
         if (Button* button = entry.object->GetComponent<Button>();
-            button && button->Hotkey() != KeyCode::None) {
+            button && button->Hotkey() != KeyCode::None && entry.canvasIndex >= lowest) {
             m_buttons.push_back(button);
         }
     }

@@ -7,7 +7,7 @@
 // and, inside a canvas, later siblings and children first. Only that widget sees the pointer; if it is not
 // interactable the press goes nowhere. The widget keeps the pointer until it lifts. Button hotkeys are
 // handled here too, and so are the wheel over a scroll view and keyboard / game-pad navigation of the
-// topmost navigable canvas (Canvas::Navigable). Click handlers run at the start of the frame, before the
+// topmost navigable canvas (Canvas::Navigable), and F3, which shows the frame rate. Click handlers run at the start of the frame, before the
 // fixed steps.
 //
 // Panels under a PanelFade draw at its opacity; while one fades out it takes no pointers or focus.
@@ -26,6 +26,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Subsystem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FrameRateMeter.h"
 
 namespace sky {
 
@@ -53,6 +54,7 @@ public:
         float scale;        ///< pixels per canvas unit of its canvas
         float alpha;        ///< opacity from the panel fades above it, 0..1
         bool interactive;   ///< false inside a panel that fades out
+        float textScale;    ///< the player's text size on a canvas that scales its text, else 1
     };
     /// Lays out every active canvas now (done each frame before routing).
     void Layout();
@@ -68,6 +70,17 @@ public:
     bool ShowsFocus() const { return m_showFocus; }
 
     void RoutePointers(std::span<const Pointer> pointers) override;
+
+    /// While captured (a screen waiting for the key to bind), keys neither navigate nor press hotkeys; the
+    /// screen reads them itself. Pointers still work.
+    void SetKeysCaptured(bool captured) { m_keysCaptured = captured; }
+    bool KeysCaptured() const { return m_keysCaptured; }
+    /// The size texts of canvases with `scalableText` are drawn at, relative to their own (1..2).
+    void SetTextScale(float scale);
+    float TextScale() const { return m_textScale; }
+    /// The frame rate counter, shown over everything on request (F3 toggles it).
+    FrameRateMeter& FrameRate() { return m_frameRate; }
+    const FrameRateMeter& FrameRate() const { return m_frameRate; }
 
     /// Starts drawing the canvases (and the F1 controls list) into the window over the 3D scene, with Dear
     /// ImGui; call after RenderSystem::AttachWindow. Headless worlds draw nothing and create no ImGui
@@ -121,6 +134,9 @@ private:
     Ref<Button> m_focus;
     Ref<Button> m_keyPressed;  ///< pressed by the submit key, clicked when it lifts
     bool m_showFocus = false;
+    bool m_keysCaptured = false;
+    float m_textScale = 1.0f;
+    FrameRateMeter m_frameRate;
     Point2 m_lastMouse{-1.0f, -1.0f};
     std::function<void(const std::string&)> m_clickSound;
     std::unique_ptr<UiRenderer> m_renderer;

@@ -110,7 +110,7 @@ void WidgetPainter::Paint(ImDrawList& list, const UiSystem::Entry& entry, const 
         ScreenRect textRect = rect;
         if (liveButton && button->IsPressed() && button->Style() != ButtonStyle::Tint)
             textRect.y += UiTheme::kPressedDrop * entry.scale;
-        PaintText(list, *text, textRect, entry.scale);
+        PaintText(list, *text, textRect, entry.scale * entry.textScale);
     }
     list.PopClipRect();
 }

@@ -116,6 +116,40 @@ TEST_F(AudioSystemTest, PlayingVoicesFollowTheListenerAndTheSource) {
     EXPECT_EQ(Audio().VoiceGains(voice), (StereoGains{0.5f, 0.5f}));
 }
 
+TEST_F(AudioSystemTest, EachBusHasItsOwnVolumeAndALostFocusMutesEverythingWhenAsked) {
+    GameObject& radio = world->CreateObject("Radio");
+    AudioSource& music = radio.AddComponent<AudioSource>();
+    music.SetBus(AudioBus::Music);
+    for (AudioSource* s : {source, &music}) {
+        s->SetClip(engine);
+        s->SetLoop(true);
+        s->Play();
+    }
+    const VoiceHandle effect{0, 1};
+    const VoiceHandle song{1, 1};
+    Audio().SetMasterVolume(0.8f);
+    Audio().SetBusVolume(AudioBus::Music, 0.5f);
+    Audio().SetBusVolume(AudioBus::Effects, 0.25f);
+    world.Step();
+    const float centre = Audio().VoiceGains(effect).left / (0.8f * 0.25f);  // a 2D voice's gain per ear
+    EXPECT_NEAR(Audio().VoiceGains(song).left, centre * 0.8f * 0.5f, 1e-6f);
+    Audio().PlayClipAtPoint(punch, Vector3::Zero());
+    EXPECT_NEAR(Audio().PlayLog().back().gains.left, centre * 0.8f * 0.25f, 1e-6f)
+        << "point sounds are effects";
+
+    Audio().SetWindowFocused(false);
+    world.Step();
+    EXPECT_GT(Audio().VoiceGains(song).left, 0.0f) << "not muted unless asked";
+    Audio().SetMuteWhenUnfocused(true);
+    world.Step();
+    EXPECT_EQ(Audio().VoiceGains(song), (StereoGains{0.0f, 0.0f}));
+    EXPECT_EQ(Audio().VoiceGains(effect), (StereoGains{0.0f, 0.0f}));
+    EXPECT_TRUE(Audio().IsVoicePlaying(song)) << "muted, not stopped";
+    Audio().SetWindowFocused(true);
+    world.Step();
+    EXPECT_NEAR(Audio().VoiceGains(song).left, centre * 0.8f * 0.5f, 1e-6f);
+}
+
 TEST_F(AudioSystemTest, LoopPlaysUntilStoppedAndPlayRestarts) {
     source->SetClip(engine);
     source->SetLoop(true);

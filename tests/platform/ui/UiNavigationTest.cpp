@@ -146,6 +146,32 @@ TEST_F(UiNavigationTest, EscapeClicksTheCancelButtonOfThePanelDrawnOnTop) {
     EXPECT_EQ(log->clicks, "KeysBack ") << "a page opened over another closes first";
 }
 
+TEST_F(UiNavigationTest, APanelOpenedOverADialogTakesTheHotkeysOfTheDialogBelow) {
+    Load({CanvasOf("Pause", 5, true, {ButtonAt("Resume", 100, 100, {{"hotkey", "Escape"}})}),
+          CanvasOf("Options", 8, true, {ButtonAt("Back", 100, 300, {{"cancel", true}})}),
+          CanvasOf("Hud", 9, false, {ButtonAt("Map", 900, 20, {{"hotkey", "M"}})})});
+    Tap(KeyCode::Escape);
+    EXPECT_EQ(log->clicks, "Back ") << "Escape closes the options only, not the pause dialog below";
+    Tap(KeyCode::M);
+    EXPECT_EQ(log->clicks, "Back Map ") << "a canvas above the panel keeps its hotkeys";
+    world->Find("Options")->SetActive(false);
+    world.Step();
+    Tap(KeyCode::Escape);
+    EXPECT_EQ(log->clicks, "Back Map Resume ") << "with the options closed the dialog's hotkey works again";
+}
+
+TEST_F(UiNavigationTest, ThePlayersTextSizeReachesOnlyCanvasesThatScaleTheirText) {
+    json dialog = CanvasOf("Dialog", 5, true, {ButtonAt("Ok", 100, 100)});
+    dialog["components"][0]["scalableText"] = true;
+    Load({CanvasOf("Hud", 0, false, {ButtonAt("Map", 100, 100)}), dialog});
+    ui.SetTextScale(1.3f);
+    world.Step();
+    for (const UiSystem::Entry& entry : ui.Entries())
+        EXPECT_FLOAT_EQ(entry.textScale, entry.object->Name() == "Ok" ? 1.3f : 1.0f) << entry.object->Name();
+    ui.SetTextScale(5.0f);
+    EXPECT_FLOAT_EQ(ui.TextScale(), 2.0f) << "kept where every screen still fits";
+}
+
 TEST_F(UiNavigationTest, APanelFadesOnTheUnscaledClockAndTakesNoInputWhileItFadesOut) {
     json panel = CanvasOf("Panel", 0, true, {ButtonAt("Ok", 100, 100)},
                           {{{"type", "PanelFade"}, {"duration", 0.5}}});
