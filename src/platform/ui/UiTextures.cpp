@@ -67,9 +67,15 @@ uint32_t UiTextures::Load(const std::string& sprite) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
         glBindTexture(GL_TEXTURE_2D, 0);
         stbi_image_free(pixels);
+        m_sizes.emplace(texture, std::pair{width, height});
     }
     m_byPath.emplace(sprite, texture);
     return texture;
+}
+
+std::pair<int, int> UiTextures::SizeOf(uint32_t texture) const {
+    const auto it = m_sizes.find(texture);
+    return it == m_sizes.end() ? std::pair{0, 0} : it->second;
 }
 
 void UiTextures::Prune() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/scene/Object.h"
 
@@ -22,6 +23,8 @@ public:
 
     /// The GL texture of the image's sprite, or 0 for none (no sprite, or one that could not be read).
     uint32_t TextureOf(const Image& image);
+    /// The width and height in texels of a texture made here (0, 0 for others).
+    std::pair<int, int> SizeOf(uint32_t texture) const;
 
 private:
     struct Memo {
@@ -35,6 +38,7 @@ private:
 
     std::string m_root;
     std::unordered_map<std::string, uint32_t> m_byPath;
+    std::unordered_map<uint32_t, std::pair<int, int>> m_sizes;
     std::unordered_map<const Image*, Memo> m_memos;
     size_t m_pruneAt = 64;
 };

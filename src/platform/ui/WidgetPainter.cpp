@@ -1,9 +1,12 @@
 #include "platform/ui/WidgetPainter.h"
 
+#include <epoxy/gl.h>
 #include <imgui.h>
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "platform/input/OnScreenButton.h"
 #include "platform/input/OnScreenStick.h"
@@ -113,6 +116,15 @@ void WidgetPainter::Paint(ImDrawList& list, const UiSystem::Entry& entry, const 
         PaintText(list, *text, textRect, entry.scale * entry.textScale);
     }
     list.PopClipRect();
+}
+
+void WidgetPainter::DrawOpaque(const ImDrawList*, const ImDrawCmd* command) {
+    const auto drawn = reinterpret_cast<intptr_t>(command->UserCallbackData);
+    const GLint filter = (drawn & 1) != 0 ? GL_NEAREST : GL_LINEAR;
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(drawn >> 1));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glDisable(GL_BLEND);
 }
 
 uint32_t WidgetPainter::Col(const Color& color, float fade) const {
@@ -232,7 +244,19 @@ void WidgetPainter::PaintImage(ImDrawList& list, const Image& image, const Scree
         case FillMethod::None:
             break;
     }
-    if (texture != 0) {
+    if (texture != 0 && image.IsOpaque() && m_alpha >= 1.0f) {
+        // Blending off for this one draw (a panel fading in still blends), and texels taken as they are when
+        // the picture is shown at its own size: on a CPU rasteriser each halves the cost of a full-screen
+        // backdrop. The back end puts its own state back after the reset callback.
+        const auto [width, height] = m_textures.SizeOf(texture);
+        const bool exact = std::abs(rect.width - static_cast<float>(width)) < 0.5f &&
+                           std::abs(rect.height - static_cast<float>(height)) < 0.5f;
+        const intptr_t drawn = static_cast<intptr_t>(texture) << 1 | (exact ? 1 : 0);
+        list.AddCallback(DrawOpaque, reinterpret_cast<void*>(drawn));
+        list.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)), TopLeft(rect),
+                      BottomRight(rect), {0, 0}, {1, 1}, colour | IM_COL32_A_MASK);
+        list.AddCallback(ImDrawCallback_ResetRenderState, nullptr);
+    } else if (texture != 0) {
         list.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)), TopLeft(rect),
                       BottomRight(rect), {0, 0}, {1, 1}, colour);
     } else if (image.IsPanel()) {
