@@ -33,6 +33,22 @@ struct QueryFilter {
             return nullptr;
         return mask.Contains(collider->GetGameObject().Layer()) ? collider : nullptr;
     }
+
+    // Whether any collider of the proxy's object can pass, asked before the narrow phase: a swept sphere
+    // that starts inside a shape the mask drops (the hero's own capsule, for his ground sweeps) costs a
+    // penetration solve of thousands of instructions only for Accept to throw the result away.
+    bool MightAccept(const btBroadphaseProxy& proxy) const {
+        const auto& object = *static_cast<const btCollisionObject*>(proxy.m_clientObject);
+        const btCollisionShape* shape = object.getCollisionShape();
+        if (!shape || !shape->isCompound())
+            return Accept(object, -1) != nullptr;
+        const int children = static_cast<const btCompoundShape*>(shape)->getNumChildShapes();
+        for (int child = 0; child < children; ++child) {
+            if (Accept(object, child))
+                return true;
+        }
+        return false;
+    }
 };
 
 int ChildIndexOf(const btCollisionWorld::LocalShapeInfo* info) {
@@ -40,7 +56,8 @@ int ChildIndexOf(const btCollisionWorld::LocalShapeInfo* info) {
 }
 
 // A query belongs to no layer: Bullet's default needsCollision would hold it to the Default layer's row of
-// the collision matrix and miss every layer that ignores Default. The query's own mask decides, in Accept.
+// the collision matrix and miss every layer that ignores Default. The query's own mask decides: in
+// needsCollision for whole objects, in Accept for each collider hit.
 class NearestRay final : public btCollisionWorld::ClosestRayResultCallback {
 public:
     NearestRay(const btVector3& from, const btVector3& to, QueryFilter filter)
@@ -48,7 +65,7 @@ public:
         m_flags |= kPreciseRayFlags;
     }
 
-    bool needsCollision(btBroadphaseProxy* /*proxy*/) const override { return true; }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return m_filter.MightAccept(*proxy); }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) override {
         Collider* collider =
@@ -70,7 +87,7 @@ public:
     NearestSweep(const btVector3& from, const btVector3& to, QueryFilter filter)
         : ClosestConvexResultCallback(from, to), m_filter(filter) {}
 
-    bool needsCollision(btBroadphaseProxy* /*proxy*/) const override { return true; }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return m_filter.MightAccept(*proxy); }
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& result, bool normalInWorldSpace) override {
         Collider* collider =
@@ -93,7 +110,7 @@ public:
     OverlapCollector(const btCollisionObject& probe, QueryFilter filter, std::vector<Collider*>& results)
         : m_probe(probe), m_filter(filter), m_results(results) {}
 
-    bool needsCollision(btBroadphaseProxy* /*proxy*/) const override { return true; }
+    bool needsCollision(btBroadphaseProxy* proxy) const override { return m_filter.MightAccept(*proxy); }
 
     btScalar addSingleResult(btManifoldPoint& /*point*/, const btCollisionObjectWrapper* wrap0, int /*part0*/,
                              int index0, const btCollisionObjectWrapper* wrap1, int /*part1*/,

@@ -1,5 +1,6 @@
 #include "platform/render/DrawList.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "platform/render/Material.h"
@@ -33,6 +34,18 @@ void DrawList::AddInstance(PrimitiveMesh mesh, const Material* material, const C
     emission.a = receiveShadows ? 1.0f : 0.0f;
     const BatchKey key{mesh, material, castShadows, color.a < 1.0f, shading};
     Add(key, {model, color, emission});
+}
+
+void DrawList::SortOpaqueFrontToBack(const Vector3& eye) {
+    for (InstanceBatch& batch : m_batches) {
+        if (batch.key.blended)
+            continue;
+        std::sort(batch.instances.begin(), batch.instances.end(),
+                  [&eye](const InstanceData& a, const InstanceData& b) {
+                      return (a.model.GetPosition() - eye).SqrMagnitude() <
+                             (b.model.GetPosition() - eye).SqrMagnitude();
+                  });
+    }
 }
 
 Matrix4x4 DrawList::CylinderBetween(const Vector3& a, const Vector3& b, float radius) {

@@ -56,6 +56,10 @@ public:
     void AddInstance(PrimitiveMesh mesh, const Material* material, const Color& tint, const Matrix4x4& model,
                      bool castShadows, bool receiveShadows, Shading shading = Shading::Lit);
 
+    /// Orders each opaque batch's instances nearest to `eye` first (by their centres), so that a depth-tested
+    /// rasteriser skips the pixels of what they hide instead of shading them.
+    void SortOpaqueFrontToBack(const Vector3& eye);
+
     /// The model matrix of the built-in cylinder stretched from a to b with the given radius.
     static Matrix4x4 CylinderBetween(const Vector3& a, const Vector3& b, float radius);
     /// The model matrix of the built-in sphere at a centre with the given radius.

@@ -286,6 +286,7 @@ void RenderSystem::DrawCameras() {
         view.clearFlags = camera->ClearFlags();
         view.background = camera->BackgroundColor();
         BuildDrawList(*camera, Frustum(view.projection * view.view), m_drawList);
+        m_drawList.SortOpaqueFrontToBack(view.position);
         if (sun.shadows && m_renderer->HasShadowMap()) {
             sun.viewProjection =
                 ShadowBox::ViewProjection({view.position, view.forward, view.tanHalfFieldOfView, aspect},

@@ -49,12 +49,7 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Build(std::string& error) {
-    // The filter size is a constant of the program so its loops unroll.
-    const std::string surfaceFragment = Concat(shaders::kSurfaceFragmentHeader, "#define SHADOW_TAPS ",
-                                               m_settings.shadowFilterTaps, "\n", shaders::kSurfaceFragment);
-    m_surface =
-        std::make_unique<ShaderProgram>("surface", shaders::kSurfaceVertex, surfaceFragment.c_str(), error);
-    if (!m_surface->IsValid())
+    if (!BuildSurface(false, m_solid, error) || !BuildSurface(true, m_cutout, error))
         return false;
     m_shadow =
         std::make_unique<ShaderProgram>("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error);
@@ -64,29 +59,6 @@ bool Renderer::Build(std::string& error) {
     if (!m_sky->IsValid())
         return false;
 
-    const ShaderProgram& s = *m_surface;
-    m_surfaceUniforms = {s.Location("uViewProjection"),
-                         s.Location("uLightViewProjection"),
-                         s.Location("uSunDirection"),
-                         s.Location("uSunColor"),
-                         s.Location("uSkyTop"),
-                         s.Location("uGround"),
-                         s.Location("uAmbientIntensity"),
-                         s.Location("uCameraPosition"),
-                         s.Location("uFogColor"),
-                         s.Location("uFogRange"),
-                         s.Location("uFog"),
-                         s.Location("uUnlit"),
-                         s.Location("uShadows"),
-                         s.Location("uShadowMap"),
-                         s.Location("uShadowStrength"),
-                         s.Location("uShadowTexel"),
-                         s.Location("uShadowSoftness"),
-                         s.Location("uPattern"),
-                         s.Location("uPatternShape"),
-                         s.Location("uWindowLit"),
-                         s.Location("uGlass"),
-                         s.Location("uGlow")};
     m_shadowLightViewProjection = m_shadow->Location("uLightViewProjection");
     const ShaderProgram& k = *m_sky;
     m_skyUniforms = {k.Location("uForward"),      k.Location("uRight"),      k.Location("uUp"),
@@ -119,6 +91,30 @@ bool Renderer::Build(std::string& error) {
     return true;
 }
 
+bool Renderer::BuildSurface(bool cutout, SurfaceProgram& surface, std::string& error) const {
+    // The filter size is a constant of the program so its loops unroll.
+    const std::string fragment =
+        Concat(shaders::kSurfaceFragmentHeader, "#define SHADOW_TAPS ", m_settings.shadowFilterTaps,
+               "\n#define CUTOUT ", cutout ? 1 : 0, "\n", shaders::kSurfaceFragment);
+    surface.program = std::make_unique<ShaderProgram>(cutout ? "cutout surface" : "surface",
+                                                      shaders::kSurfaceVertex, fragment.c_str(), error);
+    if (!surface.program->IsValid())
+        return false;
+    const ShaderProgram& s = *surface.program;
+    surface.uniforms = {s.Location("uViewProjection"),  s.Location("uLightViewProjection"),
+                        s.Location("uSunDirection"),    s.Location("uSunColor"),
+                        s.Location("uSkyTop"),          s.Location("uGround"),
+                        s.Location("uAmbientIntensity"), s.Location("uCameraPosition"),
+                        s.Location("uFogColor"),        s.Location("uFogRange"),
+                        s.Location("uFog"),             s.Location("uUnlit"),
+                        s.Location("uShadows"),         s.Location("uShadowMap"),
+                        s.Location("uShadowStrength"),  s.Location("uShadowTexel"),
+                        s.Location("uShadowSoftness"),  s.Location("uPattern"),
+                        s.Location("uPatternShape"),    s.Location("uWindowLit"),
+                        s.Location("uGlass"),           s.Location("uGlow")};
+    return true;
+}
+
 void Renderer::BeginFrame(int width, int height) {
     m_width = std::max(width, 1);
     m_height = std::max(height, 1);
@@ -147,22 +143,39 @@ void Renderer::DrawView(const View& view, const DrawList& list, const DrawList& 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, m_width, m_height);
     Clear(view);
-    m_surface->Use();
-    SetSurfaceUniforms(view, sun, environment, sun.viewProjection, shadows);
     // The view mirrors z, which turns the meshes' outward winding clockwise on screen.
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
-    DrawBatches(list, m_viewOffsets, false, m_surfaceUniforms.unlit, false);
+    DrawSurfaces(view, list, sun, environment, shadows, false);
     if (view.clearFlags == CameraClearFlags::Skybox)
         DrawSky(view, sun, environment);
-    m_surface->Use();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    DrawBatches(list, m_viewOffsets, true, m_surfaceUniforms.unlit, false);
+    DrawSurfaces(view, list, sun, environment, shadows, true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+void Renderer::DrawSurfaces(const View& view, const DrawList& list, const Sun& sun,
+                            const EnvironmentSettings& environment, bool shadows, bool blended) {
+    for (SurfaceProgram* surface : {&m_solid, &m_cutout}) {
+        const auto& batches = list.Batches();
+        const bool any = std::any_of(batches.begin(), batches.end(), [&](const InstanceBatch& batch) {
+            return !batch.instances.empty() && batch.key.blended == blended && DrawsBatch(*surface, batch);
+        });
+        if (!any)
+            continue;
+        surface->program->Use();
+        SetSurfaceUniforms(*surface, view, sun, environment, shadows);
+        DrawBatches(list, m_viewOffsets, blended, surface);
+    }
+}
+
+bool Renderer::DrawsBatch(const SurfaceProgram& surface, const InstanceBatch& batch) const {
+    const bool cutout = batch.key.material && batch.key.material->Pattern().kind == SurfacePattern::Kind::Stripes;
+    return cutout == (&surface == &m_cutout);
 }
 
 void Renderer::ReadPixels(std::vector<uint8_t>& rgba) const {
@@ -208,7 +221,7 @@ void Renderer::DrawShadowPass(const DrawList& casters, const Matrix4x4& lightVie
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
-    DrawBatches(casters, m_casterOffsets, false, -1, true);
+    DrawBatches(casters, m_casterOffsets, false, nullptr);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -249,12 +262,12 @@ void Renderer::DrawSky(const View& view, const Sun& sun, const EnvironmentSettin
     glDepthFunc(GL_LESS);
 }
 
-void Renderer::SetSurfaceUniforms(const View& view, const Sun& sun, const EnvironmentSettings& environment,
-                                  const Matrix4x4& lightViewProjection, bool shadows) {
-    const SurfaceUniforms& u = m_surfaceUniforms;
+void Renderer::SetSurfaceUniforms(SurfaceProgram& surface, const View& view, const Sun& sun,
+                                  const EnvironmentSettings& environment, bool shadows) {
+    const SurfaceUniforms& u = surface.uniforms;
     const Matrix4x4 viewProjection = view.projection * view.view;
     glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, viewProjection.Data());
-    glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, lightViewProjection.Data());
+    glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, sun.viewProjection.Data());
     SetVector(u.sunDirection, -sun.direction.Normalized());
     SetLinearColor(u.sunColor, sun.color, sun.intensity);
     SetLinearColor(u.skyTop, environment.skyTopColor);
@@ -272,24 +285,25 @@ void Renderer::SetSurfaceUniforms(const View& view, const Sun& sun, const Enviro
     // Lit windows show more as the sun sinks toward the horizon.
     const float sunHeight = -sun.direction.Normalized().y;
     m_darkness = std::clamp(1.0f - (sunHeight - 0.05f) / 0.35f, 0.0f, 1.0f);
-    m_pattern = {};
+    surface.pattern = {};
     glUniform1i(u.pattern, 0);
     if (m_shadowMap)
         m_shadowMap->BindTexture(kShadowTextureUnit);
 }
 
 void Renderer::DrawBatches(const DrawList& list, const BatchOffsets& offsets, bool blended,
-                           GLint unlitUniform, bool shadowPass) {
+                           SurfaceProgram* surface) {
+    const bool shadowPass = surface == nullptr;
     const std::vector<InstanceBatch>& batches = list.Batches();
     for (size_t i = 0; i < batches.size(); ++i) {
         const InstanceBatch& batch = batches[i];
         if (batch.instances.empty() || batch.key.blended != blended)
             continue;
-        if (shadowPass && !batch.key.castShadows)
+        if (shadowPass ? !batch.key.castShadows : !DrawsBatch(*surface, batch))
             continue;
-        if (!shadowPass) {
-            glUniform1i(unlitUniform, batch.key.shading == Shading::Unlit ? 1 : 0);
-            UsePattern(batch.key.material);
+        if (surface) {
+            glUniform1i(surface->uniforms.unlit, batch.key.shading == Shading::Unlit ? 1 : 0);
+            UsePattern(*surface, batch.key.material);
         }
         // Shadows of round shapes use their coarse cut: a limb spans a few shadow-map texels.
         const auto& meshes = shadowPass ? m_shadowMeshes : m_meshes;
@@ -298,13 +312,13 @@ void Renderer::DrawBatches(const DrawList& list, const BatchOffsets& offsets, bo
     }
 }
 
-void Renderer::UsePattern(const Material* material) {
+void Renderer::UsePattern(SurfaceProgram& surface, const Material* material) {
     static const SurfacePattern kPlain;
     const SurfacePattern& pattern = material ? material->Pattern() : kPlain;
-    if (pattern == m_pattern)
+    if (pattern == surface.pattern)
         return;
-    m_pattern = pattern;
-    const SurfaceUniforms& u = m_surfaceUniforms;
+    surface.pattern = pattern;
+    const SurfaceUniforms& u = surface.uniforms;
     switch (pattern.kind) {
         case SurfacePattern::Kind::None:
             glUniform1i(u.pattern, 0);

@@ -71,9 +71,16 @@ private:
     struct SkyUniforms {
         GLint forward, right, up, skyTop, skyHorizon, ground, sunDirection, sunColor;
     };
+    /// One build of the surface shader: the solid one, or the cutout one that discards stripe gaps.
+    struct SurfaceProgram {
+        std::unique_ptr<ShaderProgram> program;
+        SurfaceUniforms uniforms{};
+        SurfacePattern pattern;  ///< the pattern the program holds now
+    };
 
     explicit Renderer(const GraphicsSettings& settings);
     bool Build(std::string& error);
+    bool BuildSurface(bool cutout, SurfaceProgram& surface, std::string& error) const;
     /// Where each batch's records start in the instance buffer.
     using BatchOffsets = std::vector<size_t>;
 
@@ -82,15 +89,18 @@ private:
     void DrawShadowPass(const DrawList& casters, const Matrix4x4& lightViewProjection);
     void Clear(const View& view);
     void DrawSky(const View& view, const Sun& sun, const EnvironmentSettings& environment);
-    void SetSurfaceUniforms(const View& view, const Sun& sun, const EnvironmentSettings& environment,
-                            const Matrix4x4& lightViewProjection, bool shadows);
-    void DrawBatches(const DrawList& list, const BatchOffsets& offsets, bool blended, GLint unlitUniform,
-                     bool shadowPass);
+    /// The opaque (or the blended) batches of the view: the solid ones, then those with cutouts.
+    void DrawSurfaces(const View& view, const DrawList& list, const Sun& sun,
+                      const EnvironmentSettings& environment, bool shadows, bool blended);
+    void SetSurfaceUniforms(SurfaceProgram& surface, const View& view, const Sun& sun,
+                            const EnvironmentSettings& environment, bool shadows);
+    /// The batches of the pass; `surface` null is the shadow pass, else only the batches it draws.
+    void DrawBatches(const DrawList& list, const BatchOffsets& offsets, bool blended, SurfaceProgram* surface);
+    bool DrawsBatch(const SurfaceProgram& surface, const InstanceBatch& batch) const;
     /// Sets the procedural surface of the batch's material (only when it differs from the last one set).
-    void UsePattern(const Material* material);
+    void UsePattern(SurfaceProgram& surface, const Material* material);
 
     GraphicsSettings m_settings;
-    SurfacePattern m_pattern;  ///< the pattern the surface program holds now
     float m_darkness = 0.0f;   ///< how far the sun has gone down this frame: 0 day .. 1 night
     int m_width = 1;
     int m_height = 1;
@@ -103,10 +113,10 @@ private:
     BatchOffsets m_viewOffsets;
     BatchOffsets m_casterOffsets;
     std::unique_ptr<ShadowMap> m_shadowMap;
-    std::unique_ptr<ShaderProgram> m_surface;
+    SurfaceProgram m_solid;
+    SurfaceProgram m_cutout;
     std::unique_ptr<ShaderProgram> m_shadow;
     std::unique_ptr<ShaderProgram> m_sky;
-    SurfaceUniforms m_surfaceUniforms{};
     GLint m_shadowLightViewProjection = -1;
     SkyUniforms m_skyUniforms{};
 };

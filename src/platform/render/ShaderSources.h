@@ -21,12 +21,13 @@ uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 out vec3 vWorldPosition;
 out vec3 vNormal;
-out vec4 vColor;
-out vec4 vEmission;
+flat out vec4 vColor;     // linear; constant over an instance, so converted here once, not per pixel
+flat out vec4 vEmission;  // linear rgb; a: receives shadows
 out vec4 vLightPosition;
 out vec3 vLocal;        // metres from the mesh's centre along its own axes
 out vec3 vLocalNormal;  // the mesh's own normal (a box face's axis)
 flat out vec3 vSize;    // the mesh's scale: a box's edge lengths in metres
+vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -37,20 +38,22 @@ void main() {
     // The inverse transpose of a rotation-and-scale matrix, without inverting: divide by the squared scales.
     mat3 basis = mat3(model);
     vNormal = basis * (aNormal / vec3(dot(basis[0], basis[0]), dot(basis[1], basis[1]), dot(basis[2], basis[2])));
-    vColor = aColor;
-    vEmission = aEmission;
+    vColor = vec4(ToLinear(aColor.rgb), aColor.a);
+    vEmission = vec4(ToLinear(aEmission.rgb), aEmission.a);
     vLightPosition = uLightViewProjection * world;
     gl_Position = uViewProjection * world;
 }
 )";
 
-/// Follows kSurfaceFragmentHeader and a line `#define SHADOW_TAPS n` (the filter's taps per side: 2 or 3).
+/// Follows kSurfaceFragmentHeader and the lines `#define SHADOW_TAPS n` (the filter's taps per side: 2 or 3)
+/// and `#define CUTOUT 0|1`. Only the cutout program discards the gaps of painted stripes: a shader that can
+/// discard loses the early depth test on CPU rasterisers, so every hidden pixel of the city would be shaded.
 inline constexpr const char* kSurfaceFragmentHeader = "#version 330 core\n";
 inline constexpr const char* kSurfaceFragment = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
-in vec4 vColor;
-in vec4 vEmission;
+flat in vec4 vColor;
+flat in vec4 vEmission;
 in vec4 vLightPosition;
 uniform vec3 uSunDirection;   // towards the sun
 uniform vec3 uSunColor;       // linear, times intensity
@@ -76,8 +79,6 @@ uniform float uWindowLit;     // share of windows lit from inside
 uniform vec3 uGlass;          // linear
 uniform vec3 uGlow;           // linear, times how dark it is
 out vec4 fragColor;
-
-vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 
 float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 
@@ -136,10 +137,12 @@ float SunVisibility(float sunFacing) {
 }
 
 void main() {
-    vec3 albedo = ToLinear(vColor.rgb);
+    vec3 albedo = vColor.rgb;
     float glass = 0.0;
     vec2 window;
-    if (uPattern == 2 && Stripe() < 0.5) discard;
+#if CUTOUT
+    if (Stripe() < 0.5) discard;
+#endif
     if (uPattern == 1) {
         if (vLocalNormal.y > 0.5) albedo *= 0.5;  // the roof
         glass = WindowPane(window);
@@ -152,7 +155,7 @@ void main() {
         vec3 ambient = mix(uGround, uSkyTop, n.y * 0.5 + 0.5) * uAmbientIntensity;
         color = albedo * (ambient + uSunColor * sunFacing * SunVisibility(sunFacing));
     }
-    color += ToLinear(vEmission.rgb);
+    color += vEmission.rgb;
     if (glass > 0.0) {
         // The glass mirrors the sky; some rooms are lit, which shows as the light goes.
         float lit = step(Hash(window), uWindowLit);
