@@ -292,7 +292,7 @@ OPTION_PAGES = [
                   ("Keys", "Keys and pad buttons", "keys")]),
     ("Graphics", [("Fullscreen", "Fullscreen", "toggle"), ("Vsync", "Vertical sync", "toggle"),
                   ("Quality", "Quality", "toggle"), ("ShowFrameRate", "Show the frame rate (F3)", "toggle")]),
-    ("Access", [("LargeText", "Text of briefings, messages and dialogs", "toggle"),
+    ("Access", [("LargeText", "Briefing and dialog text", "toggle"),
                 ("ReduceSlowMotion", "Reduce slow motion and its camera", "toggle")]),
 ]
 PAGE_TITLES = {"Sound": "Sound", "Controls": "Controls", "Graphics": "Graphics", "Access": "Accessibility"}
