@@ -183,9 +183,12 @@ void CharacterAI::UpdateAnimator(float deltaTime) {
 
 void CharacterAI::Stand(float targetDistance, float deltaTime) {
     Face(deltaTime);
-    if (ThisRagdol) {
+    if (sky::Transform* body = ThisRagdol.Get()) {
+        // A fighter that stands still (asleep, waiting below a roof) leaves his body be: setting even the same
+        // pose would mark every bone under it for a new world pose.
         const sky::Transform& controller = GetTransform();
-        ThisRagdol->SetPositionAndRotation(controller.Position(), controller.Rotation());
+        if (body->Position() != controller.Position() || body->Rotation() != controller.Rotation())
+            body->SetPositionAndRotation(controller.Position(), controller.Rotation());
     }
     if (targetDistance >= AlertArea)
         return;

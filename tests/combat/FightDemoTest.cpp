@@ -5,21 +5,15 @@
 
 #include <fstream>
 
-#include "app/App.h"
 #include "support/LogCapture.h"
 #include "support/ScratchFolder.h"
+#include "support/SkylineCommand.h"
 #include "support/TestWorld.h"
 
 namespace skyline {
 namespace {
 
-int RunSkyline(std::vector<std::string> args) {
-    args.insert(args.begin(), "skyline");
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    return RunApp(static_cast<int>(argv.size()), argv.data());
-}
+using sky::test::RunSkyline;
 
 const nlohmann::json* FindObject(const nlohmann::json& dump, const std::string& path) {
     for (const nlohmann::json& object : dump["objects"]) {
