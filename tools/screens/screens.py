@@ -454,13 +454,15 @@ def hero_selection():
         spots.append({"name": f"Spot{i}", "position": [x - 0.6, 1.45, -3.6], "rotation": [8, 10, 0]})
     stage = [{"name": "Stage", "position": [6, -0.05, 0.2], "scale": [18, 0.1, 4],
               "components": [{"type": "MeshRenderer", "mesh": "Box", "color": [0.10, 0.11, 0.14]}]},
-             {"name": "Wall", "position": [6, 4, 3], "scale": [30, 10, 0.2],
-              "components": [{"type": "MeshRenderer", "mesh": "Box", "color": [0.16, 0.10, 0.22]}]}]
+]
     for i in range(4):
         stage.append({"name": f"Pad{i}", "position": [i * 4.0, 0.01, 0], "scale": [1.6, 0.04, 1.6],
                       "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "color": TEAL[:3]}]})
     rig = {"name": "CameraRig", "tag": "MainCamera", "position": [-0.6, 1.45, -3.6], "rotation": [8, 10, 0],
-           "components": [{"type": "Camera", "fieldOfView": 45, "nearClipPlane": 0.1, "farClipPlane": 100},
+           # The stage's back wall is the camera's clear colour: a lit wall filling the view cost most of a
+           # frame on a CPU rasteriser, and a flat backdrop needs no light.
+           "components": [{"type": "Camera", "fieldOfView": 45, "nearClipPlane": 0.1, "farClipPlane": 100,
+                           "clearFlags": "SolidColor", "backgroundColor": [0.16, 0.10, 0.22, 1]},
                           {"type": "AudioListener"}, {"type": "AudioSource"}, {
                "type": "CameraAnimMove", "MainCam": "@Spots/Spot0", "Positions": [f"@Spots/Spot{i}" for i in range(4)],
                "buttonSound": CLICK, "GOList": [f"@Hero{i}" for i in range(4)], "Players_Price": HERO_PRICES,
