@@ -159,15 +159,21 @@ void WidgetPainter::PaintThemedButton(ImDrawList& list, const Button& button, co
     const ImVec2 min{rect.x, rect.y + drop};
     const ImVec2 max{rect.x + rect.width, rect.y + rect.height + drop};
     if (button.Style() != ButtonStyle::Quiet && !button.IsPressed()) {
-        // A soft drop shadow lifts the face off the backdrop.
-        list.AddRectFilled({min.x, min.y + 3.0f * scale}, {max.x, max.y + 3.0f * scale}, Col(kShadow, fade),
-                           rounding);
+        // A soft drop shadow lifts the face off the backdrop. Only the strip below the face is filled: the
+        // face hides the rest, and every covered pixel costs a CPU rasteriser as much as a seen one.
+        list.AddRectFilled({min.x, max.y - rounding}, {max.x, max.y + 3.0f * scale}, Col(kShadow, fade), rounding,
+                           ImDrawFlags_RoundCornersBottom);
     }
-    list.AddRectFilled(min, max, Col(face, fade), rounding);
-    // The upper half of a solid face catches a little light.
-    if (button.Style() != ButtonStyle::Quiet) {
-        list.AddRectFilled(min, {max.x, min.y + (max.y - min.y) * 0.5f}, Col({1, 1, 1, 0.06f}, fade), rounding,
-                           ImDrawFlags_RoundCornersTop);
+    if (button.Style() == ButtonStyle::Quiet) {
+        list.AddRectFilled(min, max, Col(face, fade), rounding);
+    } else {
+        // The upper half of a solid face catches a little light: drawn as the two halves of the face, not as
+        // a layer over it.
+        const float middle = min.y + (max.y - min.y) * 0.5f;
+        const Color lit{face.r + (1.0f - face.r) * 0.06f, face.g + (1.0f - face.g) * 0.06f,
+                        face.b + (1.0f - face.b) * 0.06f, face.a};
+        list.AddRectFilled(min, {max.x, middle}, Col(lit, fade), rounding, ImDrawFlags_RoundCornersTop);
+        list.AddRectFilled({min.x, middle}, max, Col(face, fade), rounding, ImDrawFlags_RoundCornersBottom);
     }
     if (edge.a > 0.0f)
         list.AddRect(min, max, Col(edge, fade), rounding, 0, UiTheme::kEdgeWidth * scale);
