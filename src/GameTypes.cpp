@@ -48,6 +48,7 @@
 #include "missions/CityBuilder.h"
 #include "missions/FallDeathZone.h"
 #include "missions/LevelSelection.h"
+#include "missions/LevelTimer.h"
 #include "missions/MissionController.h"
 #include "missions/MissionHandler.h"
 #include "missions/MissionOneSelection.h"
@@ -70,7 +71,14 @@
 #include "throwables/PICKTHROW_SCRIPT.h"
 #include "throwables/PickThrow.h"
 #include "throwables/PickableItem.h"
+#include "vehicles/AIVehicle.h"
+#include "vehicles/BikeComponents.h"
+#include "vehicles/BikeControl.h"
+#include "vehicles/CarComponents.h"
+#include "vehicles/DriveVehicle.h"
 #include "vehicles/GameControl.h"
+#include "vehicles/TrafficManager.h"
+#include "vehicles/VehicleCamera.h"
 #include "vehicles/VehicleControl.h"
 
 namespace skyline {
@@ -86,6 +94,13 @@ void RegisterGameTypes(sky::TypeRegistry& registry) {
     registry.Register<ObjectiveHandler>();
     registry.Register<GameControl>();
     registry.Register<VehicleControl>();
+    registry.Register<AIVehicle>();
+    registry.Register<BikeComponents>();
+    registry.Register<BikeControl>();
+    registry.Register<CarComponents>();
+    registry.Register<DriveVehicle>();
+    registry.Register<TrafficManager>();
+    registry.Register<VehicleCamera>();
     registry.Register<CityBuilder>();
     registry.Register<FallDeathZone>();
     registry.Register<HealthManager>();
@@ -121,6 +136,7 @@ void RegisterGameTypes(sky::TypeRegistry& registry) {
     registry.Register<TrainingDummy>();
     registry.Register<GameDialogs>();
     registry.Register<CheckPoint>();
+    registry.Register<LevelTimer>();
     registry.Register<Missions>();
     registry.Register<LevelIntro>();
     registry.Register<MissionController>();

@@ -231,9 +231,13 @@ bool WriteExitFiles(const AppOptions& options, sky::World& world, bool windowed)
         sky::Log::Error(error);
         ok = false;
     }
-    if (!options.dumpState.empty() && !sky::StateDump::Write(world, options.dumpState, error)) {
-        sky::Log::Error(error);
-        ok = false;
+    if (!options.dumpState.empty()) {
+        nlohmann::json dump = sky::StateDump::Capture(world);
+        dump["preferences"] = sky::PreferenceStore::Default().Values();
+        if (!sky::StateDump::Write(dump, options.dumpState, error)) {
+            sky::Log::Error(error);
+            ok = false;
+        }
     }
     return ok;
 }

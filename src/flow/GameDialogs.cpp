@@ -1,5 +1,9 @@
 #include "flow/GameDialogs.h"
 
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
 #include "flow/GameManager.h"
 #include "flow/GlobalScripts.h"
 #include "platform/audio/AudioClip.h"
@@ -8,7 +12,10 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/TypeBuilder.h"
 #include "platform/scene/World.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 
 namespace skyline {
 
@@ -16,6 +23,17 @@ namespace {
 void SetActiveIfSet(const sky::Ref<sky::GameObject>& object, bool active) {
     if (object)
         object->SetActive(active);
+}
+
+/// The first button of `panel` (in the order the panel lists them) that can be clicked now.
+sky::Button* FirstLiveButton(sky::GameObject& panel) {
+    std::vector<sky::Button*> buttons;
+    panel.GetComponentsInChildren(buttons);
+    for (sky::Button* button : buttons) {
+        if (button->IsActiveAndEnabled() && button->IsInteractable())
+            return button;
+    }
+    return nullptr;
 }
 }  // namespace
 
@@ -35,6 +53,7 @@ void GameDialogs::Describe(sky::TypeBuilder<GameDialogs>& t) {
     t.Field("lvlFail", &D::lvlFail);
     t.Field("buttonSound", &D::buttonSound);
     t.Field("diaCalled", &D::diaCalled);
+    t.Field("timeLeftText", &D::timeLeftText);
     t.Operation("ShowUI", &D::ShowUI);
     t.Operation("ClearUI", &D::ClearUI);
     t.Operation("Dia_Success", &D::Dia_Success);
@@ -80,7 +99,7 @@ void GameDialogs::ShowUI() {
 void GameDialogs::Dia_Success() {
     ClearUI();
     Play(lvlComplete);
-    SetActiveIfSet(successPanel, true);
+    OpenPanel(successPanel);
     SetActiveIfSet(GamePlayUI, false);
     // The won level is behind the player now: the index names the next one, and progress is recorded.
     GlobalScripts::CurrLevelIndex += 1;
@@ -100,7 +119,7 @@ void GameDialogs::Dia_Failed() {
     Play(lvlFail);
     SetGameControlsActive(false);
     ClearUI();
-    SetActiveIfSet(failedPanel, true);
+    OpenPanel(failedPanel);
     SetActiveIfSet(PauseBtn, false);
     SetTimeScale(0.0f);
 }
@@ -109,7 +128,7 @@ void GameDialogs::Dia_Paused() {
     Play(buttonSound);
     SetTimeScale(0.0f);
     SetGameControlsActive(false);
-    SetActiveIfSet(pausedPanel, true);
+    OpenPanel(pausedPanel);
     ClearUI();
 }
 
@@ -122,7 +141,7 @@ void GameDialogs::Dia_Resume() {
 }
 
 void GameDialogs::Dia_Rate() {
-    SetActiveIfSet(RateUsPanel, true);
+    OpenPanel(RateUsPanel);
 }
 
 void GameDialogs::Dia_TimesUp() {
@@ -132,7 +151,7 @@ void GameDialogs::Dia_TimesUp() {
     SetGameControlsActive(false);
     SetActiveIfSet(PauseBtn, false);
     ClearUI();
-    SetActiveIfSet(failedPanel, true);
+    OpenPanel(failedPanel);
 }
 
 void GameDialogs::Dia_Restart_Custom() {
@@ -150,6 +169,26 @@ void GameDialogs::Dia_Restart_Custom() {
     ShowUI();
     SetActiveIfSet(PauseBtn, true);
     SetTimeScale(1.0f);
+}
+
+void GameDialogs::ShowTimeLeft(float seconds) {
+    if (!timeLeftText)
+        return;
+    // Whole seconds rounded up: "0:00" only once the time is out.
+    const int whole = static_cast<int>(std::ceil(seconds));
+    if (whole == m_shownSeconds && timeLeftText->GetGameObject().ActiveSelf())
+        return;
+    m_shownSeconds = whole;
+    timeLeftText->GetGameObject().SetActive(true);
+    char text[32];
+    std::snprintf(text, sizeof text, "%d:%02d", whole / 60, whole % 60);
+    timeLeftText->SetText(text);
+}
+
+void GameDialogs::HideTimeLeft() {
+    m_shownSeconds = -1;
+    if (timeLeftText)
+        timeLeftText->GetGameObject().SetActive(false);
 }
 
 void GameDialogs::Btn_Next() {
@@ -179,6 +218,18 @@ void GameDialogs::Btn_Restart() {
 
 void GameDialogs::Btn_Main() {
     Play(buttonSound);
+}
+
+void GameDialogs::OpenPanel(const sky::Ref<sky::GameObject>& panel) {
+    if (!panel)
+        return;
+    panel->SetActive(true);
+    // A game pad or the keyboard confirms the dialog's first button at once, with no press spent on
+    // finding the focus; the pointer hides the ring again as soon as it moves.
+    if (auto* ui = GetWorld().FindSystem<sky::UiSystem>()) {
+        if (sky::Button* button = FirstLiveButton(*panel))
+            ui->SetFocus(button);
+    }
 }
 
 void GameDialogs::Play(const std::shared_ptr<const sky::AudioClip>& clip) {

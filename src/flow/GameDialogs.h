@@ -11,6 +11,7 @@
 namespace sky {
 class AudioClip;
 class Canvas;
+class Text;
 class GameObject;
 template <typename T>
 class TypeBuilder;
@@ -53,6 +54,10 @@ public:
     /// Back into play from the failure panel without reloading; a hero who is dead is brought back first
     /// (the scene is reloaded when he cannot be).
     void Dia_Restart_Custom();
+    /// A timed objective's clock on the play interface ("1:05"); the text changes once a second.
+    void ShowTimeLeft(float seconds);
+    /// No clock runs any more: the time left is hidden.
+    void HideTimeLeft();
     void Btn_Next();
     void Btn_Resume();
     void Btn_Restart();
@@ -70,12 +75,17 @@ public:
     std::shared_ptr<const sky::AudioClip> lvlFail;      ///< played when the failure dialog opens
     std::shared_ptr<const sky::AudioClip> buttonSound;  ///< played by the pause, resume, next, restart, menu steps
     bool diaCalled = false;                             ///< the failure dialog has opened in this scene
+    sky::Ref<sky::Text> timeLeftText;  ///< where a timed objective shows its time left; may be unset
 
 private:
+    /// Shows a dialog panel with the navigation focus on its first live button.
+    void OpenPanel(const sky::Ref<sky::GameObject>& panel);
     void Play(const std::shared_ptr<const sky::AudioClip>& clip);
     void SetTimeScale(float scale);
     void SetGameControlsActive(bool active);
     void StopMainCameraAudio();
+
+    int m_shownSeconds = -1;  ///< the whole seconds timeLeftText shows (-1: none)
 };
 
 }  // namespace skyline

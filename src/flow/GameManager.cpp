@@ -56,6 +56,7 @@ void GameManager::Describe(sky::TypeBuilder<GameManager>& t) {
     t.Operation("StartGame", &G::StartGame);
     t.Operation("OnFailAfter", &G::OnFailAfter);
     t.Operation("OnFail", &G::OnFail);
+    t.Operation("OnTimeUp", &G::OnTimeUp);
     t.Operation("OnSuccessAfter", static_cast<void (G::*)()>(&G::OnSuccessAfter));
     t.Operation("OnSuccess", &G::OnSuccess);
     t.Operation("OnSuccessRate", &G::OnSuccessRate);
@@ -155,6 +156,16 @@ void GameManager::OnFail() {
     SetMobileControls(false);
     if (GameDialogs* dialogs = Dialogs())
         dialogs->Dia_Failed();
+}
+
+void GameManager::OnTimeUp() {
+    if (m_outcome != Outcome::Open)
+        return;
+    m_outcome = Outcome::Lost;
+    CancelInvoke();
+    SetMobileControls(false);
+    if (GameDialogs* dialogs = Dialogs())
+        dialogs->Dia_TimesUp();
 }
 
 void GameManager::OnSuccessAfter(bool NoNext) {

@@ -29,8 +29,9 @@ class GameManager : public sky::Behaviour {
 
 public:
     /// Content fields under the names below; operations "StartPlay", "StartGame", "OnFailAfter", "OnFail",
-    /// "OnSuccessAfter" (with or without NoNext), "OnSuccess", "OnSuccessRate", "OnRated", "OnLater",
-    /// "OnDeadAI_", "OnTapPause", "OnTapResume", "OnTapRestart", "OnTapMain", "OnTapNext", "closeCAdds".
+    /// "OnSuccessAfter" (with or without NoNext), "OnSuccess", "OnTimeUp", "OnSuccessRate", "OnRated",
+    /// "OnLater", "OnDeadAI_", "OnTapPause", "OnTapResume", "OnTapRestart", "OnTapMain", "OnTapNext",
+    /// "closeCAdds".
     static void Describe(sky::TypeBuilder<GameManager>& t);
 
     /// The current play scene's manager; set when it is created.
@@ -53,6 +54,8 @@ public:
     /// The level is lost: the failure dialog opens `time` seconds of game time from now.
     void OnFailAfter(float time);
     void OnFail();
+    /// A timed objective's clock ran out: the level is lost at once and the time-up dialog opens.
+    void OnTimeUp();
     /// The level is won: the success follows a second later (the rate prompt first on some levels).
     void OnSuccessAfter();
     /// The level is won; with NoNext it was the last one (no next-level button, the index stays on it).

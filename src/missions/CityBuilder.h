@@ -43,6 +43,12 @@ public:
     float HalfExtent() const;
     /// Centre of block (column, row) in this object's space; the plaza is the middle block.
     sky::Vector3 BlockCentre(int column, int row) const;
+    /// Blocks along each edge of the map.
+    int BlocksPerSide() const { return m_blocksPerSide; }
+    /// Edge of a block, sidewalks included, metres.
+    float BlockSize() const { return m_blockSize; }
+    /// Width of every street, kerb to kerb, metres.
+    float StreetWidth() const { return m_streetWidth; }
     /// Height of the sidewalks, the plaza and every lot floor above the street.
     static constexpr float kCurbHeight = 0.15f;
     /// Clear height under the plaza passage's ceiling, metres: too low to walk, enough to crouch.

@@ -28,6 +28,7 @@ void VehicleControl::Describe(sky::TypeBuilder<VehicleControl>& t) {
     using V = VehicleControl;
     t.Field("openDoor", &V::openDoor);
     t.Field("closeDoor", &V::closeDoor);
+    t.Field("engineSound", &V::engineSound);
     constexpr const char* kNonNegative = "a number >= 0";
     t.Field("engineForce", &V::engineForce, IsNonNegativeFinite, kNonNegative);
     t.Field("reverseForce", &V::reverseForce, IsNonNegativeFinite, kNonNegative);
@@ -101,6 +102,28 @@ void VehicleControl::FixedUpdate() {
     vehicle->SetBrake(brake);
     vehicle->SetRearBrake(m_input.handBrake ? handBrakeForce : 0.0f);
     vehicle->SetRearGrip(m_input.handBrake ? handBrakeGrip : 1.0f);
+    UpdateEngineSound();
+}
+
+void VehicleControl::SetEngineRunning(bool running) {
+    if (running == m_engineRunning)
+        return;
+    m_engineRunning = running;
+    sky::AudioSource* engine = engineSound.Get();
+    if (!engine)
+        return;
+    if (running)
+        engine->Play();
+    else
+        engine->Stop();
+}
+
+void VehicleControl::UpdateEngineSound() {
+    sky::AudioSource* engine = engineSound.Get();
+    if (!engine || !m_engineRunning)
+        return;
+    // Idle at a third of the volume, full with the throttle down.
+    engine->SetVolume(0.35f + 0.65f * std::abs(m_input.throttle));
 }
 
 }  // namespace skyline

@@ -31,7 +31,7 @@ class VehicleControl : public sky::Behaviour {
     SKY_COMPONENT(VehicleControl, sky::Behaviour)
 
 public:
-    /// Content fields below, plus "openDoor" and "closeDoor" (audio sources).
+    /// Content fields below, plus "openDoor", "closeDoor" and "engineSound" (audio sources).
     static void Describe(sky::TypeBuilder<VehicleControl>& t);
 
     void Awake() override;
@@ -46,9 +46,14 @@ public:
     /// Current gear for the dashboard: -1 reverse, 0 standing, 1.. forward (by speed band).
     int Gear() const;
 
+    /// Starts or stops the engine sound (the engine runs while anyone drives or it was left running).
+    void SetEngineRunning(bool running);
+
     /// Door sounds, played by the hero's get-in and get-out sequence.
     sky::Ref<sky::AudioSource> openDoor;
     sky::Ref<sky::AudioSource> closeDoor;
+    /// The engine's loop, louder with the throttle (optional).
+    sky::Ref<sky::AudioSource> engineSound;
 
     // Content fields.
     float engineForce = 6000.0f;          ///< newtons at full throttle, forward
@@ -68,8 +73,11 @@ private:
     /// Whether the throttle is braking: it points against a car that still rolls the other way.
     bool ThrottleBrakes(float speed) const;
 
+    void UpdateEngineSound();
+
     sky::Ref<sky::RaycastVehicle> m_vehicle;
     DriveInput m_input;
+    bool m_engineRunning = false;
     float m_steerAngle = 0.0f;
 };
 

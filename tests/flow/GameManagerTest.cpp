@@ -49,6 +49,18 @@ protected:
         ASSERT_FALSE((*world)->Scenes().HasPendingLoad());
         world->Step(1);
     }
+    /// Loads the play scene with a clock of `seconds` for a timed objective, switched off until the test
+    /// switches it on (as the objective's turn does).
+    void LoadWithClock(int level, float seconds) {
+        GlobalScripts::CurrLevelIndex = level;
+        nlohmann::json document = PlayScene().Document();
+        document["objects"].push_back({{"name", "Clock"},
+                                       {"active", false},
+                                       {"components", {{{"type", "LevelTimer"}, {"seconds", seconds}}}}});
+        world = std::make_unique<TestWorld>();
+        world->LoadSceneJson(document);
+        world->Step(1);
+    }
     std::string Briefing() { return (*world)->Find("UI/Briefing")->GetComponent<Text>()->GetText(); }
 
     ScratchFolder folder{"skyline-play"};
@@ -109,8 +121,9 @@ TEST_F(GameManagerTest, RatePromptComesOnTheThirdAndSixthLevelUntilPutOffTwiceOr
         EXPECT_EQ(Active("UI/Rate"), c.prompt);
         EXPECT_EQ(Active("UI/Success"), !c.prompt);
         EXPECT_EQ(Currency(), c.prompt ? 0 : 1000) << "the prompt comes before the reward";
-        if (c.prompt)
+        if (c.prompt) {
             EXPECT_EQ(TimeScale(), 1.0f) << "play goes on under the prompt";
+        }
     }
 }
 
@@ -277,6 +290,46 @@ TEST_F(GameManagerTest, ContinuingAfterTheFailureNeverPlaysOnWithADeadHero) {
     FinishReload();
     EXPECT_NE((*world)->FindObjectOfType<skyline::ThirdPersonUserControl>(), nullptr);
     EXPECT_FALSE(Active("UI/Failed"));
+}
+
+TEST_F(GameManagerTest, AClockRunningOutLosesTheLevelInGameTimeAndOnlyAnOpenOne) {
+    LoadWithClock(3, 3.0f);
+    PlayLevel();
+    Store().SetInt(Keys::InventoryStoredToLoad, 1);
+    (*world)->Find("Clock")->SetActive(true);
+    Wait(1.0);
+    Manager().OnTapPause();
+    world->Step(600);
+    Manager().OnTapResume();
+    Wait(1.9);
+    EXPECT_FALSE(Active("UI/Failed")) << "ten paused seconds do not count";
+    Wait(0.2);
+    EXPECT_TRUE(Active("UI/Failed")) << "the time-up dialog";
+    EXPECT_EQ(TimeScale(), 0.0f);
+    EXPECT_FALSE(Active("UI/PauseBtn"));
+    EXPECT_EQ(Store().GetInt(Keys::InventoryStoredToLoad), 0) << "marked as no clean quit";
+    Kill(2);
+    Wait(1.1);
+    EXPECT_FALSE(Active("UI/Success")) << "a level lost to the clock stays lost";
+    EXPECT_EQ(Currency(), 0);
+
+    // A level already won, or a clock switched off by its checkpoint, loses nothing to the clock.
+    for (bool won : {true, false}) {
+        SCOPED_TRACE(won);
+        Store().SetInt(Keys::Rated, 1);
+        LoadWithClock(3, 1.0f);
+        PlayLevel();
+        (*world)->Find("Clock")->SetActive(true);
+        if (won) {
+            Kill(2);
+        } else {
+            Wait(0.5);
+            (*world)->Find("Clock")->SetActive(false);
+        }
+        Wait(1.5);
+        EXPECT_FALSE(Active("UI/Failed"));
+        EXPECT_EQ(Active("UI/Success"), won);
+    }
 }
 
 TEST_F(GameManagerTest, KillTableWinsAtExactlyTheTarget) {

@@ -13,6 +13,7 @@
 #include "flow/GameManager.h"
 #include "flow/GlobalScripts.h"
 #include "missions/CheckPoint.h"
+#include "missions/LevelTimer.h"
 #include "missions/MissionController.h"
 #include "missions/ObjectiveHandler.h"
 #include "platform/navigation/NavMeshAgent.h"
@@ -153,7 +154,11 @@ TEST_F(PlaySceneLevelsTest, ObjectiveChainsAddUpToTheKillTargetsAndCanAlwaysBeFi
             } else {
                 checkpointSeen = true;
                 ASSERT_EQ(objective.AsociatedObjects.size(), 1u);
-                EXPECT_NE(objective.AsociatedObjects[0].AObject->GetComponent<skyline::CheckPoint>(), nullptr);
+                GameObject& pad = *objective.AsociatedObjects[0].AObject;
+                EXPECT_NE(pad.GetComponent<skyline::CheckPoint>(), nullptr);
+                // A rescue is against the clock; securing a place is not.
+                EXPECT_EQ(pad.GetComponent<skyline::LevelTimer>() != nullptr,
+                          objective.type == ObjectiveTypes::Rescue);
             }
             for (const skyline::AssociatedObject& shown : objective.AsociatedObjects)
                 EXPECT_TRUE(shown.AObject->GetTransform().IsChildOf(group.GetTransform()))

@@ -13,6 +13,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 #include "support/TestWorld.h"
+#include "vehicles/StreetFixture.h"
 #include "vehicles/VehicleControl.h"
 
 namespace sky::test {
@@ -21,31 +22,17 @@ namespace {
 using skyline::DriveInput;
 using skyline::VehicleControl;
 
-constexpr const char* kHatchback = "content/templates/vehicles/hatchback.template.json";
-// The street runs along z between kerbs at x = ±kHalfStreet; the sidewalks are 0.15 m high.
-constexpr float kHalfStreet = 6.0f;
-constexpr float kKerb = 0.15f;
-constexpr float kLane = 2.5f;
+using street::Box;
+using street::kKerb;
+using street::kLane;
+constexpr float kHalfStreet = street::kHalfWidth;
 
-nlohmann::json Box(const std::string& name, const Vector3& centre, const Vector3& size) {
-    return {{"name", name},
-            {"layer", "Ground"},
-            {"position", {centre.x, centre.y, centre.z}},
-            {"components", {{{"type", "BoxCollider"}, {"size", {size.x, size.y, size.z}}}}}};
-}
-
-nlohmann::json StreetScene(float carYaw = 0.0f, const Vector3& carAt = {kLane, 0.0f, -150.0f}) {
-    const float length = 400.0f;
-    const float sidewalk = 20.0f;
-    const float sideCentre = kHalfStreet + sidewalk * 0.5f;
-    return {{"objects",
-             {Box("Street", {0, -0.5f, 0}, {2 * kHalfStreet + 2 * sidewalk, 1, length}),
-              Box("WestSidewalk", {-sideCentre, kKerb * 0.5f, 0}, {sidewalk, kKerb, length}),
-              Box("EastSidewalk", {sideCentre, kKerb * 0.5f, 0}, {sidewalk, kKerb, length}),
-              {{"name", "Car"},
-               {"template", kHatchback},
-               {"position", {carAt.x, carAt.y, carAt.z}},
-               {"rotation", {0, carYaw, 0}}}}}};
+nlohmann::json StreetScene(float carYaw = 0.0f, const Vector3& carAt = {kLane, 0.0f, -150.0f},
+                           const char* model = street::kHatchback) {
+    nlohmann::json objects = street::Street();
+    // The test drives by hand: no traffic driver hands in controls.
+    objects.push_back(street::Car("Car", carAt, carYaw, {{{"type", "AIVehicle"}, {"enabled", false}}}, model));
+    return {{"objects", objects}};
 }
 
 class VehicleControlTest : public ::testing::Test {
@@ -167,6 +154,21 @@ TEST_F(VehicleControlTest, KerbAtAnAngleIsClimbedWithoutFlipping) {
     }
     EXPECT_GT(Position().x, kHalfStreet + 1.0f) << "up on the sidewalk";
     EXPECT_GT(Position().y, kKerb - 0.1f);
+}
+
+TEST_F(VehicleControlTest, EveryCarModelSettlesAndDrivesStraight) {
+    for (const char* model : {"content/templates/vehicles/saloon.template.json",
+                              "content/templates/vehicles/van.template.json"}) {
+        SCOPED_TRACE(model);
+        Load(StreetScene(0.0f, {kLane, 0.0f, -150.0f}, model));
+        EXPECT_EQ(Wheels().WheelsOnGround(), 4);
+        EXPECT_NEAR(Position().y, 0.0f, 0.12f);
+        Drive({1.0f, 0.0f, false}, 5.0);
+        EXPECT_GT(Speed(), 12.0f);
+        EXPECT_NEAR(Position().x, kLane, 0.3f);
+        Drive({-1.0f, 0.0f, false}, 3.0);
+        EXPECT_LT(Speed(), 1.0f) << "brakes to a stop";
+    }
 }
 
 TEST_F(VehicleControlTest, NonFiniteInputIsIgnored) {

@@ -66,4 +66,11 @@ nlohmann::json ClipBuilder::ToJson() const {
     return clip;
 }
 
+ClipBuilder OneShot(float length, std::initializer_list<std::pair<float, BodyPose>> keys) {
+    ClipBuilder clip(length, false);
+    for (const auto& [time, pose] : keys)
+        clip.Pose(time, pose);
+    return clip;
+}
+
 }  // namespace clipgen

@@ -3,8 +3,10 @@
 // track. Numbers are rounded so that the files are small, readable and identical on every run.
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -42,5 +44,8 @@ private:
     std::vector<Key> m_rootPosition;
     std::vector<Key> m_rootRotation;
 };
+
+/// A clip that plays once through the given (time, pose) keys.
+ClipBuilder OneShot(float length, std::initializer_list<std::pair<float, BodyPose>> keys);
 
 }  // namespace clipgen

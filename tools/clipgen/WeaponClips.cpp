@@ -23,14 +23,6 @@ BodyPose BothArms(float lowered, float forward, float elbow, float lean, float k
     return pose;
 }
 
-/// A one-shot clip through the given (time, pose) keys.
-ClipBuilder OneShot(float length, std::initializer_list<std::pair<float, BodyPose>> keys) {
-    ClipBuilder clip(length, false);
-    for (const auto& [time, pose] : keys)
-        clip.Pose(time, pose);
-    return clip;
-}
-
 const BodyPose kRest = RightArm(78, 4, 12);
 
 }  // namespace

@@ -1,4 +1,4 @@
-// sky_clipgen <folder>: writes the hero's clips (locomotion, fighting, weapons, lifting) and the enemies' as
+// sky_clipgen <folder>: writes the hero's clips (locomotion, fighting, weapons, lifting, vehicles) and the enemies' as
 // <folder>/<name>.clip.json.
 
 #include <filesystem>
@@ -8,6 +8,7 @@
 #include "EnemyClips.h"
 #include "FightClips.h"
 #include "HeroClips.h"
+#include "VehicleClips.h"
 #include "WeaponClips.h"
 
 int main(int argc, char** argv) {
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
         clips.push_back(std::move(weapon));
     for (clipgen::NamedClip& enemy : clipgen::EnemyClips())
         clips.push_back(std::move(enemy));
+    for (clipgen::NamedClip& vehicle : clipgen::VehicleClips())
+        clips.push_back(std::move(vehicle));
     for (const clipgen::NamedClip& named : clips) {
         const std::filesystem::path path = folder / (named.name + ".clip.json");
         std::ofstream out(path);

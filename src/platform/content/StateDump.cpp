@@ -66,7 +66,11 @@ nlohmann::json StateDump::Capture(const World& world) {
 }
 
 bool StateDump::Write(const World& world, const std::string& path, std::string& error) {
-    if (!WriteWholeFile(path, Capture(world).dump(1) + '\n', error)) {
+    return Write(Capture(world), path, error);
+}
+
+bool StateDump::Write(const nlohmann::json& dump, const std::string& path, std::string& error) {
+    if (!WriteWholeFile(path, dump.dump(1) + '\n', error)) {
         error = Concat("content: state dump ", error);
         return false;
     }

@@ -39,6 +39,8 @@ public:
     void SetInt(std::string_view key, int32_t value);
     /// Whether `key` holds a value.
     bool HasKey(std::string_view key) const;
+    /// Every stored key with its value, in key order.
+    const std::map<std::string, int32_t, std::less<>>& Values() const { return m_values; }
     /// Removes `key` (nothing happens when it is absent).
     void DeleteKey(std::string_view key);
     /// Removes every key.

@@ -117,6 +117,7 @@ void UiSystem::RemoveCanvas(Canvas& canvas) {
 }
 
 void UiSystem::Layout() {
+    m_focusPlacedSinceLayout = false;
     m_sorted.clear();
     for (const auto& ref : m_canvases) {
         if (Canvas* canvas = ref.Get(); canvas && canvas->IsActiveAndEnabled())
@@ -328,6 +329,7 @@ void UiSystem::SetFocus(Button* button) {
     if (Button* old = m_focus.Get())
         old->SetFocused(false);
     m_focus = button;
+    m_focusPlacedSinceLayout = button != nullptr;
     if (button) {
         button->SetFocused(true);
         m_showFocus = true;
@@ -364,10 +366,14 @@ void UiSystem::HandleNavigation() {
     if (!m_input.Pointers().empty())
         m_showFocus = false;
 
+    // A focus placed since the layout (by a click that opened a panel) is judged by the next one.
+    const bool keepNewFocus = m_focusPlacedSinceLayout;
     const int canvas = NavigationCanvas();
     if (canvas < 0) {
-        SetFocus(nullptr);
-        m_showFocus = false;
+        if (!keepNewFocus) {
+            SetFocus(nullptr);
+            m_showFocus = false;
+        }
         return;
     }
     CollectFocusable(canvas);
@@ -375,7 +381,7 @@ void UiSystem::HandleNavigation() {
     const bool focusValid = focus && std::any_of(m_focusable.begin(), m_focusable.end(), [&](const Entry* e) {
                                 return e->object == &focus->GetGameObject();
                             });
-    if (!focusValid && m_focus.Get())
+    if (!focusValid && m_focus.Get() && !keepNewFocus)
         SetFocus(nullptr);
 
     if (AnyDown(m_input, kCancelKeys)) {

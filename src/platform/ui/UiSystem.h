@@ -64,7 +64,8 @@ public:
     GameObject* HitTest(Point2 point) const;
     /// The button that keyboard / game-pad navigation rests on, or null.
     Button* FocusedButton() const { return m_focus.Get(); }
-    /// Puts the navigation focus on `button` (null clears it); the ring shows from now on.
+    /// Puts the navigation focus on `button` (null clears it); the ring shows from now on. A button of a panel
+    /// opened during this frame keeps the focus until the next layout shows it.
     void SetFocus(Button* button);
     /// Whether the focus ring is drawn (after navigation keys, until the mouse moves or a finger touches).
     bool ShowsFocus() const { return m_showFocus; }
@@ -134,6 +135,7 @@ private:
     Ref<Button> m_focus;
     Ref<Button> m_keyPressed;  ///< pressed by the submit key, clicked when it lifts
     bool m_showFocus = false;
+    bool m_focusPlacedSinceLayout = false;  ///< SetFocus ran after this frame's layout (its panel may be new)
     bool m_keysCaptured = false;
     float m_textScale = 1.0f;
     FrameRateMeter m_frameRate;

@@ -1,0 +1,56 @@
+#include "vehicles/BikeControl.h"
+
+#include <cmath>
+
+#include "platform/core/Mathf.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/TypeBuilder.h"
+#include "vehicles/AIVehicle.h"
+#include "vehicles/VehicleControl.h"
+
+namespace skyline {
+
+void BikeControl::Describe(sky::TypeBuilder<BikeControl>& t) {
+    using B = BikeControl;
+    t.Field("maxLean", &B::maxLean);
+    t.Field("leanSpeed", &B::leanSpeed, [](float s) { return s > 0.0f; }, "a speed > 0 (m/s)");
+    t.Field("uprightStiffness", &B::uprightStiffness);
+    t.Field("uprightDamping", &B::uprightDamping);
+}
+
+void BikeControl::Awake() {
+    m_body = GetComponent<sky::Rigidbody>();
+    m_control = GetComponent<VehicleControl>();
+    m_driver = GetComponent<AIVehicle>();
+}
+
+bool BikeControl::IsRidden() const {
+    const AIVehicle* driver = m_driver.Get();
+    return !driver || driver->vehicleStatus == VehicleStatus::AI || driver->vehicleStatus == VehicleStatus::Player;
+}
+
+float BikeControl::WantedLean() const {
+    const VehicleControl* control = m_control.Get();
+    if (!control)
+        return 0.0f;
+    const float speedShare = sky::Mathf::Clamp01(std::abs(control->ForwardSpeed()) / leanSpeed);
+    return control->Input().steer * maxLean * speedShare;
+}
+
+void BikeControl::FixedUpdate() {
+    sky::Rigidbody* body = m_body.Get();
+    if (!body || body->IsKinematic() || !IsRidden())
+        return;
+    const sky::Transform& transform = GetTransform();
+    const sky::Vector3 forward = transform.Forward();
+    // Tilt: how far the right side stands up (sine of the lean to the left). A turn about +forward raises
+    // the right side.
+    const float tilt = sky::Vector3::Dot(transform.Right(), sky::Vector3::Up());
+    const float wantedTilt = -std::sin(WantedLean() * sky::Mathf::kDeg2Rad);
+    const float rollRate = sky::Vector3::Dot(body->AngularVelocity(), forward);
+    const float acceleration = uprightStiffness * (wantedTilt - tilt) - uprightDamping * rollRate;
+    body->AddTorque(forward * acceleration, sky::ForceMode::Acceleration);
+}
+
+}  // namespace skyline

@@ -1,0 +1,187 @@
+// City traffic with real physics: traffic drivers on a straight street stop for the hero standing in their
+// lane and for the car ahead, then drive on; the traffic manager fills its budget out of the camera's view on
+// the block loops of a small city, the cars drive their loops without piling up, and a car the hero takes
+// leaves the traffic and is replaced.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/World.h"
+#include "support/TestWorld.h"
+#include "vehicles/AIVehicle.h"
+#include "vehicles/StreetFixture.h"
+#include "vehicles/TrafficManager.h"
+#include "vehicles/VehicleControl.h"
+
+namespace sky::test {
+namespace {
+
+using skyline::AIVehicle;
+using skyline::TrafficManager;
+using skyline::VehicleControl;
+using skyline::VehicleStatus;
+using street::kLane;
+
+/// A loop up the east lane of the street and back down the west one.
+nlohmann::json StreetLoop() {
+    const float end = street::kLength * 0.5f - 20.0f;
+    return {{kLane, 0, -end}, {kLane, 0, end}, {-kLane, 0, end}, {-kLane, 0, -end}};
+}
+
+/// A stand-in for the hero: an upright capsule on the player's layer, tagged "Player".
+nlohmann::json Pedestrian(const Vector3& at) {
+    return {{"name", "Hero"},
+            {"tag", "Player"},
+            {"layer", "Player"},
+            {"position", {at.x, at.y, at.z}},
+            {"components",
+             {{{"type", "Rigidbody"}, {"isKinematic", true}},
+              {{"type", "CapsuleCollider"}, {"center", {0, 0.9, 0}}, {"radius", 0.3}, {"height", 1.8}}}}};
+}
+
+float BumperGap(GameObject& car, const Vector3& point) {
+    return point.z - car.GetTransform().Position().z - car.GetComponent<AIVehicle>()->frontOffset;
+}
+
+TEST(TrafficTest, TheDriverStopsForTheHeroInItsLaneAndDrivesOnOnceHeIsGone) {
+    TestWorld world;
+    nlohmann::json objects = street::Street();
+    objects.push_back(street::Car("Car", {kLane, 0, -200}, 0.0f,
+                                  {{{"type", "AIVehicle"}, {"vehicleStatus", "AI"}, {"waypoints", StreetLoop()}}}));
+    objects.push_back(Pedestrian({kLane, 0, -120}));
+    world.LoadSceneJson({{"objects", objects}});
+    GameObject& car = *world->Find("Car");
+    GameObject& hero = *world->Find("Hero");
+    world.StepSeconds(15.0);
+    const float gap = BumperGap(car, hero.GetTransform().Position());
+    EXPECT_GT(gap, 1.5f) << "stopped short of him";
+    EXPECT_LT(gap, 8.0f) << "and not far back";
+    EXPECT_LT(std::abs(car.GetComponent<VehicleControl>()->ForwardSpeed()), 0.2f);
+    EXPECT_TRUE(car.GetComponent<AIVehicle>()->IsBlocked());
+
+    hero.GetComponent<Rigidbody>()->SetPosition({-15.0f, 0.15f, -120.0f});  // onto the sidewalk
+    world.StepSeconds(6.0);
+    EXPECT_GT(car.GetTransform().Position().z, -110.0f) << "the lane is clear again";
+    EXPECT_FALSE(car.GetComponent<AIVehicle>()->IsBlocked());
+}
+
+TEST(TrafficTest, TheDriverStopsBehindTheCarAhead) {
+    TestWorld world;
+    nlohmann::json objects = street::Street();
+    objects.push_back(street::Car("Car", {kLane, 0, -200}, 0.0f,
+                                  {{{"type", "AIVehicle"}, {"vehicleStatus", "AI"}, {"waypoints", StreetLoop()}}}));
+    objects.push_back(street::Car("Parked", {kLane, 0, -120}, 0.0f,
+                                  {{{"type", "AIVehicle"}, {"vehicleStatus", "EmptyOff"}}}));
+    world.LoadSceneJson({{"objects", objects}});
+    GameObject& car = *world->Find("Car");
+    GameObject& parked = *world->Find("Parked");
+    world.StepSeconds(1.0);
+    const Vector3 parkedAt = parked.GetTransform().Position();  // settled on its springs
+    EXPECT_GT(car.GetComponent<VehicleControl>()->ForwardSpeed(), 2.0f) << "it sets off";
+    world.StepSeconds(14.0);
+    const float gap = BumperGap(car, parkedAt) - parked.GetComponent<AIVehicle>()->frontOffset;
+    EXPECT_GT(gap, 1.5f) << "bumper to bumper distance";
+    EXPECT_LT(gap, 8.0f);
+    EXPECT_LT(Vector3::Distance(parked.GetTransform().Position(), parkedAt), 0.05f) << "never touched";
+}
+
+class TrafficCityTest : public ::testing::Test {
+protected:
+    static constexpr int kBudget = 8;
+
+    void SetUp() override {
+        const nlohmann::json traffic = {
+            {"type", "TrafficManager"},
+            {"city", "@City#CityBuilder"},
+            {"carTemplates",
+             {street::kHatchback, "content/templates/vehicles/saloon.template.json",
+              "content/templates/vehicles/van.template.json"}},
+            {"maxCars", kBudget},
+            {"minSpawnDistance", 25},
+            {"spawnRadius", 140}};
+        world.LoadSceneJson(
+            {{"objects",
+              {{{"name", "City"},
+                {"components", {{{"type", "CityBuilder"}, {"blocksPerSide", 3}, {"parkedCars", 0}}}}},
+               Pedestrian({0, 0.15f, 0}),
+               {{"name", "Main Camera"},
+                {"tag", "MainCamera"},
+                {"position", {0, 2, 0}},
+                {"components", {{{"type", "Camera"}}}}},
+               {{"name", "Traffic"}, {"components", {traffic}}}}}});
+        world.Step();
+    }
+    TrafficManager& Traffic() { return *TrafficManager::instance; }
+    /// Distance from `point` to the nearest side of the car's loop.
+    static float OffLoop(const AIVehicle& car, const Vector3& point) {
+        const std::vector<Vector3>& loop = car.Loop();
+        float nearest = std::numeric_limits<float>::max();
+        for (size_t i = 0; i < loop.size(); ++i) {
+            const Vector3& a = loop[i];
+            const Vector3 side = loop[(i + 1) % loop.size()] - a;
+            const float t = std::clamp(Vector3::Dot(point - a, side) / side.SqrMagnitude(), 0.0f, 1.0f);
+            const Vector3 flat{point.x, a.y, point.z};
+            nearest = std::min(nearest, Vector3::Distance(flat, a + side * t));
+        }
+        return nearest;
+    }
+
+    TestWorld world;
+};
+
+TEST_F(TrafficCityTest, FillsItsBudgetOutOfViewAndDrivesTheBlockLoops) {
+    ASSERT_EQ(Traffic().Loops().size(), 9u) << "one loop per block";
+    ASSERT_EQ(Traffic().CarCount(), static_cast<size_t>(kBudget));
+    std::vector<Vector3> start;
+    for (size_t i = 0; i < Traffic().CarCount(); ++i) {
+        const Vector3 at = Traffic().Car(i)->GetTransform().Position();
+        EXPECT_GE(Vector3::Distance(at, {0, 0, 0}), 25.0f);
+        // The camera looks along +z from the hero: no car was placed in front of it.
+        const Vector3 seen = at - Vector3{0, 2, 0};
+        EXPECT_LT(Vector3::Dot(seen.Normalized(), Vector3::Forward()), std::cos(60.0f * Mathf::kDeg2Rad) + 1e-3f);
+        start.push_back(at);
+    }
+    std::vector<float> travelled(start.size(), 0.0f);
+    std::vector<Vector3> last = start;
+    for (int second = 0; second < 30; ++second) {
+        world.StepSeconds(1.0);
+        for (size_t i = 0; i < Traffic().CarCount(); ++i) {
+            const AIVehicle& car = *Traffic().Car(i);
+            const Vector3 at = car.GetTransform().Position();
+            travelled[i] += Vector3::Distance(at, last[i]);
+            last[i] = at;
+            ASSERT_GT(Vector3::Dot(car.GetTransform().Up(), Vector3::Up()), 0.9f) << "car " << i << " tipped";
+            EXPECT_LT(OffLoop(car, at), 4.0f) << "car " << i << " left its lane at " << second << " s";
+        }
+    }
+    for (size_t i = 0; i < travelled.size(); ++i)
+        EXPECT_GT(travelled[i], 120.0f) << "car " << i << " drove its loop";
+    for (size_t i = 0; i < Traffic().CarCount(); ++i) {
+        for (size_t j = i + 1; j < Traffic().CarCount(); ++j) {
+            EXPECT_GT(Vector3::Distance(Traffic().Car(i)->GetTransform().Position(),
+                                        Traffic().Car(j)->GetTransform().Position()),
+                      3.0f)
+                << "cars " << i << " and " << j << " piled up";
+        }
+    }
+}
+
+TEST_F(TrafficCityTest, ACarTheHeroTakesLeavesTheTrafficAndIsReplaced) {
+    AIVehicle& taken = *Traffic().Car(0);
+    taken.vehicleStatus = VehicleStatus::Player;
+    world.StepSeconds(2.0);
+    EXPECT_EQ(Traffic().CarCount(), static_cast<size_t>(kBudget)) << "a new car made up the budget";
+    for (size_t i = 0; i < Traffic().CarCount(); ++i)
+        EXPECT_NE(Traffic().Car(i), &taken);
+    taken.vehicleStatus = VehicleStatus::EmptyOn;
+    world.StepSeconds(2.0);
+    EXPECT_EQ(taken.vehicleStatus, VehicleStatus::EmptyOn) << "left where the hero got out, not taken back";
+}
+
+}  // namespace
+}  // namespace sky::test
