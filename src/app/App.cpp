@@ -11,6 +11,7 @@
 #include "ads/HouseAdCreatives.h"
 #include "autoplay/AutoplayRun.h"
 #include "app/AppOptions.h"
+#include "app/RunLength.h"
 #include "app/StopSignals.h"
 #include "flow/GameOptions.h"
 #include "platform/Engine.h"
@@ -86,14 +87,6 @@ sky::WorldOptions MakeWorldOptions(const AppOptions& options) {
     world.seed = options.seed;
     world.headless = options.headless;
     return world;
-}
-
-// Stops after the requested frames or game time; `nextFrameTime` lets the caller know ahead of time.
-bool ReachesEnd(const AppOptions& options, const sky::World& world, float nextFrameTime) {
-    const sky::Time& time = world.GetTime();
-    if (options.frames && time.frameCount + 1 >= *options.frames)
-        return true;
-    return options.seconds && time.time + nextFrameTime * time.timeScale >= *options.seconds - 1e-9;
 }
 
 // Plays the input script (its recorded frame durations go to `replayFrameTimes`) and starts the recording.
@@ -194,6 +187,7 @@ private:
 void RunLoop(const AppOptions& options, sky::World& world, FrameClock& clock, AutoplayRun* autoplay) {
     const bool windowed = !options.headless;
     sky::InputSystem& input = world.System<sky::InputSystem>();
+    RunLength length(options.frames, options.seconds);
     for (;;) {
         if (autoplay)
             autoplay->BeforeFrame();
@@ -202,11 +196,12 @@ void RunLoop(const AppOptions& options, sky::World& world, FrameClock& clock, Au
         // so that the same input script gives the same run on any machine, however busy.
         if (!windowed)
             world.Scenes().WaitForBackgroundRead();
-        const bool last = ReachesEnd(options, world, frameTime);
+        const bool last = length.EndsWith(world.GetTime(), frameTime);
         if (last && windowed && !options.screenshot.empty()) {
             world.System<sky::RenderSystem>().RequestScreenshot(options.screenshot);
         }
         world.RunFrame(frameTime);
+        length.Count(world.GetTime(), frameTime);
         if (last || input.QuitRequested() || world.QuitRequested() || (autoplay && autoplay->Finished()))
             return;
         if (const int signal = StopSignals::Received()) {

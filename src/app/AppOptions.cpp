@@ -73,7 +73,8 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& options) {
     CLI::App app{"Skyline Vigilante"};
     app.add_flag("--headless", options.headless, "Run without a window, GL context or audio device");
     app.add_option("--scene", options.scene, "Scene to start: build-list name, build index or file path");
-    app.add_option("--seconds", options.seconds, "Exit 0 after this many seconds of game time")
+    app.add_option("--seconds", options.seconds,
+                   "Exit 0 after this many seconds of game time (real time while the game is paused)")
         ->check(kGameSeconds);
     app.add_option("--frames", options.frames, "Exit 0 after this many frames")
         ->check(WholeNumber<int64_t>(1, INT64_MAX, "FRAMES"));

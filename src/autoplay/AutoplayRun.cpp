@@ -107,8 +107,12 @@ void AutoplayRun::BeforeFrame() {
             }
             break;
     }
-    if (Soaking())
+    if (Soaking()) {
         ReportSoakProgress();
+        // A soak ends on its hour, between levels; one still being played is finished first.
+        if (m_world.GetTime().time >= *m_plan.soakHours * 3600.0 && m_phase != Phase::Playing)
+            m_finished = true;
+    }
 }
 
 void AutoplayRun::WatchPlay() {

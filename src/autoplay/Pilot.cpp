@@ -10,12 +10,14 @@
 #include "platform/core/Mathf.h"
 #include "platform/input/InputSystem.h"
 #include "platform/navigation/NavigationSystem.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/MinimapMarker.h"
 #include "platform/ui/UiSystem.h"
+#include "player/ThirdPersonCharacter.h"
 #include "vehicles/GameControl.h"
 
 namespace skyline {
@@ -27,8 +29,32 @@ namespace {
 constexpr int kReplanFrames = 10;
 // A waypoint counts as reached this close (metres, on the ground plane).
 constexpr float kWaypointReach = 1.2f;
-// Fists and feet reach an enemy this close; the hero stops and fights here.
+// Fists and feet reach an enemy this close (metres between their feet); the hero stops and fights here. A
+// shooter stands still and only a fist that touches it counts, so the hero closes in further.
 constexpr float kStrikeRange = 1.6f;
+constexpr float kShooterStrikeRange = 0.9f;
+// A target this much higher than the hero stands on a roof or a ledge; within this far he jumps at the wall
+// between them, which starts the crawl, and crawls up.
+constexpr float kRoofHeight = 2.5f;
+constexpr float kClimbReach = 6.0f;
+constexpr float kClimbSpacing = 3.0f;
+constexpr int kClimbSpots = 9;
+// Pressed against the wall there is no room to grab it: he looks at the wall ahead (at the height the grab
+// reaches for) and jumps from this band of distances; closer, he first runs out this far from it.
+constexpr float kGrabLookHeight = 3.0f;
+constexpr float kGrabNear = 1.8f;
+constexpr float kGrabFar = 5.0f;
+constexpr float kRetreatDistance = 4.0f;
+constexpr double kRetreatTime = 1.5;
+// Two or more enemies this close at once, and a blow taken: break away this far, for at most this long.
+constexpr float kCrowdRadius = 2.5f;
+constexpr int kMobSize = 2;
+constexpr float kBreakAwayDistance = 7.0f;
+constexpr double kBreakAwayTime = 1.6;
+// Blows that leave the enemy's health where it was for this long do not land: step round.
+constexpr double kStallTime = 5.0;
+constexpr float kSidestepAcross = 3.5f;
+constexpr float kSidestepOn = 1.5f;
 // Beyond this the hero sprints (a sprint only runs straight ahead, so only when facing the way).
 constexpr float kSprintDistance = 8.0f;
 constexpr float kSprintAlignment = 15.0f;  ///< degrees off the way at most while sprinting
@@ -58,6 +84,11 @@ const PilotHands::Control kKick{"Kick", true};
 const PilotHands::Control kWebThrow{"WebThrow", true};
 const PilotHands::Control kJump{"Jump", false};
 const PilotHands::Control kJumpOnScreen{"Jump", true};
+const PilotHands::Control kCrawlAdvance{"VCrawlJoystick", true};
+const PilotHands::Control kStick{"Vertical", false};
+const PilotHands::Control kStickOnScreen{"VerticalJoystick", true};
+const PilotHands::Control kLook{"Mouse X", false};
+const PilotHands::Control kLookOnScreen{"Camera X", true};
 
 float FlatDistance(const sky::Vector3& a, const sky::Vector3& b) {
     return std::hypot(b.x - a.x, b.z - a.z);
@@ -95,8 +126,8 @@ void Pilot::Think() {
     }
     // Touch steers by the on-screen stick and camera pad, simple mode by the plain axes and the mouse.
     const bool touch = GameControl::CurrentMode() == ControlMode::touch;
-    m_forward = touch ? PilotHands::Control{"VerticalJoystick", true} : PilotHands::Control{"Vertical", false};
-    m_look = touch ? PilotHands::Control{"Camera X", true} : PilotHands::Control{"Mouse X", false};
+    m_forward = touch ? &kStickOnScreen : &kStick;
+    m_look = touch ? &kLookOnScreen : &kLook;
 
     const sky::Vector3 position = hero->GetTransform().Position();
     if (m_frame % kReplanFrames == 0 || !m_target) {
@@ -108,10 +139,33 @@ void Pilot::Think() {
         LetGo();
         return;
     }
-    const float distance = FlatDistance(position, target->GetTransform().Position());
-    Steer(position, NextWaypoint(position), distance);
+    const auto* body = hero->GetComponent<ThirdPersonCharacter>();
+    if (!body) {
+        LetGo();
+        return;
+    }
+    if (body->CameraMode == CharacterCameraMode::Crawller) {
+        Crawl();
+        return;
+    }
+    m_hands.SetAxis(kCrawlAdvance, 0.0f);
+    Pursue(*hero, *body, position, target->GetTransform().Position());
+}
+
+void Pilot::Pursue(const sky::GameObject& hero, const ThirdPersonCharacter& body, const sky::Vector3& position,
+                   const sky::Vector3& goal) {
+    const float distance = sky::Vector3::Distance(position, goal);
+    BreakAwayWhenMobbed(hero, position);
+    if (m_world.GetTime().time < m_retreatUntil && FlatDistance(position, m_retreatTo) > kWaypointReach) {
+        Steer(position, m_retreatTo, INFINITY);
+        return;
+    }
+    const bool climb = goal.y - position.y > kRoofHeight && FlatDistance(position, goal) < kClimbReach;
+    Steer(position, climb ? ClimbSpot(position, goal) : NextWaypoint(position), distance);
     Fight(distance);
-    WatchForStuck(position);
+    if (climb)
+        RunUpToTheWall(position, body);
+    WatchForStuck(position, climb);
 }
 
 // ---- dialogs ----
@@ -160,6 +214,48 @@ bool Pilot::ClickWantedButton() {
 
 // ---- seeing ----
 
+void Pilot::BreakAwayWhenMobbed(const sky::GameObject& hero, const sky::Vector3& position) {
+    const auto* health = hero.GetComponent<HealthManager>();
+    if (!health)
+        return;
+    const bool hurt = health->hp < m_lastHealth;
+    m_lastHealth = health->hp;
+    // Blows from several sides in turn keep him staggered, and a staggered hero strikes nothing: he runs out
+    // of the ring and comes back at them one by one (the web first, on the way in).
+    if (!hurt || m_crowd < kMobSize || m_world.GetTime().time < m_retreatUntil)
+        return;
+    sky::Vector3 away(position.x - m_crowdCentre.x, 0.0f, position.z - m_crowdCentre.z);
+    if (away.Magnitude() < 0.1f)
+        away = -hero.GetTransform().Forward();
+    m_retreatTo = position + away.Normalized() * kBreakAwayDistance;
+    m_retreatUntil = m_world.GetTime().time + kBreakAwayTime;
+}
+
+void Pilot::Crawl() {
+    // On the wall the crawl stick climbs the way his head points, up: the crawl ends standing on top.
+    m_hands.SetAxis(*m_forward, 0.0f);
+    m_hands.SetAxis(*m_look, 0.0f);
+    m_hands.Hold(kSprint, false);
+    m_hands.Hold(kPunch, false);
+    m_hands.Hold(kKick, false);
+    m_hands.SetAxis(kCrawlAdvance, 1.0f);
+}
+
+void Pilot::Jump(const sky::Vector3& hero) {
+    const double now = m_world.GetTime().time;
+    if (now - m_lastJumpTime < kJumpInterval)
+        return;
+    const bool touch = GameControl::CurrentMode() == ControlMode::touch;
+    m_hands.Tap(touch ? kJumpOnScreen : kJump);
+    m_lastJumpTime = now;
+    m_stuckFrom = hero;
+    m_stuckSince = now;
+}
+
+float Pilot::StrikeRange() const {
+    return m_targetIsShooter ? kShooterStrikeRange : kStrikeRange;
+}
+
 void Pilot::FindHero() {
     if (!m_hero)
         m_hero = m_world.FindWithTag("Player");
@@ -172,20 +268,35 @@ void Pilot::FindHero() {
 void Pilot::ChooseTarget(const sky::Vector3& hero) {
     const Objective* objective = ObjectiveHandler::instance->CurrentObjective();
     m_target = nullptr;
+    m_targetIsShooter = false;
     float nearest = INFINITY;
     auto consider = [&](sky::GameObject& object) {
         const float distance = sky::Vector3::Distance(hero, object.GetTransform().Position());
         if (distance < nearest) {
             nearest = distance;
             m_target = &object;
+            return true;
         }
+        return false;
     };
     if (objective->type == ObjectiveTypes::Kill) {
         m_goal = Goal::Enemy;
+        m_crowd = 0;
+        m_crowdCentre = sky::Vector3::Zero();
         if (const auto* markers = m_world.FindSystem<sky::MinimapMarkers>()) {
-            for (sky::MinimapMarker* marker : markers->All())
-                consider(marker->GetGameObject());
+            // The map marks shooters with squares.
+            for (sky::MinimapMarker* marker : markers->All()) {
+                const sky::Vector3 enemy = marker->GetGameObject().GetTransform().Position();
+                if (sky::Vector3::Distance(hero, enemy) < kCrowdRadius) {
+                    ++m_crowd;
+                    m_crowdCentre = m_crowdCentre + enemy;
+                }
+                if (consider(marker->GetGameObject()))
+                    m_targetIsShooter = marker->Shape() == sky::MinimapShape::Square;
+            }
         }
+        if (m_crowd > 0)
+            m_crowdCentre = m_crowdCentre * (1.0f / static_cast<float>(m_crowd));
         return;
     }
     m_goal = Goal::Checkpoint;
@@ -222,31 +333,33 @@ sky::Vector3 Pilot::NextWaypoint(const sky::Vector3& hero) {
 void Pilot::Turn(float yawError) {
     const float gain = m_camera->xSpeed * kCameraInputStep;
     const float look = gain > 0.0f ? yawError * kTurnGain / gain : 0.0f;
-    m_hands.SetAxis(m_look, sky::Mathf::Clamp(look, -kMaxLook, kMaxLook));
+    m_hands.SetAxis(*m_look, sky::Mathf::Clamp(look, -kMaxLook, kMaxLook));
 }
 
 void Pilot::Steer(const sky::Vector3& hero, const sky::Vector3& toward, float distance) {
     const float error = sky::Mathf::DeltaAngle(m_camera->x, YawTowards(hero, toward));
     Turn(error);
-    const bool atEnemy = m_goal == Goal::Enemy && distance < kStrikeRange;
+    const bool atEnemy = m_goal == Goal::Enemy && distance < StrikeRange();
     float forward = 0.0f;
     if (!atEnemy)
         forward = std::abs(error) < kRunAlignment ? 1.0f : 0.3f;
-    m_hands.SetAxis(m_forward, forward);
+    m_hands.SetAxis(*m_forward, forward);
     m_hands.Hold(kSprint, !atEnemy && distance > kSprintDistance && std::abs(error) < kSprintAlignment);
 }
 
 void Pilot::Fight(float distance) {
     const double now = m_world.GetTime().time;
-    const sky::GameObject* target = m_target.Get();
+    sky::GameObject* target = m_target.Get();
     const bool facing =
         target && std::abs(sky::Mathf::DeltaAngle(
                       m_camera->x, YawTowards(m_hero->GetTransform().Position(), target->GetTransform().Position()))) <
                       kStrikeAlignment;
-    const bool strike = m_goal == Goal::Enemy && distance < kStrikeRange + 0.4f && facing;
+    const bool strike = m_goal == Goal::Enemy && distance < StrikeRange() + 0.4f && facing;
     const int beat = static_cast<int>(std::floor(now / kBlowBeat)) % 3;
     m_hands.Hold(kPunch, strike && beat < 2);
     m_hands.Hold(kKick, strike && beat == 2);
+    if (strike)
+        WatchForStall(*target);
     if (m_goal == Goal::Enemy && facing && distance > kWebNear && distance < kWebFar &&
         now - m_lastWebTime > kWebInterval) {
         m_hands.Tap(kWebThrow);
@@ -254,21 +367,94 @@ void Pilot::Fight(float distance) {
     }
 }
 
-void Pilot::WatchForStuck(const sky::Vector3& hero) {
+void Pilot::WatchForStall(sky::GameObject& target) {
+    // The health bar shows whether blows land. One that has not moved for a while means something stands
+    // between them (a planter, a railing): he steps round it, on alternate sides, with a hop.
+    const double now = m_world.GetTime().time;
+    const auto* health = target.GetComponent<HealthManager>();
+    const int hp = health ? health->hp : 0;
+    if (&target != m_strikeTarget.Get() || hp != m_strikeHealth) {
+        m_strikeTarget = &target;
+        m_strikeHealth = hp;
+        m_strikeSince = now;
+        return;
+    }
+    if (now - m_strikeSince < kStallTime)
+        return;
+    m_strikeSince = now;
+    StepAside();
+    Jump(m_hero->GetTransform().Position());
+}
+
+void Pilot::StepAside() {
+    // Past the obstacle's side: across and a little on. The side changes every second try, so a long one
+    // (a parked car) is tried at both of its ends.
+    if (++m_sidesteps % 2 == 0)
+        m_sidestepSign = -m_sidestepSign;
+    const sky::Transform& body = m_hero->GetTransform();
+    const sky::Vector3 on(body.Forward().x, 0.0f, body.Forward().z);
+    m_retreatTo = body.Position() + body.Right() * (m_sidestepSign * kSidestepAcross) + on.Normalized() * kSidestepOn;
+    m_retreatUntil = m_world.GetTime().time + kRetreatTime;
+}
+
+void Pilot::RunUpToTheWall(const sky::Vector3& hero, const ThirdPersonCharacter& body) {
+    // Only what the crawl holds on to counts as a wall.
+    sky::RaycastHit wall;
+    if (!m_world.System<sky::PhysicsWorld>().Raycast(hero + sky::Vector3::Up() * kGrabLookHeight,
+                                                      body.GetTransform().Forward(), wall, kGrabFar,
+                                                      body.CrawlerGround, sky::QueryTriggers::Ignore)) {
+        return;
+    }
+    m_hands.Hold(kSprint, false);
+    if (wall.distance < kGrabNear) {
+        // Too close to jump for it: run out a few metres from the wall, then come at it again.
+        m_retreatTo = wall.point + wall.normal * kRetreatDistance;
+        m_retreatUntil = m_world.GetTime().time + kRetreatTime;
+        return;
+    }
+    const double now = m_world.GetTime().time;
+    if (now - m_lastJumpTime >= kJumpInterval) {
+        Jump(hero);
+        // Should this grab fail too, the next try is at another spot.
+        ++m_climbTries;
+    }
+}
+
+sky::Vector3 Pilot::ClimbSpot(const sky::Vector3& hero, const sky::Vector3& goal) {
+    if (sky::Vector3::Distance(m_climbGoal, goal) > kClimbSpacing) {
+        m_climbGoal = goal;
+        m_climbTries = 0;
+        const sky::Vector3 toward(goal.x - hero.x, 0.0f, goal.z - hero.z);
+        m_climbAxis = sky::Vector3::Cross(sky::Vector3::Up(), toward).Normalized();
+    }
+    // Where a sill or a ledge leaves no room to grab the wall, the next try is further along it, on
+    // alternate sides: 0, +3, −3, +6, −6 ... metres, then round again.
+    const int step = m_climbTries % kClimbSpots;
+    const float along = kClimbSpacing * static_cast<float>((step + 1) / 2) * (step % 2 == 1 ? 1.0f : -1.0f);
+    return goal + m_climbAxis * along;
+}
+
+void Pilot::WatchForStuck(const sky::Vector3& hero, bool climbing) {
     const double now = m_world.GetTime().time;
     if (FlatDistance(hero, m_stuckFrom) > kStuckDistance) {
         m_stuckFrom = hero;
         m_stuckSince = now;
+        m_stuckCount = 0;
         return;
     }
-    const bool wantsToMove = m_goal == Goal::Checkpoint || FlatDistance(hero, m_target->GetTransform().Position()) > kStrikeRange;
-    if (wantsToMove && now - m_stuckSince > kStuckTime && now - m_lastJumpTime > kJumpInterval) {
-        const bool touch = GameControl::CurrentMode() == ControlMode::touch;
-        m_hands.Tap(touch ? kJumpOnScreen : kJump);
-        m_lastJumpTime = now;
-        m_stuckSince = now;
-        PlanRoute(hero);
+    const bool wantsToMove =
+        m_goal == Goal::Checkpoint || sky::Vector3::Distance(hero, m_target->GetTransform().Position()) > StrikeRange();
+    if (climbing || !wantsToMove || now - m_stuckSince <= kStuckTime)
+        return;
+    m_stuckSince = now;
+    // A kerb or a low wall is jumped; what a jump does not clear (a parked car, a lamp post: things the
+    // navigation mesh does not know) is walked round, on alternate sides.
+    if (++m_stuckCount % 2 == 1) {
+        Jump(hero);
+    } else {
+        StepAside();
     }
+    PlanRoute(hero);
 }
 
 }  // namespace skyline

@@ -6,6 +6,7 @@
 // (the hero runs where the camera looks), and fights with punches, kicks and the web. It never changes the
 // game's state itself.
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ class World;
 namespace skyline {
 
 class PlayerCamera;
+class ThirdPersonCharacter;
 
 class Pilot {
 public:
@@ -46,17 +48,28 @@ private:
     const std::string* WantedOperation(const sky::Button& button) const;
     void FindHero();
     void ChooseTarget(const sky::Vector3& hero);
+    /// Runs, climbs and fights towards the target at `goal`.
+    void Pursue(const sky::GameObject& hero, const ThirdPersonCharacter& body, const sky::Vector3& position,
+                const sky::Vector3& goal);
     void PlanRoute(const sky::Vector3& hero);
     sky::Vector3 NextWaypoint(const sky::Vector3& hero);
     void Steer(const sky::Vector3& hero, const sky::Vector3& toward, float distance);
     void Fight(float distance);
-    void WatchForStuck(const sky::Vector3& hero);
+    void WatchForStuck(const sky::Vector3& hero, bool climbing);
+    sky::Vector3 ClimbSpot(const sky::Vector3& hero, const sky::Vector3& goal);
+    void RunUpToTheWall(const sky::Vector3& hero, const ThirdPersonCharacter& body);
+    void Crawl();
+    void WatchForStall(sky::GameObject& target);
+    void StepAside();
+    void BreakAwayWhenMobbed(const sky::GameObject& hero, const sky::Vector3& position);
+    void Jump(const sky::Vector3& hero);
+    float StrikeRange() const;
     void Turn(float yawError);
 
     sky::World& m_world;
     PilotHands m_hands;
-    PilotHands::Control m_forward;
-    PilotHands::Control m_look;
+    const PilotHands::Control* m_forward = nullptr;  ///< the stick's forward axis in the control mode in force
+    const PilotHands::Control* m_look = nullptr;     ///< the camera's yaw axis
     std::vector<std::string> m_wantedButtons;
     std::string m_lastClicked;
     int m_clicks = 0;
@@ -66,6 +79,20 @@ private:
     sky::Ref<PlayerCamera> m_camera;
     Goal m_goal = Goal::None;
     sky::Ref<sky::GameObject> m_target;
+    bool m_targetIsShooter = false;
+    sky::Vector3 m_climbGoal{INFINITY, 0.0f, 0.0f};  ///< where the target stood when its climb spots were chosen
+    sky::Vector3 m_climbAxis;               ///< along the wall under it
+    int m_climbTries = 0;
+    sky::Vector3 m_retreatTo;    ///< a point out from a wall too close to grab
+    double m_retreatUntil = 0.0;
+    int m_crowd = 0;             ///< enemies close round the hero at the last look
+    sky::Vector3 m_crowdCentre;  ///< their middle
+    int m_lastHealth = 0;
+    sky::Ref<sky::GameObject> m_strikeTarget;  ///< whom the blows go to, and since when its health stood still
+    int m_strikeHealth = 0;
+    double m_strikeSince = 0.0;
+    float m_sidestepSign = 1.0f;
+    int m_sidesteps = 0;
     std::vector<sky::Vector3> m_route;
     size_t m_waypoint = 0;
     int64_t m_frame = 0;
@@ -73,6 +100,7 @@ private:
     sky::Vector3 m_stuckFrom;
     double m_stuckSince = 0.0;
     double m_lastJumpTime = 0.0;
+    int m_stuckCount = 0;  ///< stops in a row at the same place
 };
 
 }  // namespace skyline

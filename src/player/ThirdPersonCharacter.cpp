@@ -318,6 +318,12 @@ void ThirdPersonCharacter::EndCrawl() {
     ShowWalkingControls(true);
     sky::Transform& body = GetTransform();
     body.SetEulerAngles({0.0f, body.EulerAngles().y, 0.0f});
+    // A crawl can end where there is no room to stand (down a wall into the low passage): standing up there
+    // would put his head inside the ceiling, so he ends it crouched, and stands once the head is free.
+    if (WalkingBody::HeadroomBlocked(*this, *m_physics)) {
+        WalkingBody::ResizeCapsule(*this, m_CapsuleHeight * k_Half, m_CapsuleCenter * k_Half);
+        m_Crouching = true;
+    }
     SetCameraLimits(Ymin_Limit_Standard, Ymax_Limit_Standard, YOffset_Standard);
     m_Rigidbody->SetUseGravity(true);
 }

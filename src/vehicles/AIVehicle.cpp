@@ -28,6 +28,9 @@ constexpr float kCornerApproach = 18.0f;
 constexpr float kLookHeight = 0.8f;
 // Throttle per m/s of speed error.
 constexpr float kSpeedGain = 0.5f;
+// Frames between two looks ahead: at city speed a car makes under a metre in between, well inside the margin
+// it keeps, and the sweeps of many cars spread over the frames.
+constexpr int kLookInterval = 4;
 
 constexpr DriveInput kParked{0.0f, 0.0f, true};
 
@@ -49,6 +52,9 @@ void AIVehicle::Describe(sky::TypeBuilder<AIVehicle>& t) {
 
 void AIVehicle::Awake() {
     m_control = GetComponent<VehicleControl>();
+    // Drivers created together look ahead on different frames.
+    static int s_nextPhase = 0;
+    m_lookCountdown = 1 + (s_nextPhase++ % kLookInterval);
     if (waypoints.size() >= 2)
         SetLoop(waypoints);
 }
@@ -111,7 +117,13 @@ DriveInput AIVehicle::DriveLoop(const sky::Vector3& position, const sky::Vector3
     if (sky::Vector3::Distance(position, waypoints[m_next]) < kCornerApproach)
         wanted = sky::Mathf::Lerp(cruiseSpeed, cornerSpeed, CornerSharpness());
     const float range = stoppingDistance + speed * speed / (2.0f * kPlannedDeceleration) + lookAhead;
-    const float gap = ClearRoadAhead(position, forward, range);
+    if (--m_lookCountdown <= 0) {
+        m_lookCountdown = kLookInterval;
+        m_gap = ClearRoadAhead(position, forward, range);
+    } else {
+        m_gap -= std::max(0.0f, speed) * GetWorld().GetTime().DeltaTime();
+    }
+    const float gap = m_gap;
     m_blocked = gap < stoppingDistance;
     if (gap < range)
         wanted = std::min(wanted, std::sqrt(2.0f * kPlannedDeceleration * std::max(0.0f, gap - stoppingDistance)));

@@ -5,7 +5,8 @@
 //
 // Driving the loop: the driver steers for a point `lookAhead` metres along its loop, holds `cruiseSpeed`, and
 // slows for the corners and to a stop for anything in its lane ahead (the car in front, the hero standing in
-// the road), looking `stoppingDistance` plus its braking distance ahead.
+// the road), looking `stoppingDistance` plus its braking distance ahead. A driver looks ahead every
+// kLookInterval frames (the drivers of a street take turns) and counts the way it made in between.
 
 #include <vector>
 
@@ -67,6 +68,8 @@ private:
     sky::Ref<VehicleControl> m_control;
     size_t m_next = 0;
     bool m_blocked = false;
+    float m_gap = 0.0f;      ///< distance to what is ahead at the last look, less the way made since
+    int m_lookCountdown = 0;  ///< frames until the driver looks ahead again
 };
 
 }  // namespace skyline

@@ -44,6 +44,9 @@ void TrafficManager::Describe(sky::TypeBuilder<TrafficManager>& t) {
     t.Field("laneOffset", &T::laneOffset);
     t.Field("carSpacing", &T::carSpacing);
     t.Field("checksPerFrame", &T::checksPerFrame, [](int n) { return n >= 1; }, "at least 1 car per frame");
+    t.Field("seed", &T::seed);
+    t.Field("keepClear", &T::keepClear);
+    t.Field("keepClearRadius", &T::keepClearRadius);
 }
 
 AIVehicle* TrafficManager::Car(size_t index) const {
@@ -60,6 +63,7 @@ void TrafficManager::OnDestroy() {
 }
 
 void TrafficManager::Start() {
+    m_random = sky::Random(static_cast<uint64_t>(seed));
     if (!hero) {
         if (sky::GameObject* player = GetWorld().FindWithTag("Player"))
             hero = &player->GetTransform();
@@ -86,12 +90,32 @@ void TrafficManager::BuildLoops() {
         for (int column = 0; column < streets->BlocksPerSide(); ++column) {
             const sky::Vector3 c = streets->BlockCentre(column, row);
             // Clockwise seen from above: up the west side, along the north, down the east, back along the south.
-            m_loops.push_back({frame.TransformPoint({c.x - reach, 0.0f, c.z - reach}),
-                               frame.TransformPoint({c.x - reach, 0.0f, c.z + reach}),
-                               frame.TransformPoint({c.x + reach, 0.0f, c.z + reach}),
-                               frame.TransformPoint({c.x + reach, 0.0f, c.z - reach})});
+            std::vector<sky::Vector3> loop = {frame.TransformPoint({c.x - reach, 0.0f, c.z - reach}),
+                                              frame.TransformPoint({c.x - reach, 0.0f, c.z + reach}),
+                                              frame.TransformPoint({c.x + reach, 0.0f, c.z + reach}),
+                                              frame.TransformPoint({c.x + reach, 0.0f, c.z - reach})};
+            if (!PassesNearKeepClear(loop))
+                m_loops.push_back(std::move(loop));
         }
     }
+}
+
+bool TrafficManager::PassesNearKeepClear(const std::vector<sky::Vector3>& loop) const {
+    for (const sky::Ref<sky::Transform>& point : keepClear) {
+        const sky::Transform* clear = point.Get();
+        if (!clear)
+            continue;
+        const sky::Vector3 at = clear->Position();
+        for (size_t i = 0; i < loop.size(); ++i) {
+            const sky::Vector3& from = loop[i];
+            const sky::Vector3 side = loop[(i + 1) % loop.size()] - from;
+            const float t = sky::Mathf::Clamp01(sky::Vector3::Dot(at - from, side) / side.SqrMagnitude());
+            const sky::Vector3 nearest = from + side * t;
+            if (sky::Vector3::Distance({at.x, nearest.y, at.z}, nearest) < keepClearRadius)
+                return true;
+        }
+    }
+    return false;
 }
 
 void TrafficManager::Update() {
@@ -149,7 +173,7 @@ bool TrafficManager::PlaceCar(AIVehicle* reuse) {
 }
 
 bool TrafficManager::FindPlace(sky::Vector3& position, sky::Quaternion& rotation, size_t& loop) {
-    sky::Random& random = GetWorld().GetRandom();
+    sky::Random& random = m_random;
     const sky::Vector3 centre = hero->Position();
     for (int attempt = 0; attempt < kPlaceTries; ++attempt) {
         loop = static_cast<size_t>(random.RangeExclusive(0, static_cast<int>(m_loops.size())));

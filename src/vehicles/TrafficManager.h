@@ -2,7 +2,7 @@
 // The play scene's traffic: it holds the two cameras the vehicle entry switches between (the hero's orbit
 // camera and the vehicle camera), and keeps a budget of traffic cars driving round the blocks near the hero.
 //
-// Each block of the city is one loop, driven on the right: round the block with the block on the driver's
+// Each block of the city is one loop (none near the `keepClear` points, where the hero starts), driven on the right: round the block with the block on the driver's
 // right, in the lane `laneOffset` metres from the street's centre line, so cars on neighbouring blocks pass
 // each other in opposite lanes and only ever turn right. Up to `maxCars` cars drive within `spawnRadius` of
 // the hero. A car is placed out of the main camera's view, at least `minSpawnDistance` from the hero and clear
@@ -10,10 +10,12 @@
 // traffic driver no longer drives) leaves the traffic and another one takes its place.
 //
 // The work per frame is bounded: `checksPerFrame` cars are looked at in turn, and at most one car is placed.
+// Places are drawn from the manager's own random stream (`seed`).
 
 #include <vector>
 
 #include "platform/content/Prefab.h"
+#include "platform/core/Random.h"
 #include "platform/core/Quaternion.h"
 #include "platform/core/Vector3.h"
 #include "platform/scene/Component.h"
@@ -68,9 +70,14 @@ public:
     float laneOffset = 2.5f;                ///< metres from the street's centre line to the lane's
     float carSpacing = 14.0f;               ///< metres between a placed car and any other
     int checksPerFrame = 2;                 ///< cars looked at per frame
+    int seed = 4242;                        ///< where the cars are placed comes from it
+    std::vector<sky::Ref<sky::Transform>> keepClear;  ///< points (spawn points) no loop passes near
+    float keepClearRadius = 10.0f;          ///< metres a loop's lanes keep from each of those points
 
 private:
     void BuildLoops();
+    /// Whether a loop's lanes pass within keepClearRadius of a keep-clear point.
+    bool PassesNearKeepClear(const std::vector<sky::Vector3>& loop) const;
     /// Places a new car or moves `reuse` (may be null); false when no free place was found this frame.
     bool PlaceCar(AIVehicle* reuse);
     /// A free place on a loop near the hero, out of view; false when the tries ran out.
@@ -78,6 +85,8 @@ private:
     bool InView(const sky::Vector3& point) const;
     bool NearACar(const sky::Vector3& point) const;
 
+    // The traffic draws from a stream of its own, so it leaves the world's (fights, enemies) as it was.
+    sky::Random m_random;
     std::vector<std::vector<sky::Vector3>> m_loops;
     std::vector<sky::Ref<AIVehicle>> m_cars;
     size_t m_cursor = 0;

@@ -37,7 +37,7 @@ TEST(AutoplayLevelsTest, RangesOfTheTwentyLevelsAreReadAndAnythingElseIsRefused)
     }
 }
 
-TEST(SkylineCommandLineTest, PilotOptionsWithoutThePilotOrWithBadValuesAreRefused) {
+TEST(AutoplayOptionsTest, PilotOptionsWithoutThePilotOrWithBadValuesAreRefused) {
     sky::test::ScratchFolder folder{"skyline-autoplay-options"};
     sky::test::LogCapture log;
     const std::string data = folder.Path().string();

@@ -176,6 +176,18 @@ TEST_F(UiDrawTest, StickKnobFollowsItsDeflection) {
     EXPECT_LT(picture.Count(leftHalf, 0, knob), 100);  // only the ring there
 }
 
+TEST_F(UiDrawTest, ARoundOnScreenButtonWithAButtonBesideItDrawsNoSquareBehindItsFace) {
+    AddCanvas(json::array({Widget("Punch", {-300, 100}, {200, 200},
+                                  json::array({{{"type", "OnScreenButton"}, {"buttonName", "Punch"}},
+                                               {{"type", "Button"}}}))}));
+    const Picture picture = Capture();
+    ASSERT_EQ(picture.width, kWidth);
+    const ScreenRect rect = RectOf("Canvas/Punch");
+    // The corners of the square lie outside the round face: the scene behind shows there, not a white tint.
+    const uint8_t* corner = picture.At(static_cast<int>(rect.x + 4), static_cast<int>(rect.y + 4));
+    EXPECT_FALSE(corner[0] > 200 && corner[1] > 200 && corner[2] > 200) << Rgb(corner);
+}
+
 TEST_F(UiDrawTest, F1TogglesTheControlsListOverTheGame) {
     AddRedBox();
     auto brightness = [](const Picture& picture) {

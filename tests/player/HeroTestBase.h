@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/InputSystem.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/World.h"
 #include "player/ThirdPersonCharacter.h"
@@ -38,6 +39,14 @@ protected:
     void FrameWithoutStep() { world.Step(1, kStep * 0.25f); }
 
     skyline::ThirdPersonCharacter& Body() { return *hero->GetComponent<skyline::ThirdPersonCharacter>(); }
+    /// A static box on the buildings' layer added after load (a ceiling that appears over the hero).
+    GameObject& AddBlock(const Vector3& center, const Vector3& size) {
+        GameObject& block = world->CreateObject("Block");
+        block.SetLayer(9);
+        block.GetTransform().SetPosition(center);
+        block.AddComponent<BoxCollider>().SetSize(size);
+        return block;
+    }
     skyline::ThirdPersonUserControl& Input() {
         return *hero->GetComponent<skyline::ThirdPersonUserControl>();
     }

@@ -30,14 +30,6 @@ protected:
     bool InState(const char* state) {
         return hero->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).IsName(state);
     }
-    /// A static box added after load (a ceiling that appears over the hero).
-    GameObject& AddBlock(const Vector3& center, const Vector3& size) {
-        GameObject& block = world->CreateObject("Block");
-        block.SetLayer(9);
-        block.GetTransform().SetPosition(center);
-        block.AddComponent<BoxCollider>().SetSize(size);
-        return block;
-    }
     float CapsuleHeight() { return hero->GetComponent<CapsuleCollider>()->Height(); }
 };
 

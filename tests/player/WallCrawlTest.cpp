@@ -267,6 +267,28 @@ TEST_F(WallCrawlTest, TouchJumpButtonLetsGoOfTheWall) {
     EXPECT_NEAR(Position().y, 0.0f, 0.05f) << "dropped to the floor";
 }
 
+TEST_F(WallCrawlTest, ACrawlEndingWithoutRoomToStandEndsCrouched) {
+    // Random play found it: a crawl that ends in the low passage stood him up with his head in its ceiling,
+    // where the way out of deep overlaps kept putting him back, stuck for good. Here a slab hangs 1.3 m over
+    // his feet when he lets go of the wall.
+    LoadWall(5.0f);
+    Jump();
+    ASSERT_EQ(Mode(), CharacterCameraMode::Crawller);
+    const Vector3 at = Position();
+    AddBlock({at.x, at.y + 1.5f, at.z}, {2.0f, 0.4f, 1.0f});
+    Steps(1);
+    ASSERT_EQ(Mode(), CharacterCameraMode::Crawller);
+    ASSERT_LT(Overlap(), 0.01f) << "lying on the wall he is clear of the slab";
+    Jump();
+    EXPECT_EQ(Mode(), CharacterCameraMode::Standard);
+    EXPECT_TRUE(Body().m_Crouching);
+    EXPECT_FLOAT_EQ(hero->GetComponent<CapsuleCollider>()->Height(), 0.9f);
+    EXPECT_LT(Overlap(), 0.06f);
+    world.StepSeconds(2.0);
+    EXPECT_NEAR(Position().y, 0.0f, 0.05f) << "dropped to the floor";
+    EXPECT_FALSE(Body().m_Crouching) << "stands once his head is free";
+}
+
 TEST_F(WallCrawlTest, CrawlingDownIntoTheStreetEndsStandingInFrontOfTheWall) {
     // Backing down the face (stick held back) meets the floor: he turns onto it and stands up on it in front
     // of the wall, upright, not sunk into the floor or the building; sprinting and jumping from there keeps

@@ -405,6 +405,18 @@ void InputScript::Add(InputScriptEvent event) {
     }
 }
 
+void InputScript::Clear() {
+    m_events.clear();
+    m_frameTimes.clear();
+    m_byFrame.clear();
+    m_byTime.clear();
+    m_nextFrameEvent = 0;
+    m_nextTimedEvent = 0;
+    m_releases.clear();
+    m_due.clear();
+    m_scheduled = false;
+}
+
 float InputScript::FrameTime(int64_t frame, float fallback) const {
     if (frame < 0 || frame >= static_cast<int64_t>(m_frameTimes.size()))
         return fallback;

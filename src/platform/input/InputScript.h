@@ -75,6 +75,8 @@ public:
     /// Collects the events due in frame `frame` that starts at `time`, with the releases of earlier presses
     /// that end now. The returned list is valid until the next call.
     const std::vector<InputScriptEvent>& Due(int64_t frame, double time);
+    /// Drops every event, release and frame time, keeping the storage for the next ones.
+    void Clear();
     /// True once every event has been applied.
     bool Finished() const {
         return m_scheduled && m_nextFrameEvent >= m_byFrame.size() && m_nextTimedEvent >= m_byTime.size() &&

@@ -50,6 +50,10 @@ void InputSystem::BeginFrame(float unscaledDeltaTime) {
     m_state.BeginFrame();
     m_devices.Poll(GetWorld().Options().headless, m_state);
     ApplyScriptEvents(m_injected);
+    // Injected events are applied once: a spent queue is emptied, or hours of injection (the autoplay
+    // pilot's) would keep every event ever sent.
+    if (m_injected.Finished())
+        m_injected.Clear();
     if (m_script)
         ApplyScriptEvents(*m_script);
     m_state.keys.Latch();

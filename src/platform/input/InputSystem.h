@@ -105,6 +105,8 @@ public:
     /// The one entry point of scripted input (tests, tools): the event happens at the start of the next
     /// frame, after the devices were read, as if it were the next frame's event of a playing script.
     void Inject(InputScriptEvent event);
+    /// Injected events not yet applied (with the releases of presses still held).
+    size_t PendingInjected() const { return m_injected.Events().size(); }
     /// Plays a timeline from the start of the next frame (--input-script). Its recorded frame times are the
     /// frame clock's business (the app's), not input's.
     void PlayScript(InputScript script);

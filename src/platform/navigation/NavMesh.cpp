@@ -3,6 +3,7 @@
 #include <DetourAlloc.h>
 #include <DetourNavMesh.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -17,11 +18,10 @@ namespace {
 // With 32-bit polygon ids the tile and polygon bits share 22 bits; the rest is the salt Detour needs.
 constexpr int kTileAndPolyBits = 22;
 
+/// The bits that number `count` (>= 1) items: 2^bits >= count, for every count up to INT32_MAX (a doubling
+/// loop would shift past the width of int for the largest ones a cache file can name).
 int BitsFor(int count) {
-    int bits = 0;
-    while ((1 << bits) < count)
-        ++bits;
-    return bits;
+    return static_cast<int>(std::bit_width(static_cast<uint32_t>(count) - 1u));
 }
 
 }  // namespace

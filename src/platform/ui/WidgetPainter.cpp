@@ -87,7 +87,8 @@ void WidgetPainter::Paint(ImDrawList& list, const UiSystem::Entry& entry, const 
         const Color tint = liveButton ? button->CurrentTint(hovered == &object) : Color::White();
         if (hasImage) {
             PaintImage(list, *image, rect, tint, entry.scale);
-        } else if (liveButton) {
+        } else if (liveButton && !object.GetComponent<OnScreenButton>()) {
+            // A round on-screen button with a Button beside it (so it can be locked) keeps its own round face.
             list.AddRectFilled(TopLeft(rect), BottomRight(rect), Col(tint), kCornerRadius * entry.scale);
         }
     }

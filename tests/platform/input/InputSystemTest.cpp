@@ -64,6 +64,27 @@ TEST_F(InputSystemTest, ButtonEdgesHoldForTheWholeFrameIncludingItsFixedSteps) {
     EXPECT_FALSE(input.GetButtonUp("Jump"));
 }
 
+TEST_F(InputSystemTest, InjectedEventsAreLetGoOnceApplied) {
+    // A long run of injection (hours of the autoplay pilot) must not keep every event it ever sent.
+    for (int frame = 0; frame < 2000; ++frame) {
+        drive.SetAxis("Horizontal", frame % 2 ? 1.0f : -1.0f);
+        if (frame % 50 == 0)
+            drive.PressButton("Jump", 3);
+        world.Step();
+    }
+    world.Step(3);
+    EXPECT_EQ(0u, input.PendingInjected());
+    // What was applied still holds: the axis stays where the last event set it.
+    EXPECT_EQ(1.0f, input.GetAxis("Horizontal"));
+    drive.PressButton("Jump", 2);
+    world.Step();
+    EXPECT_TRUE(input.GetButtonDown("Jump"));
+    EXPECT_EQ(1u, input.PendingInjected()) << "the press is held; its release is still to come";
+    world.Step(2);
+    EXPECT_FALSE(input.GetButton("Jump"));
+    EXPECT_EQ(0u, input.PendingInjected());
+}
+
 TEST_F(InputSystemTest, KeysAxesAndButtonsFollowTheBindings) {
     drive.HoldKey(KeyCode::D);
     drive.HoldKey(KeyCode::Space);

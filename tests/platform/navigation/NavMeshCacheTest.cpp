@@ -13,6 +13,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/navigation/Hash64.h"
+#include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshBuilder.h"
 #include "platform/navigation/TestGeometry.h"
 
@@ -248,6 +249,31 @@ TEST_F(NavMeshCacheTest, ACacheFileThatIsNoFileIsRefusedWithoutWaiting) {
     std::filesystem::create_directory(CacheFile());
     ExpectRefusedAndRebuilt("folder", "is a folder, expected a regular file");
     EXPECT_TRUE(Logged("warning navigation: could not move"));  // the folder stays; the mesh is still used
+}
+
+TEST(NavMeshGridTest, TileAndPolygonCountsUpToTheLargestIntegerAreWeighedWithoutOverflow) {
+    // A cache file names these counts; the largest once shifted an int past its width (found by fuzzing).
+    struct Case {
+        int tiles;
+        int polygons;
+        bool fits;
+    } cases[] = {{1, 1, true},
+                 {1 << 11, 1 << 11, true},
+                 {(1 << 11) + 1, 1 << 11, false},
+                 {std::numeric_limits<int>::max(), 1, false},
+                 {1, std::numeric_limits<int>::max(), false},
+                 {(1 << 30) + 1, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tiles << " tiles, " << c.polygons << " polygons");
+        NavMeshLayout layout;
+        layout.maxTiles = c.tiles;
+        layout.maxPolysPerTile = c.polygons;
+        std::string error;
+        const auto mesh = NavMesh::Create(layout, error);
+        EXPECT_EQ(c.fits, mesh != nullptr) << error;
+        if (!c.fits)
+            EXPECT_NE(std::string::npos, error.find("do not fit 32-bit polygon ids")) << error;
+    }
 }
 
 TEST_F(NavMeshCacheTest, NoDirectoryMeansNoCaching) {
