@@ -5,7 +5,8 @@
 // - BM_PlaySceneCityFrame: the play scene's own city (CityBuilder: facades with their window grids, road
 //   paint, kerbs, trees, roof kit, the quay and the water) under its sun, the whole city in view from above
 //   its south-west corner (no controls canvas: its buttons now name the hero, who is not loaded here);
-// - BM_ScreenFrame/0..3: the splash, the main menu, the level selection and the hero carousel.
+// - BM_ScreenFrame/0..4: an empty scene (the floor), the splash, the main menu, the level selection and the
+//   hero carousel.
 // Needs a display: run it under xvfb-run. SKY_MSAA=<samples>, SKY_SHADOW_MAP=<texels>, SKY_SHADOW_TAPS=<2|3>
 // and SKY_NO_SHADOWS=1 override the graphics settings, as the project settings file would.
 
@@ -171,9 +172,11 @@ void BM_PlaySceneCityFrame(benchmark::State& state) {
 BENCHMARK(BM_PlaySceneCityFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 /// The screens around play as the player sees them: the splash's notice, the main menu, the level selection
-/// and the hero carousel, from their own scene files.
+/// and the hero carousel, from their own scene files, after an empty scene for the floor.
 void BM_ScreenFrame(benchmark::State& state) {
-    static constexpr const char* kScreens[] = {"Splash", "MainMenu_664", "LevelSelection_LS3", "HeroSelection"};
+    // The empty scene first: what clearing and presenting a frame costs, the floor under every screen.
+    static constexpr const char* kScreens[] = {"Empty", "Splash", "MainMenu_664", "LevelSelection_LS3",
+                                               "HeroSelection"};
     const char* screen = kScreens[state.range(0)];
     state.SetLabel(screen);
     FrameBench bench;
@@ -190,7 +193,7 @@ void BM_ScreenFrame(benchmark::State& state) {
     MeasureFrames(state, *bench.world);
     bench.world.reset();
 }
-BENCHMARK(BM_ScreenFrame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_ScreenFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace
 }  // namespace sky

@@ -11,6 +11,13 @@
 
 namespace skyline {
 
+namespace {
+// Angular acceleration that starts an abandoned bike falling, rad/s².
+constexpr float kTipAcceleration = 3.0f;
+// Tilt (sine of the lean) from which the bike lies on its side.
+constexpr float kLyingTilt = 0.8f;
+}  // namespace
+
 void BikeControl::Describe(sky::TypeBuilder<BikeControl>& t) {
     using B = BikeControl;
     t.Field("maxLean", &B::maxLean);
@@ -40,13 +47,22 @@ float BikeControl::WantedLean() const {
 
 void BikeControl::FixedUpdate() {
     sky::Rigidbody* body = m_body.Get();
-    if (!body || body->IsKinematic() || !IsRidden())
+    if (!body || body->IsKinematic())
         return;
     const sky::Transform& transform = GetTransform();
     const sky::Vector3 forward = transform.Forward();
     // Tilt: how far the right side stands up (sine of the lean to the left). A turn about +forward raises
     // the right side.
     const float tilt = sky::Vector3::Dot(transform.Right(), sky::Vector3::Up());
+    if (!IsRidden()) {
+        // Nobody holds it: a bike balanced on its two wheels tips the way it leans (to the left when it
+        // stands exactly upright), until it lies on its side.
+        if (std::abs(tilt) < kLyingTilt) {
+            const float tip = tilt < 0.0f ? -kTipAcceleration : kTipAcceleration;
+            body->AddTorque(forward * tip, sky::ForceMode::Acceleration);
+        }
+        return;
+    }
     const float wantedTilt = -std::sin(WantedLean() * sky::Mathf::kDeg2Rad);
     const float rollRate = sky::Vector3::Dot(body->AngularVelocity(), forward);
     const float acceleration = uprightStiffness * (wantedTilt - tilt) - uprightDamping * rollRate;

@@ -4,6 +4,7 @@
 // leaves the traffic and is replaced.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -42,6 +43,19 @@ nlohmann::json Pedestrian(const Vector3& at) {
             {"components",
              {{{"type", "Rigidbody"}, {"isKinematic", true}},
               {{"type", "CapsuleCollider"}, {"center", {0, 0.9, 0}}, {"radius", 0.3}, {"height", 1.8}}}}};
+}
+
+/// Distance on the ground from `point` to the nearest side of `loop`.
+float DistanceToLoop(const std::vector<Vector3>& loop, const Vector3& point) {
+    float nearest = std::numeric_limits<float>::max();
+    for (size_t i = 0; i < loop.size(); ++i) {
+        const Vector3& a = loop[i];
+        const Vector3 side = loop[(i + 1) % loop.size()] - a;
+        const float t = std::clamp(Vector3::Dot(point - a, side) / side.SqrMagnitude(), 0.0f, 1.0f);
+        const Vector3 flat{point.x, a.y, point.z};
+        nearest = std::min(nearest, Vector3::Distance(flat, a + side * t));
+    }
+    return nearest;
 }
 
 float BumperGap(GameObject& car, const Vector3& point) {
@@ -94,7 +108,9 @@ class TrafficCityTest : public ::testing::Test {
 protected:
     static constexpr int kBudget = 8;
 
-    void SetUp() override {
+    void SetUp() override { Load(); }
+    /// The small city with its traffic; `keepClear` names objects no loop may pass near.
+    void Load(const nlohmann::json& keepClear = nlohmann::json::array()) {
         const nlohmann::json traffic = {
             {"type", "TrafficManager"},
             {"city", "@City#CityBuilder"},
@@ -103,7 +119,8 @@ protected:
               "content/templates/vehicles/van.template.json"}},
             {"maxCars", kBudget},
             {"minSpawnDistance", 25},
-            {"spawnRadius", 140}};
+            {"spawnRadius", 140},
+            {"keepClear", keepClear}};
         world.LoadSceneJson(
             {{"objects",
               {{{"name", "City"},
@@ -117,19 +134,7 @@ protected:
         world.Step();
     }
     TrafficManager& Traffic() { return *TrafficManager::instance; }
-    /// Distance from `point` to the nearest side of the car's loop.
-    static float OffLoop(const AIVehicle& car, const Vector3& point) {
-        const std::vector<Vector3>& loop = car.Loop();
-        float nearest = std::numeric_limits<float>::max();
-        for (size_t i = 0; i < loop.size(); ++i) {
-            const Vector3& a = loop[i];
-            const Vector3 side = loop[(i + 1) % loop.size()] - a;
-            const float t = std::clamp(Vector3::Dot(point - a, side) / side.SqrMagnitude(), 0.0f, 1.0f);
-            const Vector3 flat{point.x, a.y, point.z};
-            nearest = std::min(nearest, Vector3::Distance(flat, a + side * t));
-        }
-        return nearest;
-    }
+    static float OffLoop(const AIVehicle& car, const Vector3& point) { return DistanceToLoop(car.Loop(), point); }
 
     TestWorld world;
 };
@@ -169,6 +174,28 @@ TEST_F(TrafficCityTest, FillsItsBudgetOutOfViewAndDrivesTheBlockLoops) {
                 << "cars " << i << " and " << j << " piled up";
         }
     }
+}
+
+TEST(TrafficKeepClearTest, NoLoopPassesNearAKeepClearPoint) {
+    // The hero stands in the street east of the middle block: the loops of the two blocks either side of
+    // that street pass within 10 m of him, the other seven do not.
+    TestWorld world;
+    world.LoadSceneJson(
+        {{"objects",
+          {{{"name", "City"}, {"components", {{{"type", "CityBuilder"}, {"blocksPerSide", 3}, {"parkedCars", 0}}}}},
+           Pedestrian({30, 0, 0}),
+           {{"name", "Traffic"},
+            {"components",
+             {{{"type", "TrafficManager"},
+               {"city", "@City#CityBuilder"},
+               {"carTemplates", {street::kHatchback}},
+               {"maxCars", 0},
+               {"keepClear", {"@Hero"}}}}}}}}});
+    world.Step();
+    const TrafficManager& traffic = *TrafficManager::instance;
+    EXPECT_EQ(traffic.Loops().size(), 7u);
+    for (const std::vector<Vector3>& loop : traffic.Loops())
+        EXPECT_GE(DistanceToLoop(loop, {30, 0, 0}), 10.0f) << "a loop passes by the hero";
 }
 
 TEST_F(TrafficCityTest, ACarTheHeroTakesLeavesTheTrafficAndIsReplaced) {

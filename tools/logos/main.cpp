@@ -1,4 +1,4 @@
-// sky_logos: paints the game's logos (the title and the studio's mark) as PNG files into the folder given
+// sky_logos: paints the game's logos (the title and the studio's mark) and the screens' backdrop as PNG files into the folder given
 // on the command line, with the two TrueType faces given after it. The build runs it; the same sources and
 // faces always produce the same pictures.
 
@@ -28,10 +28,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!logos::TitleLogo(bold).WritePng((folder / "title_logo.png").string(), error) ||
-        !logos::StudioLogo(bold, regular).WritePng((folder / "studio_logo.png").string(), error)) {
+        !logos::StudioLogo(bold, regular).WritePng((folder / "studio_logo.png").string(), error) ||
+        !logos::DuskBackdrop().WritePng((folder / "dusk_backdrop.png").string(), error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    std::printf("logos: wrote title_logo.png and studio_logo.png to %s\n", folder.c_str());
+    std::printf("logos: wrote title_logo.png, studio_logo.png and dusk_backdrop.png to %s\n", folder.c_str());
     return 0;
 }

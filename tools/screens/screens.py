@@ -7,7 +7,6 @@ backdrop, title, panel and button shapes. Edit the layout here and run it again:
 """
 import json
 import os
-import random
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 CLICK = "content/audio/generated/ui_click.wav"
@@ -100,37 +99,14 @@ def backdrop():
 
 
 def backdrop_template():
-    """The city at dusk: a sky in bands from violet to amber, a far and a near row of towers with lit windows."""
-    rng = random.Random(7)
-    # Already darkened for the text and panels drawn over it (no full-screen shade: less overdraw).
-    sky = [[0.08, 0.07, 0.16], [0.12, 0.08, 0.21], [0.21, 0.10, 0.23], [0.34, 0.14, 0.21],
-           [0.50, 0.22, 0.18], [0.63, 0.37, 0.20]]
-    children = []
-    band = 1.0 / len(sky)
-    for i, c in enumerate(sky):
-        children.append(obj(f"Sky{i}", [rect((0, i * band * 0.8), (1, (i + 1) * band * 0.8 + 0.01), (0.5, 0.5), (0, 0)),
-                                          image(c + [1], raycast=False, square=True)]))
-    children.append(obj("Horizon", [rect((0, 0.78), (1, 1), (0.5, 0.5), (0, 0)), image([0.63, 0.37, 0.20, 1], raycast=False, square=True)]))
-    for row, (shade, low, high, width) in enumerate([([0.16, 0.12, 0.24, 1], 140, 330, (50, 110)),
-                                                     ([0.05, 0.05, 0.09, 1], 90, 250, (70, 150))]):
-        x = -20
-        while x < 1300:
-            w = rng.randint(*width)
-            h = rng.randint(low, high)
-            tower = obj(f"Tower{row}_{x}", [rect((0, 1), (0, 1), (0, 1), (w, h), (x, 0)), image(shade, raycast=False, square=True)])
-            windows = []
-            if row == 1:
-                for k in range(rng.randint(2, 6)):
-                    wx, wy = rng.randint(8, max(9, w - 16)), rng.randint(12, max(13, h - 30))
-                    windows.append(obj(f"Window{k}", [rect((0, 0), (0, 0), (0, 0), (8, 10), (wx, wy)),
-                                                      image([1.0, 0.78, 0.42, 0.9], raycast=False)]))
-            if windows:
-                tower["children"] = windows
-            children.append(tower)
-            x += w + rng.randint(-10, 12)
-    return obj("Backdrop", [fill()], children)
+    """The city at dusk, one opaque picture painted by tools/logos: one layer to fill instead of dozens of
+    overlapping towers, which on a CPU rasteriser is most of a menu's frame. It takes the pointers that reach
+    it, so a loading screen holding one lets no click through to the menu under it."""
+    return obj("Backdrop", [fill(), {"type": "Image", "color": [1, 1, 1, 1], "sprite": BACKDROP_PICTURE,
+                                     "opaque": True}])
 
 
+BACKDROP_PICTURE = "content/ui/generated/dusk_backdrop.png"  # 1280 x 720, opaque
 TITLE_LOGO = "content/ui/generated/title_logo.png"    # 1040 x 240, painted by tools/logos at build time
 STUDIO_LOGO = "content/ui/generated/studio_logo.png"  # 760 x 380
 
@@ -261,7 +237,7 @@ def main_menu():
                        style="Quiet", size=20) for i, (n, l, op) in enumerate(side)]
     panel = obj("MainMenuPanel", [fill(), fade(), {"type": "BackToMainMenuAd", "placeholderName": "MainMenu"}],
                 [title_logo(80, 80)] + buttons)
-    loading = obj("Loading", [fill(), image(INK, square=True), fade(), {"type": "Zelk_LoadingAd", "BigBan_place": "LoadingScene1",
+    loading = obj("Loading", [fill(), fade(), {"type": "Zelk_LoadingAd", "BigBan_place": "LoadingScene1",
                                                           "SmartBan_place": "LoadingScene2"}], [
         backdrop(), title_logo(0, -120, 1.2, anchor=(0.5, 0.5)),
         label("Heading", "Entering the city", at(0, 60, 800, 50), 34),
@@ -316,7 +292,7 @@ OPTION_PAGES = [
                   ("Keys", "Keys and pad buttons", "keys")]),
     ("Graphics", [("Fullscreen", "Fullscreen", "toggle"), ("Vsync", "Vertical sync", "toggle"),
                   ("Quality", "Quality", "toggle"), ("ShowFrameRate", "Show the frame rate (F3)", "toggle")]),
-    ("Access", [("LargeText", "Text of briefings, messages and dialogs", "toggle"),
+    ("Access", [("LargeText", "Briefing and dialog text", "toggle"),
                 ("ReduceSlowMotion", "Reduce slow motion and its camera", "toggle")]),
 ]
 PAGE_TITLES = {"Sound": "Sound", "Controls": "Controls", "Graphics": "Graphics", "Access": "Accessibility"}
@@ -417,7 +393,7 @@ def level_buttons():
                    [label("Label", "LOCKED", at(0, -10, 190, 24, anchor=(0.5, 1)), 16, AMBER)])
         buttons.append(button(f"Level{i + 1}", f"Level {i + 1}", at(x, y, 200, 140, anchor=(0.5, 0), pivot=(0.5, 0)),
                               [call(s, f"OnBtnLevel{i + 1}")], size=30, children=[lock], interactable=False))
-    loading = obj("Loading", [fill(), image(INK, square=True), fade()], [backdrop(), label("Heading", "Entering the city\u2026", at(0, 0, 800, 60), 40)],
+    loading = obj("Loading", [fill(), fade()], [backdrop(), label("Heading", "Entering the city\u2026", at(0, 0, 800, 60), 40)],
                   active=False)
     back = button("Back", "Back", at(40, -40, 200, 60, anchor=(0, 1)), [call(s, "OnBtnBack")], style="Quiet", cancel=True)
     heading = label("Heading", "Street missions", at(0, 90, 800, 60, anchor=(0.5, 0), pivot=(0.5, 0)), 44)
@@ -478,13 +454,15 @@ def hero_selection():
         spots.append({"name": f"Spot{i}", "position": [x - 0.6, 1.45, -3.6], "rotation": [8, 10, 0]})
     stage = [{"name": "Stage", "position": [6, -0.05, 0.2], "scale": [18, 0.1, 4],
               "components": [{"type": "MeshRenderer", "mesh": "Box", "color": [0.10, 0.11, 0.14]}]},
-             {"name": "Wall", "position": [6, 4, 3], "scale": [30, 10, 0.2],
-              "components": [{"type": "MeshRenderer", "mesh": "Box", "color": [0.16, 0.10, 0.22]}]}]
+]
     for i in range(4):
         stage.append({"name": f"Pad{i}", "position": [i * 4.0, 0.01, 0], "scale": [1.6, 0.04, 1.6],
                       "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "color": TEAL[:3]}]})
     rig = {"name": "CameraRig", "tag": "MainCamera", "position": [-0.6, 1.45, -3.6], "rotation": [8, 10, 0],
-           "components": [{"type": "Camera", "fieldOfView": 45, "nearClipPlane": 0.1, "farClipPlane": 100},
+           # The stage's back wall is the camera's clear colour: a lit wall filling the view cost most of a
+           # frame on a CPU rasteriser, and a flat backdrop needs no light.
+           "components": [{"type": "Camera", "fieldOfView": 45, "nearClipPlane": 0.1, "farClipPlane": 100,
+                           "clearFlags": "SolidColor", "backgroundColor": [0.16, 0.10, 0.22, 1]},
                           {"type": "AudioListener"}, {"type": "AudioSource"}, {
                "type": "CameraAnimMove", "MainCam": "@Spots/Spot0", "Positions": [f"@Spots/Spot{i}" for i in range(4)],
                "buttonSound": CLICK, "GOList": [f"@Hero{i}" for i in range(4)], "Players_Price": HERO_PRICES,

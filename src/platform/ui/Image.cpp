@@ -13,6 +13,7 @@ void Image::Describe(TypeBuilder<Image>& t) {
     t.Field("raycastTarget", &Image::m_raycastTarget);
     t.Field("panel", &Image::m_panel);
     t.Field("square", &Image::m_square);
+    t.Field("opaque", &Image::m_opaque);
     t.Operation("SetFillAmount", &Image::SetFillAmount);
     t.Operation("SetSprite", &Image::SetSprite);
 }

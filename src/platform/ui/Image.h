@@ -1,7 +1,8 @@
 #pragma once
 // A coloured rectangle, optionally with a sprite, partly filled: horizontally from the left edge, or
 // radially clockwise from the top, by fillAmount (always kept in 0..1). A raycast target blocks pointers
-// from reaching widgets below it.
+// from reaching widgets below it. An opaque sprite (a full-screen backdrop) is drawn without blending, which
+// on a CPU rasteriser costs far less than blending a picture that hides what is under it anyway.
 
 #include <string>
 
@@ -43,6 +44,9 @@ public:
     bool IsSquare() const { return m_square; }
     void SetPanel(bool panel) { m_panel = panel; }
     bool IsRaycastTarget() const { return m_raycastTarget; }
+    /// The sprite covers everything under it: drawn without blending (its alpha is ignored) unless a fade
+    /// above it is under way.
+    bool IsOpaque() const { return m_opaque; }
 
     void Awake() override { SetFillAmount(m_fillAmount); }
 
@@ -54,6 +58,7 @@ private:
     bool m_raycastTarget = true;
     bool m_panel = false;
     bool m_square = false;
+    bool m_opaque = false;
 };
 
 }  // namespace sky

@@ -43,11 +43,17 @@ uint32_t UiTextures::Load(const std::string& sprite) {
     Texture texture;
     if (Decode(sprite, image, problem)) {
         texture = Texture::FromRgba(image.width, image.height, image.pixels.data());
+        m_sizes.emplace(texture.Handle(), std::pair{image.width, image.height});
     } else {
         Log::Error(Concat("ui: sprite ", sprite, " cannot be read (", problem,
                           "); the image draws its plain colour"));
     }
     return m_byPath.emplace(sprite, std::move(texture)).first->second.Handle();
+}
+
+std::pair<int, int> UiTextures::SizeOf(uint32_t texture) const {
+    const auto it = m_sizes.find(texture);
+    return it == m_sizes.end() ? std::pair{0, 0} : it->second;
 }
 
 void UiTextures::Prune() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/render/ImageDecoder.h"
 #include "platform/render/Texture.h"
@@ -23,6 +24,8 @@ public:
 
     /// The texture handle of the image's sprite, or 0 for none (no sprite, or one that could not be read).
     uint32_t TextureOf(const Image& image);
+    /// The width and height in texels of a texture made here (0, 0 for others).
+    std::pair<int, int> SizeOf(uint32_t texture) const;
 
 private:
     struct Memo {
@@ -39,6 +42,7 @@ private:
 
     std::string m_root;
     std::unordered_map<std::string, Texture> m_byPath;  ///< a failed sprite keeps an empty Texture
+    std::unordered_map<uint32_t, std::pair<int, int>> m_sizes;
     std::unordered_map<const Image*, Memo> m_memos;
     size_t m_pruneAt = 64;
 };

@@ -1,9 +1,12 @@
 #include "platform/ui/WidgetPainter.h"
 
+#include <epoxy/gl.h>
 #include <imgui.h>
 #include <imgui_internal.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 #include "platform/input/OnScreenButton.h"
 #include "platform/input/OnScreenStick.h"
@@ -116,6 +119,15 @@ void WidgetPainter::Paint(ImDrawList& list, const UiSystem::Entry& entry, const 
     list.PopClipRect();
 }
 
+void WidgetPainter::DrawOpaque(const ImDrawList*, const ImDrawCmd* command) {
+    const auto drawn = reinterpret_cast<intptr_t>(command->UserCallbackData);
+    const GLint filter = (drawn & 1) != 0 ? GL_NEAREST : GL_LINEAR;
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(drawn >> 1));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glDisable(GL_BLEND);
+}
+
 uint32_t WidgetPainter::Col(const Color& color, float fade) const {
     return Pack(color, fade * m_alpha);
 }
@@ -148,15 +160,21 @@ void WidgetPainter::PaintThemedButton(ImDrawList& list, const Button& button, co
     const ImVec2 min{rect.x, rect.y + drop};
     const ImVec2 max{rect.x + rect.width, rect.y + rect.height + drop};
     if (button.Style() != ButtonStyle::Quiet && !button.IsPressed()) {
-        // A soft drop shadow lifts the face off the backdrop.
-        list.AddRectFilled({min.x, min.y + 3.0f * scale}, {max.x, max.y + 3.0f * scale}, Col(kShadow, fade),
-                           rounding);
+        // A soft drop shadow lifts the face off the backdrop. Only the strip below the face is filled: the
+        // face hides the rest, and every covered pixel costs a CPU rasteriser as much as a seen one.
+        list.AddRectFilled({min.x, max.y - rounding}, {max.x, max.y + 3.0f * scale}, Col(kShadow, fade), rounding,
+                           ImDrawFlags_RoundCornersBottom);
     }
-    list.AddRectFilled(min, max, Col(face, fade), rounding);
-    // The upper half of a solid face catches a little light.
-    if (button.Style() != ButtonStyle::Quiet) {
-        list.AddRectFilled(min, {max.x, min.y + (max.y - min.y) * 0.5f}, Col({1, 1, 1, 0.06f}, fade), rounding,
-                           ImDrawFlags_RoundCornersTop);
+    if (button.Style() == ButtonStyle::Quiet) {
+        list.AddRectFilled(min, max, Col(face, fade), rounding);
+    } else {
+        // The upper half of a solid face catches a little light: drawn as the two halves of the face, not as
+        // a layer over it.
+        const float middle = min.y + (max.y - min.y) * 0.5f;
+        const Color lit{face.r + (1.0f - face.r) * 0.06f, face.g + (1.0f - face.g) * 0.06f,
+                        face.b + (1.0f - face.b) * 0.06f, face.a};
+        list.AddRectFilled(min, {max.x, middle}, Col(lit, fade), rounding, ImDrawFlags_RoundCornersTop);
+        list.AddRectFilled({min.x, middle}, max, Col(face, fade), rounding, ImDrawFlags_RoundCornersBottom);
     }
     if (edge.a > 0.0f)
         list.AddRect(min, max, Col(edge, fade), rounding, 0, UiTheme::kEdgeWidth * scale);
@@ -233,7 +251,19 @@ void WidgetPainter::PaintImage(ImDrawList& list, const Image& image, const Scree
         case FillMethod::None:
             break;
     }
-    if (texture != 0) {
+    if (texture != 0 && image.IsOpaque() && m_alpha >= 1.0f) {
+        // Blending off for this one draw (a panel fading in still blends), and texels taken as they are when
+        // the picture is shown at its own size: on a CPU rasteriser each halves the cost of a full-screen
+        // backdrop. The back end puts its own state back after the reset callback.
+        const auto [width, height] = m_textures.SizeOf(texture);
+        const bool exact = std::abs(rect.width - static_cast<float>(width)) < 0.5f &&
+                           std::abs(rect.height - static_cast<float>(height)) < 0.5f;
+        const intptr_t drawn = static_cast<intptr_t>(texture) << 1 | (exact ? 1 : 0);
+        list.AddCallback(DrawOpaque, reinterpret_cast<void*>(drawn));
+        list.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)), TopLeft(rect),
+                      BottomRight(rect), {0, 0}, {1, 1}, colour | IM_COL32_A_MASK);
+        list.AddCallback(ImDrawCallback_ResetRenderState, nullptr);
+    } else if (texture != 0) {
         list.AddImage(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)), TopLeft(rect),
                       BottomRight(rect), {0, 0}, {1, 1}, colour);
     } else if (image.IsPanel()) {

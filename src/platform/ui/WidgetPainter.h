@@ -10,6 +10,7 @@
 #include "platform/ui/TextLayout.h"
 #include "platform/ui/UiSystem.h"
 
+struct ImDrawCmd;
 struct ImDrawList;
 
 namespace sky {
@@ -43,6 +44,8 @@ private:
     void PaintFocusRing(ImDrawList& list, const ScreenRect& rect, float scale);
     void PaintImage(ImDrawList& list, const Image& image, const ScreenRect& rect, const Color& tint,
                     float scale);
+    /// The draw callback before an opaque picture: no blending, and its filter (exact: nearest texels).
+    static void DrawOpaque(const ImDrawList* list, const ImDrawCmd* command);
     void PaintFan(ImDrawList& list, const ScreenRect& rect, float amount, uint32_t texture, uint32_t colour);
     void PaintSlider(ImDrawList& list, const Slider& slider, const ScreenRect& rect, float scale);
     void PaintStick(ImDrawList& list, const OnScreenStick& stick, const ScreenRect& rect, bool face,
