@@ -314,7 +314,7 @@ int Run(const AppOptions& options) {
         sky::GraphicsSettings graphics;
         const bool read = sky::GraphicsSettings::FromSection(world.Settings().Section("graphics"),
                                                              "project settings", graphics, error);
-        GameOptions::AdjustWindowSettings(graphics);  // the player's fullscreen, vsync and multisampling
+        GameOptions::AdjustWindowSettings(graphics);  // the player's fullscreen and vsync
         if (!read || !(window = sky::Window::Create(graphics, error))) {
             sky::Log::Error(sky::Concat("skyline: cannot open the game window: ", error,
                                         "; run with --headless to play without one"));

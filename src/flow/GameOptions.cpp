@@ -59,10 +59,6 @@ bool GameOptions::IsSet(const Option& option) {
 void GameOptions::AdjustWindowSettings(sky::GraphicsSettings& settings) {
     settings.fullscreen = IsOn(kFullscreen);
     settings.vsync = IsOn(kVsync);
-    if (const QualityPreset* preset = Preset(Read(kQuality))) {
-        settings.msaa = preset->msaa;
-        settings.msaaGiven = true;  // the player's choice, kept on a CPU rasteriser too
-    }
 }
 
 void GameOptions::ApplyTo(sky::World& world) {
@@ -95,10 +91,11 @@ void GameOptions::ApplyGraphics(sky::World& world) {
     ui.SetTextScale(IsOn(kLargeText) ? kLargeTextScale : 1.0f);
     sky::RenderSystem& render = world.System<sky::RenderSystem>();
     if (const QualityPreset* preset = Preset(Read(kQuality))) {
-        render.SetQuality({preset->shadowMapSize, preset->shadowFilterTaps, preset->drawDistance});
+        render.SetQuality({preset->shadowMapSize, preset->shadowFilterTaps, preset->drawDistance, preset->msaa});
     } else {
         render.SetQuality(render.ConfiguredQuality());
     }
+    render.SetRenderScale(Fraction(kRenderScale));
     if (sky::Window* window = render.GetWindow()) {
         if (window->IsFullscreen() != IsOn(kFullscreen))
             window->SetFullscreen(IsOn(kFullscreen));

@@ -39,6 +39,7 @@ public:
     static constexpr Option kFullscreen{"Options.Fullscreen", 0, 1, 0};
     static constexpr Option kVsync{"Options.Vsync", 0, 1, 1};
     static constexpr Option kQuality{"Options.Quality", 0, 3, 0};  ///< 0 auto (the settings'), 1 low .. 3 high
+    static constexpr Option kRenderScale{"Options.RenderScale", 50, 100, 100};  ///< percent of the window
     static constexpr Option kShowFrameRate{"Options.ShowFrameRate", 0, 1, 0};
     // Accessibility.
     static constexpr Option kLargeText{"Options.LargeText", 0, 1, 0};  ///< briefings, messages, dialogs
@@ -47,8 +48,8 @@ public:
     static constexpr float kLargeTextScale = 1.3f;
     static constexpr const Option* kAll[] = {&kMasterVolume,  &kMusicVolume,     &kEffectsVolume, &kMuteInBackground,
                                              &kControlMode,   &kMouseSensitivity, &kInvertY,      &kDeadZone,
-                                             &kFullscreen,    &kVsync,           &kQuality,       &kShowFrameRate,
-                                             &kLargeText,     &kReduceSlowMotion};
+                                             &kFullscreen,    &kVsync,           &kQuality,       &kRenderScale,
+                                             &kShowFrameRate, &kLargeText,       &kReduceSlowMotion};
 
     /// What the quality presets set: the shadow map, its filter, multisampling and how far cameras draw.
     struct QualityPreset {
@@ -71,7 +72,7 @@ public:
     /// Whether the player has chosen a value (else the settings or the command line decide).
     static bool IsSet(const Option& option);
 
-    /// Fullscreen, vsync and the preset's multisampling for the window about to open.
+    /// Fullscreen and vsync for the window about to open.
     static void AdjustWindowSettings(sky::GraphicsSettings& settings);
     /// Puts every option in force in `world`. The orbit cameras' gains are scaled from the values their scene
     /// gave them, which the first call records.

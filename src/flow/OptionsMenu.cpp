@@ -107,6 +107,8 @@ int OptionsMenu::StepOf(const GameOptions::Option& option) {
         return 25;
     if (&option == &GameOptions::kDeadZone)
         return 5;
+    if (&option == &GameOptions::kRenderScale)
+        return 10;
     return option.maximum - option.minimum >= 100 ? 10 : 1;
 }
 

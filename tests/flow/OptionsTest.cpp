@@ -91,6 +91,7 @@ TEST_F(OptionsTest, EveryPageAppliesItsRowsAtOnceAndAgainAfterARestart) {
         EXPECT_EQ(render.Settings().shadowMapSize, GameOptions::kPresets[0].shadowMapSize) << when;
         EXPECT_EQ(render.Settings().shadowFilterTaps, GameOptions::kPresets[0].shadowFilterTaps) << when;
         EXPECT_FLOAT_EQ(render.DrawDistance(), GameOptions::kPresets[0].drawDistance) << when;
+        EXPECT_FLOAT_EQ(render.RenderScale(), 0.8f) << when;
         EXPECT_TRUE(world->System<sky::UiSystem>().FrameRate().IsShown()) << when;
         EXPECT_FLOAT_EQ(world->System<sky::UiSystem>().TextScale(), GameOptions::kLargeTextScale) << when;
         EXPECT_EQ(GameOptions::Read(GameOptions::kControlMode), 1) << when;
@@ -124,6 +125,8 @@ TEST_F(OptionsTest, EveryPageAppliesItsRowsAtOnceAndAgainAfterARestart) {
         Click(world, card + "Graphics/Vsync/Toggle");
         Click(world, card + "Graphics/Quality/Toggle");
         EXPECT_EQ(Value(world, "Graphics/Quality"), "<size=26>Low</size>") << "from Auto to the first preset";
+        for (int i = 0; i < 2; ++i) Click(world, card + "Graphics/RenderScale/Down");
+        EXPECT_EQ(Value(world, "Graphics/RenderScale"), "<size=26>80%</size>");
         Click(world, card + "Graphics/ShowFrameRate/Toggle");
         Click(world, card + "TabAccess");
         Click(world, card + "Access/ReduceSlowMotion/Toggle");
@@ -149,6 +152,7 @@ TEST_F(OptionsTest, TheQualityRowWalksThePresetsAndBackToTheSettingsOwn) {
         EXPECT_EQ(Value(world, "Graphics/Quality"), std::string("<size=26>") + preset.name + "</size>");
         EXPECT_EQ(render.Settings().shadowMapSize, preset.shadowMapSize) << preset.name;
         EXPECT_FLOAT_EQ(render.DrawDistance(), preset.drawDistance) << preset.name;
+        EXPECT_EQ(render.Settings().msaa, preset.msaa) << preset.name << ": the scene's samples change at once";
     }
     Click(world, "Options/Panel/Card/Graphics/Quality/Toggle");
     EXPECT_EQ(Value(world, "Graphics/Quality"), "<size=26>Auto</size>");
@@ -160,8 +164,6 @@ TEST_F(OptionsTest, TheQualityRowWalksThePresetsAndBackToTheSettingsOwn) {
     GameOptions::Write(GameOptions::kFullscreen, 1);
     GameOptions::Write(GameOptions::kVsync, 0);
     GameOptions::AdjustWindowSettings(window);
-    EXPECT_EQ(window.msaa, GameOptions::kPresets[2].msaa) << "multisampling is the window's, set when it opens";
-    EXPECT_TRUE(window.msaaGiven) << "kept on a CPU rasteriser too: the player asked for it";
     EXPECT_TRUE(window.fullscreen);
     EXPECT_FALSE(window.vsync);
 }
@@ -192,7 +194,7 @@ TEST_F(OptionsTest, HandEditedValuesOutsideTheirRangeAreClampedWithOneWarning) {
     for (const Case& c : {Case{GameOptions::kMasterVolume, 250, 100}, Case{GameOptions::kMasterVolume, -5, 0},
                           Case{GameOptions::kMouseSensitivity, 0, 25}, Case{GameOptions::kInvertY, 7, 1},
                           Case{GameOptions::kDeadZone, 90, 50}, Case{GameOptions::kQuality, -1, 0},
-                          Case{GameOptions::kMusicVolume, 101, 100}}) {
+                          Case{GameOptions::kMusicVolume, 101, 100}, Case{GameOptions::kRenderScale, 20, 50}}) {
         world.Log().Clear();
         sky::PreferenceStore::Default().SetInt(c.option.key, c.stored);
         EXPECT_EQ(GameOptions::Read(c.option), c.read) << c.option.key << " = " << c.stored;

@@ -291,7 +291,8 @@ OPTION_PAGES = [
                   ("InvertY", "Invert camera pitch", "toggle"), ("DeadZone", "Pad stick dead zone", "step"),
                   ("Keys", "Keys and pad buttons", "keys")]),
     ("Graphics", [("Fullscreen", "Fullscreen", "toggle"), ("Vsync", "Vertical sync", "toggle"),
-                  ("Quality", "Quality", "toggle"), ("ShowFrameRate", "Show the frame rate (F3)", "toggle")]),
+                  ("Quality", "Quality", "toggle"), ("RenderScale", "Render scale", "step"),
+                  ("ShowFrameRate", "Show the frame rate (F3)", "toggle")]),
     ("Access", [("LargeText", "Briefing and dialog text", "toggle"),
                 ("ReduceSlowMotion", "Reduce slow motion and its camera", "toggle")]),
 ]

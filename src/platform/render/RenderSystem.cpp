@@ -1,6 +1,7 @@
 #include "platform/render/RenderSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Log.h"
 #include "platform/core/SmallSort.h"
@@ -23,6 +24,7 @@ namespace sky {
 namespace {
 
 constexpr const char* kSettingsFile = "content/settings/project.json";
+constexpr float kMinRenderScale = 0.5f;  // below half the resolution the picture turns to mush
 
 /// The sun of this frame: the first enabled Light, else the graphics settings' default sun.
 Renderer::Sun FrameSun(const Light* light, const GraphicsSettings& settings) {
@@ -42,7 +44,7 @@ RenderSystem::RenderSystem(World& world) : Subsystem(world) {
                                        error)) {
         Log::Error(Concat(error, "; using the default graphics settings"));
     }
-    m_configuredQuality = {m_settings.shadowMapSize, m_settings.shadowFilterTaps, 0.0f};
+    m_configuredQuality = {m_settings.shadowMapSize, m_settings.shadowFilterTaps, 0.0f, m_settings.msaa};
 }
 
 RenderSystem::~RenderSystem() = default;
@@ -55,8 +57,9 @@ void RenderSystem::AttachWindow(Window& window) {
     if (m_settings.AdaptTo(window.RendererName())) {
         Log::Info(Concat("render: ", window.RendererName(),
                          " rasterises on the CPU: ", m_settings.shadowMapSize, " texel shadow map, ",
-                         m_settings.shadowFilterTaps, " x ", m_settings.shadowFilterTaps, " shadow filter"));
-        m_configuredQuality = {m_settings.shadowMapSize, m_settings.shadowFilterTaps, 0.0f};
+                         m_settings.shadowFilterTaps, " x ", m_settings.shadowFilterTaps, " shadow filter, ",
+                         m_settings.msaa, " samples per pixel (set graphics/msaa to keep more)"));
+        m_configuredQuality = {m_settings.shadowMapSize, m_settings.shadowFilterTaps, 0.0f, m_settings.msaa};
     }
     std::string error;
     m_renderer = Renderer::Create(m_settings, error);
@@ -69,6 +72,7 @@ void RenderSystem::AttachWindow(Window& window) {
 
 void RenderSystem::SetQuality(const Quality& quality) {
     m_drawDistance = std::max(quality.drawDistance, 0.0f);
+    m_settings.msaa = std::clamp(quality.msaa, 0, 16);  // the scene target follows on the next frame
     const int size = std::clamp(quality.shadowMapSize, 256, 8192);
     const int taps = std::clamp(quality.shadowFilterTaps, 2, 3);
     if (size == m_settings.shadowMapSize && taps == m_settings.shadowFilterTaps)
@@ -84,6 +88,22 @@ void RenderSystem::SetQuality(const Quality& quality) {
         return;
     }
     m_renderer = std::move(rebuilt);
+}
+
+void RenderSystem::SetRenderScale(float scale) {
+    m_renderScale = std::isfinite(scale) ? std::clamp(scale, kMinRenderScale, 1.0f) : 1.0f;
+}
+
+int RenderSystem::SceneWidth() const {
+    return std::max(static_cast<int>(std::lround(static_cast<float>(ScreenWidth()) * m_renderScale)), 1);
+}
+
+int RenderSystem::SceneHeight() const {
+    return std::max(static_cast<int>(std::lround(static_cast<float>(ScreenHeight()) * m_renderScale)), 1);
+}
+
+int RenderSystem::SceneSamplesLastFrame() const {
+    return m_renderer ? m_renderer->SceneSamples() : 0;
 }
 
 Matrix4x4 RenderSystem::ProjectionOf(const Camera& camera, float aspect) const {
@@ -250,8 +270,9 @@ void RenderSystem::Untrack(RenderSettings& settings) {
 void RenderSystem::Present() {
     if (!m_renderer)
         return;
-    m_renderer->BeginFrame(ScreenWidth(), ScreenHeight());
+    m_renderer->BeginFrame(ScreenWidth(), ScreenHeight(), {SceneWidth(), SceneHeight(), m_settings.msaa});
     DrawCameras();
+    m_renderer->EndScene();
     for (const Overlay& overlay : m_overlays)
         overlay.draw();
     m_drawCalls = m_renderer->DrawCalls();

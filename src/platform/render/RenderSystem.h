@@ -68,13 +68,25 @@ public:
         int shadowMapSize = 2048;   ///< texels [256, 8192]
         int shadowFilterTaps = 3;   ///< 2 or 3 per side
         float drawDistance = 0.0f;  ///< metres cameras draw at most; 0: each camera's far plane
+        int msaa = 0;               ///< samples per pixel of the 3D scene [0, 16]; 0 off
     };
-    /// Puts `quality` in force from the next frame; the GL side is rebuilt when the shadow map changes.
+    /// Puts `quality` in force from the next frame; the GL side is rebuilt when the shadow map changes,
+    /// the scene's offscreen picture when the multisampling does.
     void SetQuality(const Quality& quality);
     /// The quality of the graphics settings as adapted to the machine (what "auto" means).
     const Quality& ConfiguredQuality() const { return m_configuredQuality; }
     /// Metres cameras draw at most (0: their own far plane).
     float DrawDistance() const { return m_drawDistance; }
+
+    /// The share of the window's resolution the 3D scene is drawn at, [0.5, 1] (clamped): below 1 the scene
+    /// is drawn smaller and scaled up onto the window, while the overlays (the UI) keep the full resolution.
+    void SetRenderScale(float scale);
+    float RenderScale() const { return m_renderScale; }
+    /// The size of the 3D scene's picture for the window's present size and the render scale.
+    int SceneWidth() const;
+    int SceneHeight() const;
+    /// Samples per pixel the 3D scene was last drawn with (what the driver gave; 0 headless or off).
+    int SceneSamplesLastFrame() const;
 
     /// Fills `out` with what `camera` sees this frame: the enabled renderers and mannequins whose bounds
     /// touch its view, every line and particle.
@@ -122,6 +134,7 @@ private:
 
     GraphicsSettings m_settings;
     float m_drawDistance = 0.0f;
+    float m_renderScale = 1.0f;
     Quality m_configuredQuality;
     Window* m_window = nullptr;
     std::unique_ptr<Renderer> m_renderer;

@@ -115,15 +115,47 @@ bool Renderer::BuildSurface(bool cutout, SurfaceProgram& surface, std::string& e
     return true;
 }
 
-void Renderer::BeginFrame(int width, int height) {
-    m_width = std::max(width, 1);
-    m_height = std::max(height, 1);
+void Renderer::BeginFrame(int width, int height, const SceneTarget::Format& scene) {
+    m_windowWidth = std::max(width, 1);
+    m_windowHeight = std::max(height, 1);
     m_drawCalls = 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, m_width, m_height);
+    PrepareSceneTarget(scene);
+    m_width = m_sceneTarget ? m_sceneTarget->Width() : m_windowWidth;
+    m_height = m_sceneTarget ? m_sceneTarget->Height() : m_windowHeight;
+    BindScene();
     glDepthMask(GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Renderer::PrepareSceneTarget(const SceneTarget::Format& scene) {
+    const bool windowTakesIt = scene.width == m_windowWidth && scene.height == m_windowHeight && scene.samples == 0;
+    if (windowTakesIt || scene == m_refusedFormat) {
+        m_sceneTarget.reset();
+        return;
+    }
+    if (m_sceneTarget && m_sceneTarget->Requested() == scene)
+        return;
+    std::string error;
+    m_sceneTarget = SceneTarget::Create(scene, error);
+    if (!m_sceneTarget) {
+        Log::Error(Concat(error, "; drawing the scene at the window's size without multisampling"));
+        m_refusedFormat = scene;
+    }
+}
+
+void Renderer::BindScene() const {
+    if (m_sceneTarget) {
+        m_sceneTarget->Bind();
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, m_windowWidth, m_windowHeight);
+}
+
+void Renderer::EndScene() {
+    if (m_sceneTarget)
+        m_sceneTarget->PresentTo(m_windowWidth, m_windowHeight);
 }
 
 void Renderer::DrawView(const View& view, const DrawList& list, const DrawList& shadowCasters, const Sun& sun,
@@ -140,8 +172,7 @@ void Renderer::DrawView(const View& view, const DrawList& list, const DrawList& 
 
     // The camera's picture: clear, opaque surfaces, the sky behind them, then blended surfaces without
     // depth writes.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, m_width, m_height);
+    BindScene();
     Clear(view);
     // The view mirrors z, which turns the meshes' outward winding clockwise on screen.
     glEnable(GL_CULL_FACE);
@@ -179,10 +210,11 @@ bool Renderer::DrawsBatch(const SurfaceProgram& surface, const InstanceBatch& ba
 }
 
 void Renderer::ReadPixels(std::vector<uint8_t>& rgba) const {
-    rgba.resize(static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4);
+    rgba.resize(static_cast<size_t>(m_windowWidth) * static_cast<size_t>(m_windowHeight) * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, m_width, m_height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glReadPixels(0, 0, m_windowWidth, m_windowHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
 }
 
 void Renderer::UploadInstances(const DrawList& list, const DrawList& shadowCasters) {

@@ -15,6 +15,7 @@
 #include "platform/render/GpuMesh.h"
 #include "platform/render/GraphicsSettings.h"
 #include "platform/render/Material.h"
+#include "platform/render/SceneTarget.h"
 #include "platform/render/ShaderProgram.h"
 #include "platform/render/ShadowMap.h"
 
@@ -49,8 +50,17 @@ public:
     static std::unique_ptr<Renderer> Create(const GraphicsSettings& settings, std::string& error);
     ~Renderer();
 
-    /// Starts a frame of the given drawable size: resets the draw-call count and clears to black.
-    void BeginFrame(int width, int height);
+    /// Starts a frame on a window of `width` × `height` pixels whose 3D scene is drawn as `scene` says: into
+    /// the window itself when that is its size without multisampling, else into an offscreen SceneTarget
+    /// (made anew when the format changes). Resets the draw-call count and clears the scene to black.
+    void BeginFrame(int width, int height, const SceneTarget::Format& scene);
+    /// Ends the 3D scene: an offscreen picture is resolved and scaled onto the window, where what draws next
+    /// (the overlays) lands at the window's resolution.
+    void EndScene();
+    /// The size and samples per pixel the 3D scene is drawn with this frame.
+    int SceneWidth() const { return m_width; }
+    int SceneHeight() const { return m_height; }
+    int SceneSamples() const { return m_sceneTarget ? m_sceneTarget->Samples() : 0; }
     /// Draws one camera's view: the shadow pass of `shadowCasters`, the clear, the opaque batches of `list`,
     /// the sky where they left the background, then the blended batches.
     void DrawView(const View& view, const DrawList& list, const DrawList& shadowCasters, const Sun& sun,
@@ -59,7 +69,7 @@ public:
     bool HasShadowMap() const { return m_shadowMap != nullptr; }
     /// GL draw calls since BeginFrame.
     int DrawCalls() const { return m_drawCalls; }
-    /// The frame's pixels, RGBA, bottom row first.
+    /// The window's pixels, RGBA, bottom row first.
     void ReadPixels(std::vector<uint8_t>& rgba) const;
 
 private:
@@ -80,6 +90,10 @@ private:
 
     explicit Renderer(const GraphicsSettings& settings);
     bool Build(std::string& error);
+    /// Makes sure the offscreen target has `scene`'s format, or is gone when the window takes the scene.
+    void PrepareSceneTarget(const SceneTarget::Format& scene);
+    /// Binds what the 3D scene draws into (the offscreen target or the window) with its viewport.
+    void BindScene() const;
     bool BuildSurface(bool cutout, SurfaceProgram& surface, std::string& error) const;
     /// Where each batch's records start in the instance buffer.
     using BatchOffsets = std::vector<size_t>;
@@ -102,8 +116,12 @@ private:
 
     GraphicsSettings m_settings;
     float m_darkness = 0.0f;   ///< how far the sun has gone down this frame: 0 day .. 1 night
-    int m_width = 1;
+    int m_windowWidth = 1;
+    int m_windowHeight = 1;
+    int m_width = 1;   ///< the 3D scene's picture
     int m_height = 1;
+    std::unique_ptr<SceneTarget> m_sceneTarget;
+    SceneTarget::Format m_refusedFormat{0, 0, -1};  ///< the last format the driver refused: not asked again
     int m_drawCalls = 0;
     GLuint m_instanceBuffer = 0;
     size_t m_instanceCapacity = 0;

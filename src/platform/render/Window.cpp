@@ -11,14 +11,16 @@ namespace {
 
 constexpr const char* kTitle = "Skyline Vigilante";
 
-void SetContextAttributes(int msaa) {
+// The window is never multisampled: the 3D scene multisamples in its own offscreen picture (SceneTarget),
+// so the samples can change while the game runs and the UI is not drawn with them.
+void SetContextAttributes() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, msaa > 0 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, msaa);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 }
 
 }  // namespace
@@ -30,58 +32,38 @@ std::unique_ptr<Window> Window::Create(const GraphicsSettings& settings, std::st
     }
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    if (!Open(settings, settings.msaa, window, context, error)) {
+    if (!Open(settings, window, context, error)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
-    }
-    std::string rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    // The renderer is only known once a context exists: reopen without multisampling on a CPU rasteriser,
-    // where it multiplies the cost of every pixel.
-    GraphicsSettings adapted = settings;
-    if (adapted.AdaptTo(rendererName) && adapted.msaa != settings.msaa) {
-        Log::Info(Concat("render: ", rendererName,
-                         " rasterises on the CPU: multisampling off (set graphics/msaa to keep it)"));
-        SDL_GL_DeleteContext(context);
-        SDL_DestroyWindow(window);
-        if (!Open(adapted, adapted.msaa, window, context, error)) {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            return nullptr;
-        }
     }
     error.clear();
     std::unique_ptr<Window> result(new Window(window, context));
     result->SetVsync(settings.vsync);
     result->m_fullscreen = settings.fullscreen;
-    result->m_rendererName = std::move(rendererName);
+    result->m_rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     Log::Info(Concat("render: ", result->m_rendererName, ", OpenGL ",
                      reinterpret_cast<const char*>(glGetString(GL_VERSION)), ", ", result->m_drawableWidth,
                      "x", result->m_drawableHeight));
     return result;
 }
 
-bool Window::Open(const GraphicsSettings& settings, int msaa, SDL_Window*& window, SDL_GLContext& context,
+bool Window::Open(const GraphicsSettings& settings, SDL_Window*& window, SDL_GLContext& context,
                   std::string& error) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.fullscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    // Try the requested multisampling first, then none: some drivers offer no multisampled visual.
-    for (const int samples : {msaa, 0}) {
-        SetContextAttributes(samples);
-        window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
-                                  settings.height, flags);
-        if (window)
-            context = SDL_GL_CreateContext(window);
-        if (context)
-            return true;
-        error =
-            Concat("render: cannot open a ", settings.width, "x", settings.height,
-                   " window with an OpenGL 3.3 core context (multisampling ", samples, "): ", SDL_GetError());
-        if (window)
-            SDL_DestroyWindow(window);
-        window = nullptr;
-        if (samples == 0)
-            break;
-    }
+    SetContextAttributes();
+    window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                              settings.height, flags);
+    if (window)
+        context = SDL_GL_CreateContext(window);
+    if (context)
+        return true;
+    error = Concat("render: cannot open a ", settings.width, "x", settings.height,
+                   " window with an OpenGL 3.3 core context: ", SDL_GetError());
+    if (window)
+        SDL_DestroyWindow(window);
+    window = nullptr;
     return false;
 }
 

@@ -14,9 +14,9 @@ struct GraphicsSettings;
 
 class Window {
 public:
-    /// Opens the window ("Skyline Vigilante") with the settings' size, fullscreen, vsync and multisampling
-    /// (none on a CPU rasteriser unless the settings ask for it: see GraphicsSettings::AdaptTo); null with
-    /// `error` set when SDL or the GL context cannot be had.
+    /// Opens the window ("Skyline Vigilante") with the settings' size, fullscreen and vsync, without
+    /// multisampling (the 3D scene has its own: see SceneTarget); null with `error` set when SDL or the GL
+    /// context cannot be had.
     static std::unique_ptr<Window> Create(const GraphicsSettings& settings, std::string& error);
     ~Window();
     Window(const Window&) = delete;
@@ -45,8 +45,8 @@ public:
 
 private:
     Window(SDL_Window* window, SDL_GLContext context);
-    /// Opens the SDL window and its context with `msaa` samples, then the configured fallback without.
-    static bool Open(const GraphicsSettings& settings, int msaa, SDL_Window*& window, SDL_GLContext& context,
+    /// Opens the SDL window and its context.
+    static bool Open(const GraphicsSettings& settings, SDL_Window*& window, SDL_GLContext& context,
                      std::string& error);
     void UpdateDrawableSize();
 
