@@ -109,7 +109,9 @@ void CharacterAI::LateUpdate() {
     const float deltaTime = GetWorld().GetTime().DeltaTime();
     sky::Transform* target = Target.Get();
     const float d = target ? sky::Vector3::Distance(GetTransform().Position(), target->Position()) : INFINITY;
-    UpdateAnimator(deltaTime);
+    // Asleep, the agent is off and wants no velocity: the parameters stay at rest without being written.
+    if (follow || !followAgent)
+        UpdateAnimator(deltaTime);
     if (follow && target && agent)
         Chase(target->Position(), deltaTime);
     if (followAgent) {

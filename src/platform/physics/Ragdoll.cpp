@@ -312,6 +312,20 @@ void Ragdoll::DestroyJoints() {
     }
 }
 
+void Ragdoll::Awake() {
+    if (!IsEnabled())
+        SetStandInInWorld(false);
+}
+
+void Ragdoll::OnEnable() {
+    if (!m_limp)
+        SetStandInInWorld(true);
+}
+
+void Ragdoll::OnDisable() {
+    SetStandInInWorld(false);
+}
+
 void Ragdoll::Start() {
     BuildLimbs();
 }

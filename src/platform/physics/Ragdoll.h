@@ -16,8 +16,9 @@
 //   - when the driver is switched on again the limbs leave the world and the bones take back their rest
 //     offsets, so the animator's pose stands where the character's root is.
 // A rigid body on this object, with its colliders, is the standing figure's stand-in (one kinematic capsule
-// that thrown things hit, and that the hit boxes on the bones ride on): it is in the world exactly while the
-// limbs are not.
+// that thrown things hit, and that the hit boxes on the bones ride on): it is in the world while the ragdoll
+// is enabled and its limbs are not limp. A disabled ragdoll (an enemy nobody has woken) thus costs the
+// physics world nothing but its hit boxes, standing still.
 // Without a driver the ragdoll is limp. Every limb object is put on this object's layer, so a layer of its
 // own (project settings) keeps ragdoll contacts off the hero.
 
@@ -55,6 +56,12 @@ public:
     /// Animator), "mass" (kilograms of the whole body, > 0; default 70).
     static void Describe(TypeBuilder<Ragdoll>& t);
 
+    /// A disabled ragdoll keeps its stand-in out of the world too.
+    void Awake() override;
+    /// The stand-in joins the world (unless the limbs are limp).
+    void OnEnable() override;
+    /// The stand-in leaves it.
+    void OnDisable() override;
     /// Builds the limbs (the bones exist once every object has woken).
     void Start() override;
     /// Builds the limbs if needed, then follows the driver (kinematic or limp).
