@@ -1,6 +1,6 @@
 // The committed training sessions, replayed by the skyline command line in the play scene: the tour skipped
 // and play started, four fists bring the first dummy down and one web the second, with keyboard and mouse
-// and with the on-screen buttons.
+// and with the on-screen buttons; and a single kick watched from above, where the hero does not hide it.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -48,6 +48,25 @@ TEST(FightDemoTest, FistsDownOneDummyAndAWebTheOther) {
         EXPECT_EQ((*webbed)["components"]["HealthManager"]["hp"], 0) << "one web takes its whole health";
         EXPECT_TRUE(FindObject(state, "DummyB/WebCocoon")->at("active").get<bool>()) << "wrapped";
     }
+}
+
+TEST(FightDemoTest, TheKickSeenFromAboveLandsOnTheFirstDummyInTheDemosLastFrame) {
+    // The demo's last frame is the one a windowed run pictures (--frames 737 --screenshot).
+    sky::test::ScratchFolder folder{"skyline-kick-demo"};
+    sky::test::LogCapture log;
+    const std::string dump = (folder / "state.json").string();
+    ASSERT_EQ(0, RunSkyline({"--headless", "--scene", "MainPlayScene", "--frames", "737", "--input-script",
+                             sky::test::SourceDir() + "/content/demos/kick-from-above.input.json", "--data-dir",
+                             folder.Path().string(), "--dump-state", dump}));
+    std::ifstream in(dump);
+    const nlohmann::json state = nlohmann::json::parse(in);
+    const nlohmann::json* dummy = FindObject(state, "DummyA");
+    ASSERT_TRUE(dummy);
+    EXPECT_EQ((*dummy)["components"]["HealthManager"]["hp"], 70) << "one blow of 30";
+    EXPECT_EQ((*dummy)["components"]["EnemyReactionController"]["CurrentHit"]["hitType"], "Right_Kick_High");
+    const nlohmann::json* camera = FindObject(state, "Main Camera");
+    ASSERT_TRUE(camera);
+    EXPECT_NEAR((*camera)["rotation"][0].get<float>(), 60.0f, 1.0f) << "looking down at the highest pitch";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The play scene's dialogs answer the keyboard and the game pad as well as the pointer: a dialog opens with
 // the focus on its first button, the arrows or the d-pad move it, Return or the pad's south button confirms,
 // and Escape or the pad's east button goes back (out of the pause, away from the failure or the rate prompt,
-// to the menu from the success dialog). Escape in play pauses.
+// to the menu from the success dialog). Escape or the pad's Start in play pauses, and either closes the pause.
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -9,6 +9,8 @@
 #include "flow/GameDialogs.h"
 #include "flow/GameManager.h"
 #include "flow/GlobalScripts.h"
+#include "flow/KeyBindings.h"
+#include "platform/input/InputSystem.h"
 #include "platform/persistence/PreferenceStore.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Button.h"
@@ -67,18 +69,37 @@ protected:
     std::unique_ptr<InputDriver> input;
 };
 
-TEST_F(DialogNavigationTest, EscapePausesAndGoesBackIntoPlay) {
-    for (KeyCode back : {KeyCode::Escape, KeyCode::GamepadEast}) {
-        SCOPED_TRACE(static_cast<int>(back));
-        Tap(KeyCode::Escape);
+TEST_F(DialogNavigationTest, EscapeOrThePadsStartPausesAndGoesBackIntoPlay) {
+    struct Case {
+        KeyCode pause, back;
+    };
+    for (const Case c : {Case{KeyCode::Escape, KeyCode::Escape}, Case{KeyCode::Escape, KeyCode::GamepadEast},
+                         Case{KeyCode::GamepadStart, KeyCode::GamepadStart},
+                         Case{KeyCode::GamepadStart, KeyCode::Escape}}) {
+        SCOPED_TRACE(std::string(KeyCodeName(c.pause)) + " then " + std::string(KeyCodeName(c.back)));
+        Tap(c.pause);
         ASSERT_TRUE(Shown("Dialogs/Paused"));
         EXPECT_EQ(TimeScale(), 0.0f);
         EXPECT_EQ(Focused(), "Dialogs/Paused/Panel/Resume") << "the focus waits on the first button";
-        Tap(back);
+        Tap(c.back);
         EXPECT_FALSE(Shown("Dialogs/Paused"));
         EXPECT_TRUE(Shown("PlayUI/PauseBtn"));
         EXPECT_EQ(TimeScale(), 1.0f);
     }
+}
+
+TEST_F(DialogNavigationTest, StartStaysThePauseWhateverThePlayerRebinds) {
+    InputSystem& keys = (*world)->System<InputSystem>();
+    skyline::KeyBindings bindings;
+    EXPECT_EQ(bindings.Rebind(keys, "Jump", KeyCode::GamepadStart), "Pause") << "refused, naming the pause";
+    EXPECT_EQ(skyline::KeyBindings::UserOf(keys.Bindings(), KeyCode::GamepadStart, ""), "Pause");
+    // A pad button of the player's own choice for a control leaves the pause where it is.
+    EXPECT_EQ(bindings.Rebind(keys, "Jump", KeyCode::GamepadLeftShoulder), "");
+    world->Step(1);
+    Tap(KeyCode::GamepadStart);
+    EXPECT_TRUE(Shown("Dialogs/Paused"));
+    Tap(KeyCode::GamepadStart);
+    EXPECT_FALSE(Shown("Dialogs/Paused"));
 }
 
 TEST_F(DialogNavigationTest, TheFocusMovesBetweenTheButtonsAndConfirmsWhereItRests) {

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "GameTypes.h"
 #include "player/ThirdPersonCharacter.h"
 #include "player/ThirdPersonUserControl.h"
 
@@ -14,19 +13,17 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/EngineTypes.h"
 #include "platform/animation/AnimationTypes.h"
 #include "platform/animation/Animator.h"
 #include "platform/content/Prefab.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/render/Window.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/TypeBuilder.h"
 #include "platform/scene/World.h"
 #include "support/CityFixture.h"
+#include "support/GameWindow.h"
 #include "support/TestWorld.h"
 
 namespace sky {
@@ -70,21 +67,10 @@ Animator* AddHero(World& world, const Prefab& hero, const Vector3& position, flo
 }
 
 TEST(HeroMannequinTest, RunningAndCrawlingHeroesWearTheirSuit) {
-    RegisterEngineTypes(TypeRegistry::Instance());
     RegisterAnimationTypes(TypeRegistry::Instance());
-    skyline::RegisterGameTypes(TypeRegistry::Instance());
-    GraphicsSettings graphics;
-    graphics.width = kWidth;
-    graphics.height = kHeight;
-    graphics.vsync = false;
-    std::string error;
-    auto window = Window::Create(graphics, error);
-    ASSERT_NE(window, nullptr) << error;
-    ProjectSettings settings;
-    ASSERT_TRUE(settings.Load(test::SourceDir() + "/content/settings/project.json", error)) << error;
-    settings.SetRoot(test::SourceDir());
-    auto world = std::make_unique<World>(settings, WorldOptions{});
-    world->System<RenderSystem>().AttachWindow(*window);
+    test::GameWindow game(test::GameWindow::Options{.width = kWidth, .height = kHeight});
+    ASSERT_TRUE(game.Ok());
+    World* world = &game.GetWorld();
 
     GameObject& sun = world->CreateObject("Sun");
     sun.GetTransform().SetEulerAngles({50.0f, -35.0f, 0.0f});
@@ -96,6 +82,7 @@ TEST(HeroMannequinTest, RunningAndCrawlingHeroesWearTheirSuit) {
     groundRenderer.SetTint({0.42f, 0.43f, 0.45f, 1.0f});
     test::CityFixture::AddMainCamera(*world, {0.0f, 1.6f, -4.2f}, {0.0f, 0.7f, 0.0f});
 
+    std::string error;
     const auto hero = Prefab::Load(test::SourceDir(), "content/templates/hero.template.json", error);
     ASSERT_NE(hero, nullptr) << error;
     // Seen from the side: the runner faces right, the crawler left.
@@ -116,15 +103,13 @@ TEST(HeroMannequinTest, RunningAndCrawlingHeroesWearTheirSuit) {
     runner.Play("Grounded", 0, 0.3f);
 
     const std::string shot = (std::filesystem::temp_directory_path() / "hero_mannequins.png").string();
-    world->System<RenderSystem>().RequestScreenshot(shot);
-    world->RunFrame(1.0f / 60.0f);
+    game.Capture("hero_mannequins.png");
     const SuitPixels pixels = CountSuitPixels(shot);
     EXPECT_GT(pixels.amber, 150) << "amber gloves and boots";
     EXPECT_GT(pixels.teal, 60) << "teal shoulder and hip panels";
     if (const char* keep = std::getenv("SKY_KEEP_SCREENSHOT"))
         std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
     std::remove(shot.c_str());
-    world.reset();  // GL objects go while the context still exists
 }
 
 }  // namespace

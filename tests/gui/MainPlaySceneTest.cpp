@@ -2,20 +2,15 @@
 // city. The pictures are kept in the temporary folder (MainPlayScene_*.png) for a look by eye.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
-#include <memory>
+#include <optional>
 #include <set>
 #include <string>
-#include <vector>
 
-#include "GameTypes.h"
-#include "platform/Engine.h"
+#include "cameras/PlayerCamera.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/Window.h"
 #include "platform/scene/World.h"
-#include "cameras/PlayerCamera.h"
+#include "support/GameWindow.h"
 #include "support/Picture.h"
 
 namespace sky {
@@ -38,44 +33,21 @@ size_t DistinctColours(const Picture& picture) {
 class MainPlaySceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        skyline::RegisterGameTypes(TypeRegistry::Instance());
-        EngineOptions options;
-        options.projectRoot = SKY_SOURCE_DIR;
-        std::string error;
-        m_engine = Engine::Create(options, error);
-        ASSERT_NE(m_engine, nullptr) << error;
-        GraphicsSettings graphics;
-        graphics.vsync = false;
-        m_window = Window::Create(graphics, error);
-        ASSERT_NE(m_window, nullptr) << error;
-        World().System<RenderSystem>().AttachWindow(*m_window);
-        ASSERT_TRUE(m_engine->LoadScene("MainPlayScene", error)) << error;
+        m_game.emplace();
+        ASSERT_TRUE(m_game->Ok() && m_game->LoadScene("MainPlayScene"));
         // The first mission's tour and the level's intro flight draw over the hero's camera: end both, as the
         // skip button and the end of the flight do.
         World().Find("Mission")->SendMessage("Skip");
         World().Find("Levels/Level00/Intro")->SendMessage("EndIt");
-        for (int i = 0; i < 30; ++i)
-            World().RunFrame(1.0f / 60.0f);
+        m_game->RunFrames(30);
     }
 
-    void TearDown() override {
-        if (m_engine)
-            World().System<RenderSystem>().DetachWindow();
-        m_engine.reset();
-        m_window.reset();
-    }
+    void TearDown() override { m_game.reset(); }
 
-    sky::World& World() { return m_engine->GetWorld(); }
+    sky::World& World() { return m_game->GetWorld(); }
+    Picture Capture(const std::string& name) { return m_game->Capture("MainPlayScene_" + name + ".png"); }
 
-    Picture Capture(const std::string& name) {
-        const std::string path = (std::filesystem::temp_directory_path() / ("MainPlayScene_" + name + ".png")).string();
-        World().System<RenderSystem>().RequestScreenshot(path);
-        World().RunFrame(1.0f / 60.0f);
-        return Picture::Read(path);
-    }
-
-    std::unique_ptr<Window> m_window;
-    std::unique_ptr<Engine> m_engine;
+    std::optional<test::GameWindow> m_game;
 };
 
 TEST_F(MainPlaySceneTest, TheStartViewShowsTheHeroBeforeTheWallHeFaces) {

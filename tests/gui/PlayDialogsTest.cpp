@@ -4,20 +4,17 @@
 // by eye.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "GameTypes.h"
 #include "flow/GameDialogs.h"
 #include "flow/GameManager.h"
 #include "flow/GlobalScripts.h"
-#include "platform/Engine.h"
 #include "platform/persistence/PreferenceStore.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/render/Window.h"
 #include "platform/scene/World.h"
-#include "platform/ui/UiSystem.h"
+#include "support/GameWindow.h"
 #include "support/Picture.h"
 
 namespace sky {
@@ -36,51 +33,25 @@ protected:
         PreferenceStore::InstallDefault(std::make_unique<PreferenceStore>());
         PreferenceStore::Default().SetInt(skyline::PreferenceKeys::CurrentMission, 0);  // no tour
         skyline::GlobalScripts::CurrLevelIndex = 0;
-        skyline::RegisterGameTypes(TypeRegistry::Instance());
-        EngineOptions options;
-        options.projectRoot = SKY_SOURCE_DIR;
-        std::string error;
-        m_engine = Engine::Create(options, error);
-        ASSERT_NE(m_engine, nullptr) << error;
-        GraphicsSettings graphics;
-        graphics.vsync = false;
-        m_window = Window::Create(graphics, error);
-        ASSERT_NE(m_window, nullptr) << error;
-        World().System<RenderSystem>().AttachWindow(*m_window);
-        World().System<UiSystem>().AttachRenderer(World().System<RenderSystem>(), *m_window);
-        ASSERT_TRUE(m_engine->LoadScene("MainPlayScene", error)) << error;
-        World().RunFrame(1.0f / 60.0f);
+        m_game.emplace(test::GameWindow::Options{.drawUi = true});
+        ASSERT_TRUE(m_game->Ok() && m_game->LoadScene("MainPlayScene"));
+        m_game->RunFrames(1);
         World().Find("Levels/Level00/Intro")->SendMessage("EndIt");
-        World().RunFrame(1.0f / 60.0f);
+        m_game->RunFrames(1);
         skyline::GameManager::instance->StartGame();
-        for (int i = 0; i < 30; ++i)
-            World().RunFrame(1.0f / 60.0f);
+        m_game->RunFrames(30);
     }
 
     void TearDown() override {
-        if (m_engine) {
-            World().DestroyAllNow();
-            World().System<UiSystem>().DetachRenderer();
-            World().System<RenderSystem>().DetachWindow();
-        }
-        m_engine.reset();
-        m_window.reset();
+        m_game.reset();
         PreferenceStore::InstallDefault(nullptr);
         skyline::GlobalScripts::CurrLevelIndex = 0;
     }
 
-    sky::World& World() { return m_engine->GetWorld(); }
+    sky::World& World() { return m_game->GetWorld(); }
+    Picture Capture(const std::string& name) { return m_game->Capture("PlayDialog_" + name + ".png"); }
 
-    Picture Capture(const std::string& name) {
-        const std::string path =
-            (std::filesystem::temp_directory_path() / ("PlayDialog_" + name + ".png")).string();
-        World().System<RenderSystem>().RequestScreenshot(path);
-        World().RunFrame(1.0f / 60.0f);
-        return Picture::Read(path);
-    }
-
-    std::unique_ptr<Window> m_window;
-    std::unique_ptr<Engine> m_engine;
+    std::optional<test::GameWindow> m_game;
 };
 
 TEST_F(PlayDialogsTest, EachDialogIsAPanelWithItsTitleAndItsFirstButtonInFocus) {

@@ -79,6 +79,39 @@ TEST_F(WallCrawlTest, GrabAtNineMetresPlacesTheHeroOnTheWall) {
     EXPECT_FALSE(Rigid().IsKinematic());
 }
 
+TEST_F(WallCrawlTest, GrabsTheWallFromAnyDistanceWithinReachEvenPressedAgainstIt) {
+    // The capsule is 0.3 m across the middle: at a wall 0.3 m from his feet he is touching it.
+    for (const float wallDistance : {0.3f, 0.35f, 0.6f, 1.8f, 5.0f}) {
+        SCOPED_TRACE(Concat("wall ", wallDistance, " m ahead"));
+        Reset();
+        LoadWall(wallDistance);
+        Jump();
+        EXPECT_EQ(Mode(), CharacterCameraMode::Crawller);
+        EXPECT_NEAR(Position().z, wallDistance - (Body().distGround + 0.5f), 0.02f);
+        world.StepSeconds(0.5);
+        EXPECT_EQ(Mode(), CharacterCameraMode::Crawller);
+        EXPECT_LT(Overlap(), 0.05f);
+    }
+}
+
+TEST_F(WallCrawlTest, GrabsTheWallHeWalkedIntoAndIsPressedAgainst) {
+    for (const bool stillWalking : {false, true}) {
+        SCOPED_TRACE(stillWalking ? "walking into it" : "stopped against it");
+        Reset();
+        LoadWall(2.0f);
+        Controls().HoldKey(KeyCode::W);
+        world.StepSeconds(2.0);
+        if (!stillWalking) {
+            Controls().ReleaseKey(KeyCode::W);
+            world.StepSeconds(0.5);
+        }
+        ASSERT_GT(Position().z, 1.6f) << "pressed against the wall";
+        Jump();
+        EXPECT_EQ(Mode(), CharacterCameraMode::Crawller);
+        Controls().ReleaseKey(KeyCode::W);
+    }
+}
+
 TEST_F(WallCrawlTest, NoGrabBeyondJumpRangeGivesAnOrdinaryJump) {
     LoadWall(11.0f, 30.0f, {{"jumpRange", 10.0f}});
     Jump();

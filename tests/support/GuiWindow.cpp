@@ -12,18 +12,24 @@
 
 namespace sky::test {
 
-GuiWindow::GuiWindow(int width, int height) {
-    RegisterEngineTypes(TypeRegistry::Instance());
+std::unique_ptr<Window> OpenTestWindow(int width, int height) {
     GraphicsSettings graphics;
     graphics.width = width;
     graphics.height = height;
     graphics.vsync = false;
     std::string error;
-    m_window = Window::Create(graphics, error);
-    if (!m_window) {
+    std::unique_ptr<Window> window = Window::Create(graphics, error);
+    if (!window)
         ADD_FAILURE() << error;
+    return window;
+}
+
+GuiWindow::GuiWindow(int width, int height) {
+    RegisterEngineTypes(TypeRegistry::Instance());
+    m_window = OpenTestWindow(width, height);
+    if (!m_window)
         return;
-    }
+    std::string error;
     ProjectSettings settings;
     if (!settings.Parse({{"graphics", {{"width", width}, {"height", height}, {"vsync", false}}}},
                         "test settings", error)) {

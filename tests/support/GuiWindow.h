@@ -12,6 +12,9 @@
 
 namespace sky::test {
 
+/// A window of `width` × `height` with vsync off, for pictures; null after reporting the failure to the test.
+std::unique_ptr<Window> OpenTestWindow(int width, int height);
+
 class GuiWindow {
 public:
     /// Opens the window; check Ok() (a failed test already says why).

@@ -2,11 +2,15 @@
 
 #include <SDL_mixer.h>
 
+#include <cmath>
 #include <filesystem>
 #include <mutex>
+#include <span>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/audio/MixerDevice.h"
+#include "platform/audio/Resampler.h"
 #include "platform/content/ContentFile.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
@@ -28,6 +32,36 @@ constexpr int kBytesPerFrame = MixerDevice::kChannels * 2;  // 16-bit stereo
 // when the file is not a WAV SDL reads (an OGG Vorbis file is left to the mixer's own decoders).
 SDL_RWops* ReadFromMemory(const std::string& bytes) {
     return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+// A chunk that Mix_FreeChunk frees with its samples (SDL_free for both); it takes `samples`. Null when out of
+// memory (the samples are freed then).
+Mix_Chunk* AllocatedChunk(Uint8* samples, Uint32 bytes) {
+    auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+    if (!chunk) {
+        SDL_free(samples);
+        return nullptr;
+    }
+    chunk->allocated = 1;
+    chunk->abuf = samples;
+    chunk->alen = bytes;
+    chunk->volume = MIX_MAX_VOLUME;
+    return chunk;
+}
+
+// The chunk's samples played at `pitch`, or null when they cannot be slowed (or memory runs out).
+Mix_Chunk* SlowedChunk(const Mix_Chunk& chunk, float pitch) {
+    const std::span<const int16_t> samples(reinterpret_cast<const int16_t*>(chunk.abuf),
+                                           chunk.alen / sizeof(int16_t));
+    std::vector<int16_t> slowed;
+    if (!Resampler::Slow(samples, MixerDevice::kChannels, pitch, slowed) || slowed.empty())
+        return nullptr;
+    const size_t bytes = slowed.size() * sizeof(int16_t);
+    auto* copy = static_cast<Uint8*>(SDL_malloc(bytes));
+    if (!copy)
+        return nullptr;
+    SDL_memcpy(copy, slowed.data(), bytes);
+    return AllocatedChunk(copy, static_cast<Uint32>(bytes));
 }
 
 Mix_Chunk* DecodeWav(const std::string& bytes) {
@@ -54,17 +88,7 @@ Mix_Chunk* DecodeWav(const std::string& bytes) {
         SDL_free(convert.buf);
         return nullptr;
     }
-    // Mix_FreeChunk frees an "allocated" chunk and its samples with SDL_free.
-    auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
-    if (!chunk) {
-        SDL_free(convert.buf);
-        return nullptr;
-    }
-    chunk->allocated = 1;
-    chunk->abuf = convert.buf;
-    chunk->alen = static_cast<Uint32>(convert.len_cvt);
-    chunk->volume = MIX_MAX_VOLUME;
-    return chunk;
+    return AllocatedChunk(convert.buf, static_cast<Uint32>(convert.len_cvt));
 }
 
 }  // namespace
@@ -76,6 +100,22 @@ AudioClip::AudioClip(std::string path, Mix_Chunk* chunk)
 
 AudioClip::~AudioClip() {
     Mix_FreeChunk(m_chunk);
+}
+
+const AudioClip& AudioClip::AtPitch(float pitch) const {
+    const int key = static_cast<int>(std::lround(pitch * 1000.0f));
+    if (key <= 0 || key >= 1000)
+        return *this;
+    for (const auto& [made, copy] : m_slowed) {
+        if (made == key)
+            return copy ? *copy : *this;
+    }
+    // A chunk that cannot be slowed is remembered as such (null), so it is not tried again at every sound.
+    Mix_Chunk* chunk = SlowedChunk(*m_chunk, static_cast<float>(key) / 1000.0f);
+    std::unique_ptr<AudioClip> copy(chunk ? new AudioClip(m_path, chunk) : nullptr);
+    const AudioClip& result = copy ? *copy : *this;
+    m_slowed.emplace_back(key, std::move(copy));
+    return result;
 }
 
 std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& assetRoot, std::string_view path,

@@ -1,11 +1,14 @@
 #pragma once
 // A sound loaded from a content file (WAV or OGG Vorbis), decoded once into the mixer's format and shared by
 // every source that plays it. Clips are cached by path: loading the same path again returns the same clip
-// while anything still holds it.
+// while anything still holds it. A clip also keeps its slowed copies (AtPitch), made the first time each is
+// asked for.
 
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/scene/FieldCodec.h"
 
@@ -32,12 +35,19 @@ public:
     /// The decoded samples, for the mixer back end.
     Mix_Chunk* Chunk() const { return m_chunk; }
 
+    /// This clip played at `pitch` (0 < pitch < 1: lower and 1 / pitch times as long), resampled the first time
+    /// that pitch is asked for and kept with the clip; the clip itself for a pitch of 1 or one it cannot take.
+    /// Pitches are told apart to a thousandth. Main thread only (where sounds start).
+    const AudioClip& AtPitch(float pitch) const;
+
 private:
     AudioClip(std::string path, Mix_Chunk* chunk);
 
     std::string m_path;
     Mix_Chunk* m_chunk;
     float m_length;
+    /// The slowed copies made so far, by pitch in thousandths (few: the pitches the game slows time to).
+    mutable std::vector<std::pair<int, std::unique_ptr<AudioClip>>> m_slowed;
 };
 
 /// Clip fields in content files: a content path string, or null for no clip.

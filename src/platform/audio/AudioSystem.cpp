@@ -1,6 +1,7 @@
 #include "platform/audio/AudioSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/audio/AudioClip.h"
@@ -92,8 +93,12 @@ VoiceHandle AudioSystem::Start(const std::shared_ptr<const AudioClip>& clip, boo
     voice.point = point;
     voice.volume = volume;
 
+    const AudioSource* player = source.Get();
+    const bool music = player && player->Bus() == AudioBus::Music;
+    voice.pitch = loop || music ? 1.0f : PitchNow();
+
     GainsOf(voice, CurrentListener(), voice.gains);
-    m_backend->Start(slot, *clip, loop, voice.gains);
+    m_backend->Start(slot, clip->AtPitch(voice.pitch), loop, voice.gains);
     if (!m_backend->IsAudible())
         Record(voice, kind, loop);
     return {slot, voice.generation};
@@ -165,6 +170,13 @@ int AudioSystem::PlayingVoiceCount() const {
     return count;
 }
 
+float AudioSystem::PitchNow() const {
+    const float scale = GetWorld().GetTime().timeScale;
+    if (!(scale > 0.0f && scale < 1.0f))
+        return 1.0f;
+    return std::max(kPitchStep, std::round(std::sqrt(scale) / kPitchStep) * kPitchStep);
+}
+
 void AudioSystem::AddListener(AudioListener& listener) {
     if (std::find(m_listeners.begin(), m_listeners.end(), Ref<AudioListener>(listener)) ==
         m_listeners.end()) {
@@ -223,7 +235,7 @@ void AudioSystem::Record(const Voice& voice, PlayKind kind, bool loop) {
     const float volume = source ? Mathf::Clamp01(source->Volume()) * voice.volume : voice.volume;
     m_playLog.push_back({voice.clip, GetWorld().GetTime().time, kind, loop,
                          source ? source->GetTransform().Position() : voice.point, volume, voice.gains,
-                         voice.source});
+                         voice.pitch, voice.source});
 }
 
 }  // namespace sky

@@ -6,6 +6,10 @@
 // and the master and bus volumes are recomputed and handed to the back end, and finished voices free their slots.
 // When every slot is busy, a new voice takes the slot of the oldest one.
 //
+// Slow motion: an effect started while game time runs slowed (0 < time scale < 1) plays a slowed copy of its
+// clip (AudioClip::AtPitch), lower and longer, and keeps that pitch to its end. Music, loops and sounds started
+// at normal speed or while paused (the dialogs') keep theirs.
+//
 // Back ends: SDL2_mixer when the world is not headless and a sound device opens; otherwise a silent back end
 // (one warning when a device was wanted). With the silent back end every started sound is recorded in
 // PlayLog(), for tests.
@@ -65,6 +69,11 @@ public:
     const AudioSettings& Settings() const { return m_settings; }
     /// Number of voices playing right now.
     int PlayingVoiceCount() const;
+    /// The pitch an effect started now plays at: the square root of the time scale while it lies in (0, 1)
+    /// (0.2 → 0.45, 0.5 → 0.7: low enough to be heard, not so low a blow turns into a rumble), rounded to
+    /// 0.05 so a clip needs few slowed copies; 1 at normal speed and while paused.
+    float PitchNow() const;
+    static constexpr float kPitchStep = 0.05f;
 
     // Called by AudioSource and AudioListener.
     /// Starts a voice of `source` playing `clip` (source's volume × `volumeScale`); an unset handle if there
@@ -90,6 +99,7 @@ private:
         Vector3 point;                          ///< position of a point sound
         float volume = 1.0f;  ///< the one-shot scale for sources, the volume of point sounds
         StereoGains gains;    ///< as last handed to the back end
+        float pitch = 1.0f;   ///< what it was started at
     };
 
     VoiceHandle Start(const std::shared_ptr<const AudioClip>& clip, bool loop, PlayKind kind,

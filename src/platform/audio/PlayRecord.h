@@ -27,6 +27,7 @@ struct PlayRecord {
     Vector3 position;         ///< where it was, world space, when it started
     float volume = 1.0f;      ///< requested volume: the source's volume × the one-shot scale, or the point's
     StereoGains gains;        ///< per-ear gains it started with (distance, pan and master volume applied)
+    float pitch = 1.0f;       ///< below 1 when it started while game time ran slowed (AudioSystem::PitchNow)
     Ref<AudioSource> source;  ///< the playing source; null for point sounds
 
     /// True for sounds that overlap instead of restarting (one-shots and point sounds).

@@ -25,7 +25,8 @@ constexpr const char* kDefaultSection = R"({
   "buttons": [
     {"name": "Jump", "keys": ["Space", "GamepadSouth"]},
     {"name": "Fire1", "keys": ["LeftControl", "Mouse0"]},
-    {"name": "Submit", "keys": ["Return", "GamepadStart"]},
+    {"name": "Submit", "keys": ["Return"]},
+    {"name": "Pause", "keys": ["Escape", "GamepadStart"]},
     {"name": "Cancel", "keys": ["Escape", "GamepadBack"]},
     {"name": "Crouch", "keys": ["C"]}
   ],

@@ -1,6 +1,10 @@
 #include "platform/ui/Button.h"
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
+#include "platform/input/InputBindings.h"
+#include "platform/input/InputSystem.h"
 #include "platform/input/OnScreenControl.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/TypeBuilder.h"
@@ -8,6 +12,15 @@
 #include "platform/ui/UiSystem.h"
 
 namespace sky {
+
+namespace {
+
+bool HasPlainButton(const InputBindings& bindings, std::string_view name) {
+    return std::any_of(bindings.buttons.begin(), bindings.buttons.end(),
+                       [&](const ButtonBinding& button) { return button.name == name; });
+}
+
+}  // namespace
 
 void Button::Describe(TypeBuilder<Button>& t) {
     t.Field("interactable", &Button::m_interactable);
@@ -19,6 +32,7 @@ void Button::Describe(TypeBuilder<Button>& t) {
         "hotkey", &Button::m_hotkey,
         [](const std::string& k) { return k.empty() || KeyCodeFromName(k) != KeyCode::None; },
         "a key name (A..Z, Alpha0..Alpha9, Space, LeftShift, Mouse0...) or \"\"");
+    t.Field("inputButton", &Button::m_inputButton);
     t.Field("clickSound", &Button::m_clickSound);
     t.Field("style", &Button::m_style);
     t.Field("cancel", &Button::m_cancel);
@@ -30,6 +44,13 @@ void Button::Describe(TypeBuilder<Button>& t) {
 
 void Button::Awake() {
     m_hotkeyCode = KeyCodeFromName(m_hotkey);
+    m_inputButtonId = InputId::Of(m_inputButton);
+    if (!m_inputButton.empty() && !HasPlainButton(GetWorld().System<InputSystem>().Bindings(), m_inputButton)) {
+        Log::Error(Concat(GetGameObject().Path(), "#Button: inputButton \"", m_inputButton,
+                          "\" is no button of the \"input\" settings (expected one of its \"buttons\" names); "
+                          "only the hotkey clicks it"));
+        m_inputButton.clear();
+    }
     if (auto* control = GetComponent<OnScreenControl>())
         control->SetInteractable(m_interactable);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A clickable widget. A click is a press that lifts over the button (or a tap of its hotkey); it runs the
-// `onClick` bindings in order. `onPointerDown` / `onPointerUp` run when a press starts and ends (held
+// A clickable widget. A click is a press that lifts over the button (or a tap of its hotkey, or of the named
+// input button `inputButton`: a control of the "input" settings, so a player's rebinding moves it too); it
+// runs the `onClick` bindings in order. `onPointerDown` / `onPointerUp` run when a press starts and ends (held
 // controls such as pedals). Drawn in the tint of its state: normal, hover, pressed or disabled.
 // A non-interactable button takes no clicks; on an object that also carries an on-screen control, the
 // button's interactable flag governs both.
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/Color.h"
+#include "platform/input/InputId.h"
 #include "platform/input/KeyCode.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/FieldCodec.h"
@@ -46,6 +48,9 @@ public:
     bool IsPressed() const { return m_pressed; }
     /// The key that clicks it from a keyboard (KeyCode::None for none).
     KeyCode Hotkey() const { return m_hotkeyCode; }
+    /// The plain input button that clicks it ("" for none), and its id.
+    const std::string& InputButton() const { return m_inputButton; }
+    InputId InputButtonId() const { return m_inputButtonId; }
     /// The tint of the current state.
     Color CurrentTint(bool hovered) const;
     ButtonStyle Style() const { return m_style; }
@@ -77,10 +82,12 @@ private:
     Color m_pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color m_disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     std::string m_hotkey;      ///< key name in content ("G", "Space"); empty for none
+    std::string m_inputButton; ///< a button of the "input" settings ("Pause"); empty for none
     std::string m_clickSound;  ///< content path handed to the UI system's click-sound hook; empty for none
     ButtonStyle m_style = ButtonStyle::Tint;
     bool m_cancel = false;
     KeyCode m_hotkeyCode = KeyCode::None;
+    InputId m_inputButtonId{};
     bool m_pressed = false;
     bool m_focused = false;
 };

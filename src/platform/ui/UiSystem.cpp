@@ -290,16 +290,27 @@ void UiSystem::HandleHotkeys() {
     m_buttons.clear();
     for (const Entry& entry : m_entries) {
         if (Button* button = entry.object->GetComponent<Button>();
-            button && button->Hotkey() != KeyCode::None && entry.canvasIndex >= lowest) {
+            button && (button->Hotkey() != KeyCode::None || !button->InputButton().empty()) &&
+            entry.canvasIndex >= lowest) {
             m_buttons.push_back(button);
         }
     }
     for (Button* button : m_buttons) {
-        if (m_input.GetKeyDown(button->Hotkey()))
+        if (HotkeyDown(*button))
             button->Press();
-        if (m_input.GetKeyUp(button->Hotkey()))
+        if (HotkeyUp(*button))
             button->Lift(true);
     }
+}
+
+bool UiSystem::HotkeyDown(const Button& button) const {
+    const bool key = button.Hotkey() != KeyCode::None && m_input.GetKeyDown(button.Hotkey());
+    return key || (!button.InputButton().empty() && m_input.GetButtonDown(button.InputButtonId()));
+}
+
+bool UiSystem::HotkeyUp(const Button& button) const {
+    const bool key = button.Hotkey() != KeyCode::None && m_input.GetKeyUp(button.Hotkey());
+    return key || (!button.InputButton().empty() && m_input.GetButtonUp(button.InputButtonId()));
 }
 
 void UiSystem::ScrollByWheel() {

@@ -122,6 +122,9 @@ private:
     void PointerDrag(const Pointer& pointer);
     void PointerUp(const Pointer& pointer);
     void HandleHotkeys();
+    /// Whether the button's hotkey or its input button went down (up) this frame.
+    bool HotkeyDown(const Button& button) const;
+    bool HotkeyUp(const Button& button) const;
     Capture* FindCapture(int pointer);
     ScreenRect RectOf(const GameObject& object) const;
 

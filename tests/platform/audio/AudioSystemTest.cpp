@@ -150,6 +150,59 @@ TEST_F(AudioSystemTest, EachBusHasItsOwnVolumeAndALostFocusMutesEverythingWhenAs
     EXPECT_NEAR(Audio().VoiceGains(song).left, centre * 0.8f * 0.5f, 1e-6f);
 }
 
+TEST_F(AudioSystemTest, EffectsStartedInSlowMotionPlayLowerAndLonger) {
+    struct Case {
+        float timeScale;
+        float pitch;
+    };
+    for (const Case c : {Case{1.0f, 1.0f}, Case{0.5f, 0.7f}, Case{0.2f, 0.45f}, Case{0.01f, 0.1f},
+                         Case{0.0f, 1.0f} /* paused: the dialogs' sounds */, Case{2.0f, 1.0f}}) {
+        SCOPED_TRACE(c.timeScale);
+        world->SetTimeScale(c.timeScale);
+        source->PlayOneShot(punch);
+        Audio().PlayClipAtPoint(punch, Vector3::Zero());
+        const auto& log = Audio().PlayLog();
+        ASSERT_GE(log.size(), 2u);
+        EXPECT_NEAR(log[log.size() - 2].pitch, c.pitch, 1e-6f);
+        EXPECT_NEAR(log.back().pitch, c.pitch, 1e-6f);
+        EXPECT_EQ(log.back().clip, punch) << "the log names the clip, not its slowed copy";
+        source->Stop();
+    }
+
+    // Started at 0.2, the punch sounds 1 / 0.45 times as long, to its end after time runs normally again.
+    world->SetTimeScale(0.2f);
+    source->PlayOneShot(punch);
+    world->SetTimeScale(1.0f);
+    world.StepSeconds(punch->Length() * 2.0);
+    EXPECT_TRUE(source->IsPlaying()) << "twice the clip's length: the slowed copy still plays";
+    world.StepSeconds(punch->Length() * (1.0 / 0.45 - 2.0) + 0.05);
+    EXPECT_FALSE(source->IsPlaying());
+
+    // Music and loops keep their pitch: they outlast the slow motion.
+    GameObject& radio = world->CreateObject("Radio");
+    AudioSource& music = radio.AddComponent<AudioSource>();
+    music.SetBus(AudioBus::Music);
+    music.PlayOneShot(punch);
+    EXPECT_EQ(Audio().PlayLog().back().pitch, 1.0f);
+    source->SetClip(engine);
+    source->SetLoop(true);
+    source->Play();
+    EXPECT_EQ(Audio().PlayLog().back().pitch, 1.0f);
+}
+
+TEST(AudioClipPitchTest, ASlowedCopyIsMadeOnceAndIsLongerByOneOverThePitch) {
+    auto punch = Generated("punch_hit.wav");
+    ASSERT_NE(punch, nullptr);
+    const AudioClip& slowed = punch->AtPitch(0.45f);
+    EXPECT_NE(&slowed, punch.get());
+    EXPECT_EQ(&punch->AtPitch(0.45f), &slowed) << "kept with the clip";
+    EXPECT_EQ(&punch->AtPitch(0.4502f), &slowed) << "told apart to a thousandth";
+    EXPECT_NEAR(slowed.Length(), punch->Length() / 0.45f, 1.0f / 44100.0f / 0.45f);
+    EXPECT_EQ(slowed.Path(), punch->Path());
+    for (float unchanged : {1.0f, 0.0f, -1.0f, 1.5f})
+        EXPECT_EQ(&punch->AtPitch(unchanged), punch.get()) << unchanged;
+}
+
 TEST_F(AudioSystemTest, LoopPlaysUntilStoppedAndPlayRestarts) {
     source->SetClip(engine);
     source->SetLoop(true);

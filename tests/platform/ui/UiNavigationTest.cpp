@@ -13,6 +13,7 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
 #include "support/InputDriver.h"
+#include "support/LogCapture.h"
 #include "support/TestWorld.h"
 
 namespace sky {
@@ -158,6 +159,27 @@ TEST_F(UiNavigationTest, APanelOpenedOverADialogTakesTheHotkeysOfTheDialogBelow)
     world.Step();
     Tap(KeyCode::Escape);
     EXPECT_EQ(log->clicks, "Back Map Resume ") << "with the options closed the dialog's hotkey works again";
+}
+
+TEST_F(UiNavigationTest, AnInputButtonClicksThroughItsBindingsAsTheyStandNow) {
+    test::LogCapture errors;
+    Load({CanvasOf("Hud", 0, false,
+                   {ButtonAt("Pause", 100, 100, {{"inputButton", "Pause"}}),
+                    ButtonAt("Typo", 400, 100, {{"inputButton", "Paws"}, {"hotkey", "P"}})})});
+    EXPECT_TRUE(errors.Contains("Hud/Typo#Button: inputButton \"Paws\" is no button of the \"input\" settings"));
+    Tap(KeyCode::Escape);
+    Tap(KeyCode::GamepadStart);
+    EXPECT_EQ(log->clicks, "Pause Pause ");
+    Tap(KeyCode::P);
+    EXPECT_EQ(log->clicks, "Pause Pause Typo ") << "a button whose input name is wrong keeps its hotkey";
+
+    // A player's rebinding of the control moves the button with it.
+    world->System<InputSystem>().SetButtonKeys("Pause", {KeyCode::Escape, KeyCode::GamepadLeftShoulder});
+    world.Step();
+    Tap(KeyCode::GamepadStart);
+    EXPECT_EQ(log->clicks, "Pause Pause Typo ") << "Start is no longer the pause";
+    Tap(KeyCode::GamepadLeftShoulder);
+    EXPECT_EQ(log->clicks, "Pause Pause Typo Pause ");
 }
 
 TEST_F(UiNavigationTest, ThePlayersTextSizeReachesOnlyCanvasesThatScaleTheirText) {
