@@ -49,8 +49,8 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Build(std::string& error) {
-    for (const auto kind : {SurfacePattern::Kind::None, SurfacePattern::Kind::Windows, SurfacePattern::Kind::Stripes}) {
-        if (!BuildSurface(kind, m_surfaces[static_cast<size_t>(kind)], error))
+    for (size_t kind = 0; kind < m_surfaces.size(); ++kind) {
+        if (!BuildSurface(static_cast<SurfacePattern::Kind>(kind), m_surfaces[kind], error))
             return false;
     }
     m_shadow =
@@ -94,7 +94,9 @@ bool Renderer::Build(std::string& error) {
 }
 
 bool Renderer::BuildSurface(SurfacePattern::Kind kind, SurfaceProgram& surface, std::string& error) const {
-    static constexpr const char* kNames[] = {"plain surface", "window grid surface", "striped surface"};
+    static constexpr const char* kNames[] = {"plain surface", "window grid surface", "striped surface",
+                                             "soft particle surface"};
+    static_assert(std::size(kNames) == kSurfacePatternKinds);
     // The filter size is a constant of the program so its loops unroll.
     const std::string fragment =
         Concat(shaders::kSurfaceFragmentHeader, "#define SHADOW_TAPS ", m_settings.shadowFilterTaps,
@@ -356,6 +358,7 @@ void Renderer::UsePattern(SurfaceProgram& surface, const Material* material) {
     const SurfaceUniforms& u = surface.uniforms;
     switch (pattern.kind) {
         case SurfacePattern::Kind::None:
+        case SurfacePattern::Kind::SoftParticle:  // the puff's shape is the quad's own
             return;
         case SurfacePattern::Kind::Windows:
             glUniform4f(u.patternShape, pattern.floorHeight, pattern.bay, pattern.windowWidth,

@@ -81,8 +81,8 @@ private:
     struct SkyUniforms {
         GLint forward, right, up, skyTop, skyHorizon, ground, sunDirection, sunColor;
     };
-    /// One build of the surface shader for one kind of surface pattern (plain, window grid, or stripes, the
-    /// only one that discards).
+    /// One build of the surface shader for one kind of surface pattern (plain, window grid, stripes (the only
+    /// one that discards), soft particle).
     struct SurfaceProgram {
         std::unique_ptr<ShaderProgram> program;
         SurfaceUniforms uniforms{};
@@ -105,7 +105,7 @@ private:
     void DrawShadowPass(const DrawList& casters, const Matrix4x4& lightViewProjection);
     void Clear(const View& view);
     void DrawSky(const View& view, const Sun& sun, const EnvironmentSettings& environment);
-    /// The opaque (or the blended) batches of the view: the plain ones, the window grids, then the stripes.
+    /// The opaque (or the blended) batches of the view, by pattern kind: plain, window grids, stripes, puffs.
     void DrawSurfaces(const View& view, const DrawList& list, const Sun& sun,
                       const EnvironmentSettings& environment, bool shadows, bool blended);
     void SetSurfaceUniforms(SurfaceProgram& surface, const View& view, const Sun& sun,
@@ -133,7 +133,8 @@ private:
     BatchOffsets m_viewOffsets;
     BatchOffsets m_casterOffsets;
     std::unique_ptr<ShadowMap> m_shadowMap;
-    std::array<SurfaceProgram, 3> m_surfaces;  ///< by SurfacePattern::Kind
+    static constexpr size_t kSurfacePatternKinds = 4;
+    std::array<SurfaceProgram, kSurfacePatternKinds> m_surfaces;  ///< by SurfacePattern::Kind
     std::unique_ptr<ShaderProgram> m_shadow;
     std::unique_ptr<ShaderProgram> m_sky;
     GLint m_shadowLightViewProjection = -1;

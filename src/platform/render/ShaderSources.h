@@ -46,7 +46,8 @@ void main() {
 )";
 
 /// Follows kSurfaceFragmentHeader and the lines `#define SHADOW_TAPS n` (the filter's taps per side: 2 or 3)
-/// and `#define PATTERN 0|1|2` (plain, window grid, stripes: SurfacePattern's kinds), one program each. Only
+/// and `#define PATTERN 0|1|2|3` (plain, window grid, stripes, soft particle: SurfacePattern's kinds), one
+/// program each. Only
 /// the stripes program discards their gaps: a shader that can discard loses the early depth test on CPU
 /// rasterisers, so every hidden pixel of the city would be shaded. The plain program leaves the window grid
 /// out altogether: a CPU rasteriser runs both sides of a branch, so a pattern behind a uniform would cost
@@ -114,6 +115,14 @@ float WindowPane(out vec2 window) {
 }
 #endif
 
+#if PATTERN == 3
+// A soft particle's cover: 1 in the middle of the quad, falling smoothly to 0 at the circle in its square.
+float Puff() {
+    vec2 q = vLocal.xy / max(vSize.xy, vec2(1e-4)) * 2.0;
+    return 1.0 - smoothstep(0.25, 1.0, length(q));
+}
+#endif
+
 #if PATTERN == 2
 // Painted (1) or bare (0) along the mesh's length, smoothed over the pixel.
 float Stripe() {
@@ -170,7 +179,12 @@ void main() {
         float fog = clamp((distanceToCamera - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
         color = mix(color, uFogColor, fog);
     }
-    fragColor = vec4(pow(clamp(color, 0.0, 1.0), vec3(1.0 / 2.2)), vColor.a);
+#if PATTERN == 3
+    float alpha = vColor.a * Puff();
+#else
+    float alpha = vColor.a;
+#endif
+    fragColor = vec4(pow(clamp(color, 0.0, 1.0), vec3(1.0 / 2.2)), alpha);
 }
 )";
 
