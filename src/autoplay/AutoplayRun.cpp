@@ -32,7 +32,7 @@ const std::vector<Pilot::Wish> kToPlay = {"Skip", "StartGame", "OnLater"};
 const std::vector<Pilot::Wish> kToNext = {"OnLater", "OnTapNext"};
 const std::vector<Pilot::Wish> kToRestart = {"OnTapRestart"};
 const std::vector<Pilot::Wish> kToPause = {"OnTapPause"};
-const std::vector<Pilot::Wish> kToMenu = {"OnLater", "OnTapMain"};
+const std::vector<Pilot::Wish> kToMenu = {"OnLater", "OnTapMain", "OnTapPause"};
 const std::vector<Pilot::Wish> kToShop = {"OnClickNewGame"};
 
 // The screens of a round trip, and the one level that every visit of the level-button screen finds open.
@@ -163,9 +163,11 @@ void AutoplayRun::Conclude(bool won, bool timedOut) {
         m_pilot.LetGo();
         return;
     }
-    // A soak starting the levels over goes out to the menu and back in, as far as the level panel lets it.
-    if (Soaking() && next == m_plan.first && !timedOut && next <= StoredInt(PreferenceKeys::Unlocked)) {
-        StartRoundTrip(next);
+    // Levels are chosen where a player chooses them, on the menu's level panel, as far as it has them open.
+    const bool open = next <= StoredInt(PreferenceKeys::Unlocked);
+    // A soak starting the levels over goes out to the menu and back in.
+    if (Soaking() && next == m_plan.first && open) {
+        StartRoundTrip(next, true);
         return;
     }
     // A win has already moved the level index on: "next" plays it, except past the last level it reaches,
@@ -174,20 +176,24 @@ void AutoplayRun::Conclude(bool won, bool timedOut) {
         m_pilot.SetWantedButtons(next <= GameManager::kLastLevelReachedByNext ? kToNext : kToRestart);
         return;
     }
+    if (open) {
+        StartRoundTrip(next, false);
+        return;
+    }
     MoveOn(next);
     m_pilot.SetWantedButtons(timedOut ? kToPause : kToRestart);
 }
 
-// After a level lost for good, or a wrap-around of the soak, the run picks the next level as the level
-// selection does, and restarts the scene into it.
+// The level after one lost for good that the level panel has locked, which no player could choose: the run
+// picks it as the level selection does, and restarts the scene into it.
 void AutoplayRun::MoveOn(int next) {
     GlobalScripts::CurrLevelIndex = next;
 }
 
-void AutoplayRun::StartRoundTrip(int level) {
+void AutoplayRun::StartRoundTrip(int level, bool mayShop) {
     m_phase = Phase::RoundTrip;
     m_tripLevel = level;
-    m_tripViaShop = m_trips % 2 == 1 && level == 0;
+    m_tripViaShop = mayShop && m_trips % 2 == 1 && level == 0;
     ++m_trips;
     m_wantedHero = (m_lastHero + 1) % CameraAnimMove::kHeroCount;
     m_pilot.SetWantedButtons(kToMenu);

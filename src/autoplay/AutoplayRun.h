@@ -4,7 +4,9 @@
 // presses (play; the rate prompt's "later"; next after a win; restart after a loss while attempts remain)
 // and keeps the score: one line per level (level, won or failed, game time, the hero's health at the end,
 // enemies killed) and a JSON summary. Choosing the next level after one that was lost for good is the one thing
-// it sets itself, the way the level selection does; everything else goes through the pilot's input.
+// it sets itself, the way the level selection does, and only when the level panel has that level locked;
+// everything else goes through the pilot's input: a level lost for good is followed by a trip out to the main
+// menu and back in through its level panel to the next one.
 //
 // A soak goes round through the menus each time it starts the levels over: back to the main menu, and in
 // again through its level panel, or, every other time, through a new game, the hero shop (the next hero along
@@ -69,7 +71,8 @@ private:
     void Conclude(bool won, bool timedOut);
     void Record(bool won, bool timedOut);
     void MoveOn(int next);
-    void StartRoundTrip(int level);
+    /// Out to the menu and back in to `level`, by the shop every other time when `mayShop`.
+    void StartRoundTrip(int level, bool mayShop);
     /// Chooses the buttons of the screen on show, and sees the trip end with a level chosen.
     void GuideRoundTrip(bool clicked);
     std::vector<Pilot::Wish> ShopWishes();
