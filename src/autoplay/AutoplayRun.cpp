@@ -4,6 +4,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <ostream>
 
 #include <nlohmann/json.hpp>
@@ -13,7 +14,9 @@
 #include "flow/GameDialogs.h"
 #include "flow/GameManager.h"
 #include "flow/GlobalScripts.h"
+#include "heroes/CameraAnimMove.h"
 #include "platform/core/Log.h"
+#include "platform/persistence/PreferenceStore.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 
@@ -25,10 +28,22 @@ constexpr double kSoakProgressInterval = 600.0;  ///< a soak reports every ten s
 
 // The buttons of each moment, by the operation they run. The rate prompt may come between a win and its
 // dialog; "later" takes the reward without leaving the game.
-const std::vector<std::string> kToPlay = {"Skip", "StartGame", "OnLater"};
-const std::vector<std::string> kToNext = {"OnLater", "OnTapNext"};
-const std::vector<std::string> kToRestart = {"OnTapRestart"};
-const std::vector<std::string> kToPause = {"OnTapPause"};
+const std::vector<Pilot::Wish> kToPlay = {"Skip", "StartGame", "OnLater"};
+const std::vector<Pilot::Wish> kToNext = {"OnLater", "OnTapNext"};
+const std::vector<Pilot::Wish> kToRestart = {"OnTapRestart"};
+const std::vector<Pilot::Wish> kToPause = {"OnTapPause"};
+const std::vector<Pilot::Wish> kToMenu = {"OnLater", "OnTapMain", "OnTapPause"};
+const std::vector<Pilot::Wish> kToShop = {"OnClickNewGame"};
+
+// The screens of a round trip, and the one level that every visit of the level-button screen finds open.
+constexpr std::string_view kMenuScene = "MainMenu_664";
+constexpr std::string_view kShopScene = "HeroSelection";
+constexpr std::string_view kLevelScreen = "LevelSelection_LS3";
+constexpr const char* kLevelScreenFirstLevel = "OnBtnLevel1";
+
+int StoredInt(const char* key) {
+    return sky::PreferenceStore::Default().GetInt(key);
+}
 
 int64_t WallSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -96,6 +111,9 @@ void AutoplayRun::BeforeFrame() {
         case Phase::Playing:
             WatchPlay();
             break;
+        case Phase::RoundTrip:
+            GuideRoundTrip(clicked);
+            break;
         case Phase::GivingUp:
             if (clicked && m_pilot.LastClicked() == "OnTapPause")
                 m_pilot.SetWantedButtons(kToRestart);
@@ -145,20 +163,86 @@ void AutoplayRun::Conclude(bool won, bool timedOut) {
         m_pilot.LetGo();
         return;
     }
+    // Levels are chosen where a player chooses them, on the menu's level panel, as far as it has them open.
+    const bool open = next <= StoredInt(PreferenceKeys::Unlocked);
+    // A soak starting the levels over goes out to the menu and back in.
+    if (Soaking() && next == m_plan.first && open) {
+        StartRoundTrip(next, true);
+        return;
+    }
     // A win has already moved the level index on: "next" plays it, except past the last level it reaches,
     // where it starts over at level 0 and "restart" (a reload at the index) is the way on.
     if (won && next == GlobalScripts::CurrLevelIndex) {
         m_pilot.SetWantedButtons(next <= GameManager::kLastLevelReachedByNext ? kToNext : kToRestart);
         return;
     }
+    if (open) {
+        StartRoundTrip(next, false);
+        return;
+    }
     MoveOn(next);
     m_pilot.SetWantedButtons(timedOut ? kToPause : kToRestart);
 }
 
-// After a level lost for good, or a wrap-around of the soak, the run picks the next level as the level
-// selection does, and restarts the scene into it.
+// The level after one lost for good that the level panel has locked, which no player could choose: the run
+// picks it as the level selection does, and restarts the scene into it.
 void AutoplayRun::MoveOn(int next) {
     GlobalScripts::CurrLevelIndex = next;
+}
+
+void AutoplayRun::StartRoundTrip(int level, bool mayShop) {
+    m_phase = Phase::RoundTrip;
+    m_tripLevel = level;
+    m_tripViaShop = mayShop && m_trips % 2 == 1 && level == 0;
+    ++m_trips;
+    m_wantedHero = (m_lastHero + 1) % CameraAnimMove::kHeroCount;
+    m_pilot.SetWantedButtons(kToMenu);
+}
+
+void AutoplayRun::GuideRoundTrip(bool clicked) {
+    if (clicked) {
+        const std::string& operation = m_pilot.LastClicked();
+        if (operation == "SelectLevel" || operation == kLevelScreenFirstLevel) {
+            m_phase = Phase::WaitingForPlay;
+            m_pilot.SetWantedButtons(kToPlay);
+            return;
+        }
+        m_heroesBought += operation == "onYesButtonPressed" ? 1 : 0;
+    }
+    const std::string& scene = m_world.Scenes().ActiveSceneName();
+    if (scene == kMenuScene) {
+        if (m_tripViaShop) {
+            m_pilot.SetWantedButtons(kToShop);
+        } else {
+            m_pilot.SetWantedButtons({{"SelectLevel", m_tripLevel}, "OnPlayButtonClicked"});
+        }
+    } else if (scene == kShopScene) {
+        m_pilot.SetWantedButtons(ShopWishes());
+    } else if (scene == kLevelScreen) {
+        m_pilot.SetWantedButtons({kLevelScreenFirstLevel});
+    }
+}
+
+// What a player does on the carousel: arrows to the hero he wants, then on with him if he is owned, or buy
+// and confirm when the money on screen covers his price; too dear, he settles for the free hero 0.
+std::vector<Pilot::Wish> AutoplayRun::ShopWishes() {
+    const auto* shop = m_world.FindObjectOfType<CameraAnimMove>();
+    if (!shop)
+        return {};
+    if (Active(shop->Are_You_Sure))
+        return {"onYesButtonPressed"};
+    const int shown = StoredInt(PreferenceKeys::MyPlayers);
+    if (shown != m_wantedHero)
+        return {shown < m_wantedHero ? "Right_Pressed" : "Left_Pressed"};
+    if (CameraAnimMove::IsOwned(shown))
+        return {"ButtonNexLevel"};
+    const auto price = static_cast<size_t>(shown) < shop->Players_Price.size()
+                           ? shop->Players_Price[static_cast<size_t>(shown)]
+                           : std::numeric_limits<int>::max();
+    if (StoredInt(PreferenceKeys::Total_Currency) >= price)
+        return {"onBuyButtonPressed"};
+    m_wantedHero = 0;
+    return {"Left_Pressed"};
 }
 
 int AutoplayRun::NextInPlan(int level) const {
@@ -176,6 +260,9 @@ void AutoplayRun::Record(bool won, bool timedOut) {
     result.attempts = m_attempt;
     result.gameSeconds = m_world.GetTime().time - m_playStarted;
     result.timedOut = timedOut;
+    result.hero = StoredInt(PreferenceKeys::MyPlayers);
+    m_heroChanges += result.hero != m_lastHero ? 1 : 0;
+    m_lastHero = result.hero;
     if (sky::GameObject* hero = m_world.FindWithTag("Player")) {
         if (const auto* health = hero->GetComponent<HealthManager>()) {
             result.health = std::max(health->hp, 0);
@@ -200,9 +287,11 @@ void AutoplayRun::ReportSoakProgress() {
     m_nextProgress += kSoakProgressInterval;
     const auto won = std::count_if(m_results.begin(), m_results.end(), [](const LevelResult& r) { return r.won; });
     char line[160];
-    std::snprintf(line, sizeof line, "soak %s simulated: %ld won, %ld failed, resident %.1f MB, %lld s wall\n",
-                  Clock(now).c_str(), static_cast<long>(won), static_cast<long>(m_results.size() - won),
-                  ResidentMegabytes(), static_cast<long long>(WallSeconds() - m_wallStarted));
+    std::snprintf(line, sizeof line,
+                  "soak %s simulated: %ld won, %ld failed, %d round trips, %d heroes bought, resident %.1f MB, "
+                  "%lld s wall\n",
+                  Clock(now).c_str(), static_cast<long>(won), static_cast<long>(m_results.size() - won), m_trips,
+                  m_heroesBought, ResidentMegabytes(), static_cast<long long>(WallSeconds() - m_wallStarted));
     m_out << line << std::flush;
 }
 
@@ -214,6 +303,7 @@ nlohmann::json AutoplayRun::Summary() const {
         levels.push_back({{"level", r.level},
                           {"won", r.won},
                           {"attempts", r.attempts},
+                          {"hero", r.hero},
                           {"gameSeconds", r.gameSeconds},
                           {"health", r.health},
                           {"maxHealth", r.maxHealth},
@@ -223,6 +313,10 @@ nlohmann::json AutoplayRun::Summary() const {
     return {{"levels", levels},
             {"won", won},
             {"failed", static_cast<int>(m_results.size()) - won},
+            {"roundTrips", m_trips},
+            {"heroesBought", m_heroesBought},
+            {"heroChanges", m_heroChanges},
+            {"busThrows", m_pilot.VehicleThrows()},
             {"gameSeconds", m_world.GetTime().time},
             {"wallSeconds", WallSeconds() - m_wallStarted},
             {"residentMB", ResidentMegabytes()}};

@@ -4,7 +4,13 @@
 // presses (play; the rate prompt's "later"; next after a win; restart after a loss while attempts remain)
 // and keeps the score: one line per level (level, won or failed, game time, the hero's health at the end,
 // enemies killed) and a JSON summary. Choosing the next level after one that was lost for good is the one thing
-// it sets itself, the way the level selection does; everything else goes through the pilot's input.
+// it sets itself, the way the level selection does, and only when the level panel has that level locked;
+// everything else goes through the pilot's input: a level lost for good is followed by a trip out to the main
+// menu and back in through its level panel to the next one.
+//
+// A soak goes round through the menus each time it starts the levels over: back to the main menu, and in
+// again through its level panel, or, every other time, through a new game, the hero shop (the next hero along
+// is bought when the money is there and becomes the one played) and the level-button screen.
 
 #include <cstdint>
 #include <iosfwd>
@@ -28,6 +34,7 @@ struct LevelResult {
     bool won = false;
     int attempts = 1;        ///< plays of the level, the last one counted
     double gameSeconds = 0;  ///< game time of the last attempt, from the play button to the outcome
+    int hero = 0;            ///< the hero played (the shop's choice)
     int health = 0;          ///< the hero's health at the end (0 when he died)
     int maxHealth = 0;
     int killed = 0;          ///< enemies killed in the last attempt
@@ -58,12 +65,17 @@ public:
     nlohmann::json Summary() const;
 
 private:
-    enum class Phase { WaitingForPlay, Playing, GivingUp, Leaving };
+    enum class Phase { WaitingForPlay, Playing, GivingUp, Leaving, RoundTrip };
 
     void WatchPlay();
     void Conclude(bool won, bool timedOut);
     void Record(bool won, bool timedOut);
     void MoveOn(int next);
+    /// Out to the menu and back in to `level`, by the shop every other time when `mayShop`.
+    void StartRoundTrip(int level, bool mayShop);
+    /// Chooses the buttons of the screen on show, and sees the trip end with a level chosen.
+    void GuideRoundTrip(bool clicked);
+    std::vector<Pilot::Wish> ShopWishes();
     void ReportSoakProgress();
     int NextInPlan(int level) const;
     bool Soaking() const { return m_plan.soakHours.has_value(); }
@@ -80,6 +92,13 @@ private:
     std::vector<LevelResult> m_results;
     bool m_finished = false;
     double m_nextProgress = 0.0;
+    int m_tripLevel = 0;      ///< the level the round trip goes back in to
+    bool m_tripViaShop = false;
+    int m_trips = 0;          ///< round trips begun
+    int m_wantedHero = 0;     ///< the hero the shop visit is for
+    int m_heroesBought = 0;
+    int m_heroChanges = 0;
+    int m_lastHero = 0;       ///< the hero of the last level played
     int64_t m_wallStarted = 0;
 };
 

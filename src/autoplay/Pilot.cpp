@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <variant>
 
 #include "cameras/PlayerCamera.h"
 #include "combat/HealthManager.h"
+#include "enemies/ShooterGun.h"
 #include "missions/CheckPoint.h"
 #include "missions/ObjectiveHandler.h"
 #include "platform/core/Mathf.h"
 #include "platform/input/InputSystem.h"
 #include "platform/navigation/NavigationSystem.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Transform.h"
@@ -18,6 +21,7 @@
 #include "platform/ui/MinimapMarker.h"
 #include "platform/ui/UiSystem.h"
 #include "player/ThirdPersonCharacter.h"
+#include "throwables/PICKTHROW_SCRIPT.h"
 #include "vehicles/GameControl.h"
 
 namespace skyline {
@@ -37,6 +41,7 @@ constexpr float kShooterStrikeRange = 0.9f;
 // between them, which starts the crawl, and crawls up.
 constexpr float kRoofHeight = 2.5f;
 constexpr float kClimbReach = 6.0f;
+constexpr float kLetGoDepth = 2.0f;  ///< on a wall with the target this far below him, he lets go
 constexpr float kClimbSpacing = 3.0f;
 constexpr int kClimbSpots = 9;
 // Pressed against the wall there is no room to grab it: he looks at the wall ahead (at the height the grab
@@ -77,6 +82,38 @@ constexpr double kStuckTime = 1.2;
 constexpr double kJumpInterval = 1.0;
 // Dialog buttons animate in; a click waits this long (unscaled) after the last one.
 constexpr double kClickInterval = 0.4;
+// A parked bus this near, with the fighter it is for this near to it, is worth the lift (2.7 s): the thrown
+// copy blows up where it lands and knocks down everyone round it. Not reached in this long, it is left, and
+// no bus is tried again for a while.
+constexpr float kVehicleDetour = 12.0f;
+constexpr float kVehicleReach = 20.0f;
+constexpr double kVehicleWalkTime = 8.0;
+constexpr double kVehicleRetryTime = 20.0;
+// The copy leaves the hands at about 15 m/s from overhead and blows up on the first thing it strikes, 8 m
+// round (the hero is not hurt by it): thrown at a fighter no farther than this, this close to straight
+// ahead. Carried longer than the limit, it is thrown anyway (the fists stay locked while the bus is overhead).
+constexpr float kThrowNear = 6.0f;  ///< a fighter nearer than this is not worth walking to the bus for
+constexpr float kThrowFar = 13.0f;
+constexpr float kThrowAlignment = 20.0f;
+constexpr double kCarryTimeLimit = 12.0;
+constexpr const char* kVehicleTag = "Pickable";
+
+// Below this share of his health the hero keeps out of the shooters' fire (a shot takes 10) and goes for the
+// fighters first. A shooter sees him within its gun's range when the ray from its muzzle to his chest meets
+// nothing else, the test its gun makes. Cover is the nearest spot on these rings round him, reached in a
+// straight run, where that ray is stopped by a wall; he holds it while the fighters come to him, then goes on
+// for a while before hiding again (the shooters never move, and a level must still be finished).
+constexpr float kLowHealth = 0.4f;
+constexpr float kShooterSight = 21.0f;
+constexpr float kChestHeight = 1.3f;
+constexpr float kKneeHeight = 0.5f;
+constexpr float kCoverRings[] = {2.0f, 4.0f, 6.0f, 8.0f, 11.0f};
+constexpr int kCoverBearings = 16;
+constexpr float kCoverMargin = 0.5f;  ///< metres: half his shoulders' width, and how near the spot he stops
+constexpr float kCoverReach = 0.5f;
+constexpr double kCoverHoldTime = 6.0;
+constexpr double kCoverRetryTime = 8.0;
+constexpr float kShooterLastResort = 1000.0f;  ///< metres added to a shooter's distance when choosing, low
 
 const PilotHands::Control kSprint{"Sprint", true};
 const PilotHands::Control kPunch{"Punch", true};
@@ -105,7 +142,17 @@ Pilot::Pilot(sky::World& world) : m_world(world), m_hands(world.System<sky::Inpu
 void Pilot::LetGo() {
     m_hands.ReleaseAll();
     m_target = nullptr;
+    m_vehicle = nullptr;
     m_route.clear();
+}
+
+bool Pilot::InPlay() const {
+    if (!m_hero || !m_camera || m_world.GetTime().timeScale <= 0.0f)
+        return false;
+    const ObjectiveHandler* objectives = ObjectiveHandler::instance.Get();
+    if (!objectives || objectives->AllObjectives.empty())
+        return true;
+    return objectives->CurrentObjective() && !objectives->fading;
 }
 
 void Pilot::Think() {
@@ -116,14 +163,11 @@ void Pilot::Think() {
         return;
     }
     FindHero();
-    sky::GameObject* hero = m_hero.Get();
-    ObjectiveHandler* objectives = ObjectiveHandler::instance.Get();
-    const bool inPlay = hero && objectives && objectives->CurrentObjective() && !objectives->fading &&
-                        m_world.GetTime().timeScale > 0.0f && m_camera;
-    if (!inPlay) {
+    if (!InPlay()) {
         LetGo();
         return;
     }
+    sky::GameObject* hero = m_hero.Get();
     // Touch steers by the on-screen stick and camera pad, simple mode by the plain axes and the mouse.
     const bool touch = GameControl::CurrentMode() == ControlMode::touch;
     m_forward = touch ? &kStickOnScreen : &kStick;
@@ -145,10 +189,12 @@ void Pilot::Think() {
         return;
     }
     if (body->CameraMode == CharacterCameraMode::Crawller) {
-        Crawl();
+        Crawl(position, target->GetTransform().Position());
         return;
     }
     m_hands.SetAxis(kCrawlAdvance, 0.0f);
+    if (const auto* lift = hero->GetComponent<PICKTHROW_SCRIPT>(); lift && UseVehicle(*lift, *hero, position))
+        return;
     Pursue(*hero, *body, position, target->GetTransform().Position());
 }
 
@@ -156,6 +202,8 @@ void Pilot::Pursue(const sky::GameObject& hero, const ThirdPersonCharacter& body
                    const sky::Vector3& goal) {
     const float distance = sky::Vector3::Distance(position, goal);
     BreakAwayWhenMobbed(hero, position);
+    if (TakeCover(position, distance))
+        return;
     if (m_world.GetTime().time < m_retreatUntil && FlatDistance(position, m_retreatTo) > kWaypointReach) {
         Steer(position, m_retreatTo, INFINITY);
         return;
@@ -170,14 +218,48 @@ void Pilot::Pursue(const sky::GameObject& hero, const ThirdPersonCharacter& body
 
 // ---- dialogs ----
 
-const std::string* Pilot::WantedOperation(const sky::Button& button) const {
-    for (const std::string& wanted : m_wantedButtons) {
+const Pilot::Wish* Pilot::WantedOperation(const sky::Button& button) const {
+    for (const Wish& wanted : m_wantedButtons) {
         for (const sky::UiAction& action : button.onClick) {
-            if (action.operation == wanted)
+            const bool anyArgument = std::holds_alternative<std::monostate>(wanted.argument);
+            if (action.operation == wanted.operation && (anyArgument || action.argument == wanted.argument))
                 return &wanted;
         }
     }
     return nullptr;
+}
+
+namespace {
+
+/// The button of `entry` if a player could press it now: usable, shown, and the topmost thing at its centre.
+const sky::Button* Pressable(const sky::UiSystem& ui, const sky::UiSystem::Entry& entry) {
+    const sky::Button* button = entry.object->GetComponent<sky::Button>();
+    if (!button || !button->IsInteractable() || !entry.interactive || entry.alpha < 0.5f)
+        return nullptr;
+    return ui.HitTest(entry.rect.Center()) == entry.object ? button : nullptr;
+}
+
+}  // namespace
+
+bool Pilot::ClickButtonOn(const sky::GameObject* object) {
+    // A click lands when the button lifts, a frame later: until then the button still looks pressable.
+    sky::UiSystem* ui = m_world.FindSystem<sky::UiSystem>();
+    const double now = m_world.GetTime().unscaledTime;
+    if (!object || !ui || m_hands.Clicking() || now < m_nextClickTime)
+        return false;
+    for (const sky::UiSystem::Entry& entry : ui->Entries()) {
+        if (entry.object != object)
+            continue;
+        const sky::Button* button = Pressable(*ui, entry);
+        if (!button)
+            return false;
+        m_hands.Click(entry.rect.Center());
+        m_lastClicked = button->onClick.empty() ? std::string() : button->onClick.front().operation;
+        ++m_clicks;
+        m_nextClickTime = now + kClickInterval;
+        return true;
+    }
+    return false;
 }
 
 bool Pilot::ClickWantedButton() {
@@ -191,14 +273,11 @@ bool Pilot::ClickWantedButton() {
     size_t bestRank = m_wantedButtons.size();
     for (const sky::UiSystem::Entry& entry : ui->Entries()) {
         const sky::Button* button = entry.object->GetComponent<sky::Button>();
-        if (!button || !button->IsInteractable() || !entry.interactive || entry.alpha < 0.5f)
-            continue;
-        const std::string* operation = WantedOperation(*button);
+        const Wish* operation = button ? WantedOperation(*button) : nullptr;
         if (!operation)
             continue;
         const size_t rank = static_cast<size_t>(operation - m_wantedButtons.data());
-        // Only what a player could press: the button itself is the topmost thing at its centre.
-        if (rank < bestRank && ui->HitTest(entry.rect.Center()) == entry.object) {
+        if (rank < bestRank && Pressable(*ui, entry)) {
             best = &entry;
             bestRank = rank;
         }
@@ -206,7 +285,7 @@ bool Pilot::ClickWantedButton() {
     if (!best)
         return false;
     m_hands.Click(best->rect.Center());
-    m_lastClicked = m_wantedButtons[bestRank];
+    m_lastClicked = m_wantedButtons[bestRank].operation;
     ++m_clicks;
     m_nextClickTime = now + kClickInterval;
     return true;
@@ -231,14 +310,14 @@ void Pilot::BreakAwayWhenMobbed(const sky::GameObject& hero, const sky::Vector3&
     m_retreatUntil = m_world.GetTime().time + kBreakAwayTime;
 }
 
-void Pilot::Crawl() {
-    // On the wall the crawl stick climbs the way his head points, up: the crawl ends standing on top.
-    m_hands.SetAxis(*m_forward, 0.0f);
-    m_hands.SetAxis(*m_look, 0.0f);
-    m_hands.Hold(kSprint, false);
-    m_hands.Hold(kPunch, false);
-    m_hands.Hold(kKick, false);
-    m_hands.SetAxis(kCrawlAdvance, 1.0f);
+void Pilot::Crawl(const sky::Vector3& hero, const sky::Vector3& goal) {
+    // On the wall the crawl stick climbs the way his head points, up: the crawl ends standing on top. A wall
+    // caught by a hop on the way to someone below (a tower beside the roof he fights on) is let go of.
+    StandStill();
+    const bool goalBelow = goal.y < hero.y - kLetGoDepth;
+    m_hands.SetAxis(kCrawlAdvance, goalBelow ? 0.0f : 1.0f);
+    if (goalBelow)
+        Jump(hero);
 }
 
 void Pilot::Jump(const sky::Vector3& hero) {
@@ -257,8 +336,15 @@ float Pilot::StrikeRange() const {
 }
 
 void Pilot::FindHero() {
-    if (!m_hero)
+    if (!m_hero) {
         m_hero = m_world.FindWithTag("Player");
+        m_health = m_hero ? m_hero->GetComponent<HealthManager>() : nullptr;
+        // The buses stand where the scene put them; a lifted one is hidden for good.
+        std::vector<sky::GameObject*> vehicles;
+        if (m_hero)
+            m_world.FindAllWithTag(kVehicleTag, vehicles);
+        m_vehicles.assign(vehicles.begin(), vehicles.end());
+    }
     if (!m_camera) {
         if (sky::GameObject* camera = m_world.FindWithTag("MainCamera"))
             m_camera = camera->GetComponent<PlayerCamera>();
@@ -266,12 +352,17 @@ void Pilot::FindHero() {
 }
 
 void Pilot::ChooseTarget(const sky::Vector3& hero) {
-    const Objective* objective = ObjectiveHandler::instance->CurrentObjective();
+    const ObjectiveHandler* objectives = ObjectiveHandler::instance.Get();
+    const Objective* objective = objectives ? objectives->CurrentObjective() : nullptr;
     m_target = nullptr;
     m_targetIsShooter = false;
+    m_shooters.clear();
+    const bool low = LowOnHealth();
     float nearest = INFINITY;
-    auto consider = [&](sky::GameObject& object) {
-        const float distance = sky::Vector3::Distance(hero, object.GetTransform().Position());
+    auto consider = [&](sky::GameObject& object, bool shooter) {
+        float distance = sky::Vector3::Distance(hero, object.GetTransform().Position());
+        if (shooter && low)
+            distance += kShooterLastResort;
         if (distance < nearest) {
             nearest = distance;
             m_target = &object;
@@ -279,24 +370,32 @@ void Pilot::ChooseTarget(const sky::Vector3& hero) {
         }
         return false;
     };
-    if (objective->type == ObjectiveTypes::Kill) {
+    if (!objective || objective->type == ObjectiveTypes::Kill) {
         m_goal = Goal::Enemy;
         m_crowd = 0;
         m_crowdCentre = sky::Vector3::Zero();
         if (const auto* markers = m_world.FindSystem<sky::MinimapMarkers>()) {
             // The map marks shooters with squares.
             for (sky::MinimapMarker* marker : markers->All()) {
-                const sky::Vector3 enemy = marker->GetGameObject().GetTransform().Position();
+                sky::GameObject& object = marker->GetGameObject();
+                const sky::Vector3 enemy = object.GetTransform().Position();
                 if (sky::Vector3::Distance(hero, enemy) < kCrowdRadius) {
                     ++m_crowd;
                     m_crowdCentre = m_crowdCentre + enemy;
                 }
-                if (consider(marker->GetGameObject()))
-                    m_targetIsShooter = marker->Shape() == sky::MinimapShape::Square;
+                const bool shooter = marker->Shape() == sky::MinimapShape::Square;
+                if (shooter) {
+                    if (ShooterGun* gun = object.GetComponentInChildren<ShooterGun>())
+                        m_shooters.emplace_back(&gun->GetGameObject());
+                }
+                if (consider(object, shooter))
+                    m_targetIsShooter = shooter;
             }
         }
         if (m_crowd > 0)
             m_crowdCentre = m_crowdCentre * (1.0f / static_cast<float>(m_crowd));
+        ChooseVehicle(hero);
+        m_seenBy = LowOnHealth() ? ShooterWithASightOf(hero) : nullptr;
         return;
     }
     m_goal = Goal::Checkpoint;
@@ -305,7 +404,7 @@ void Pilot::ChooseTarget(const sky::Vector3& hero) {
         if (!object || !object->ActiveInHierarchy())
             continue;
         if (CheckPoint* pad = object->GetComponentInChildren<CheckPoint>(); pad && pad->IsActiveAndEnabled())
-            consider(pad->GetGameObject());
+            consider(pad->GetGameObject(), false);
     }
 }
 
@@ -455,6 +554,201 @@ void Pilot::WatchForStuck(const sky::Vector3& hero, bool climbing) {
         StepAside();
     }
     PlanRoute(hero);
+}
+
+// ---- the bus ----
+
+void Pilot::ChooseVehicle(const sky::Vector3& hero) {
+    const double now = m_world.GetTime().time;
+    const sky::GameObject* target = m_target.Get();
+    if (m_vehicle || !target || m_targetIsShooter || now < m_nextVehicleTime)
+        return;
+    const sky::Vector3 enemy = target->GetTransform().Position();
+    if (FlatDistance(hero, enemy) < kThrowNear)
+        return;
+    for (const sky::Ref<sky::GameObject>& vehicle : m_vehicles) {
+        sky::GameObject* bus = vehicle.Get();
+        if (!bus || !bus->ActiveInHierarchy())
+            continue;
+        const sky::Vector3 at = bus->GetTransform().Position();
+        if (FlatDistance(hero, at) < kVehicleDetour && FlatDistance(at, enemy) < kVehicleReach) {
+            m_vehicle = bus;
+            m_vehicleSince = now;
+            return;
+        }
+    }
+}
+
+bool Pilot::UseVehicle(const PICKTHROW_SCRIPT& lift, const sky::GameObject& hero, const sky::Vector3& position) {
+    const double now = m_world.GetTime().time;
+    if (lift.IsLifting()) {
+        StandStill();
+        return true;
+    }
+    if (lift.IsCarrying()) {
+        if (m_carriedSince == 0.0)
+            m_carriedSince = now;
+        AimThrow(lift, hero, position);
+        return true;
+    }
+    m_carriedSince = 0.0;
+    // Touching a bus locks the fists, so one touched on the way to a fighter is lifted too.
+    if (m_goal == Goal::Enemy && !m_targetIsShooter && ClickButtonOn(lift.PickButton.Get())) {
+        m_vehicle = nullptr;
+        m_nextVehicleTime = now + kVehicleRetryTime;
+        StandStill();
+        return true;
+    }
+    const sky::GameObject* bus = m_vehicle.Get();
+    if (!bus)
+        return false;
+    if (!bus->ActiveInHierarchy() || m_goal != Goal::Enemy || now - m_vehicleSince > kVehicleWalkTime) {
+        m_vehicle = nullptr;
+        m_nextVehicleTime = now + kVehicleRetryTime;
+        return false;
+    }
+    Steer(position, bus->GetTransform().Position(), INFINITY);
+    WatchForStuck(position, false);
+    return true;
+}
+
+void Pilot::AimThrow(const PICKTHROW_SCRIPT& lift, const sky::GameObject& hero, const sky::Vector3& position) {
+    const bool overdue = m_world.GetTime().time - m_carriedSince > kCarryTimeLimit;
+    const sky::GameObject* target = m_target.Get();
+    if (!target || m_goal != Goal::Enemy) {
+        StandStill();
+        if (overdue && ClickButtonOn(lift.throwbutton.Get()))
+            ++m_vehicleThrows;
+        return;
+    }
+    // He throws along his own facing: the camera turns him, and a step forward brings his body round.
+    const sky::Vector3 enemy = target->GetTransform().Position();
+    const float distance = FlatDistance(position, enemy);
+    const float wantedYaw = YawTowards(position, enemy);
+    Turn(sky::Mathf::DeltaAngle(m_camera->x, wantedYaw));
+    const sky::Vector3 facing = hero.GetTransform().Forward();
+    const float bodyError = sky::Mathf::DeltaAngle(std::atan2(facing.x, facing.z) * sky::Mathf::kRad2Deg, wantedYaw);
+    float forward = 0.0f;
+    if (distance > kThrowFar)
+        forward = 1.0f;
+    else if (std::abs(bodyError) > kThrowAlignment)
+        forward = 0.2f;
+    m_hands.SetAxis(*m_forward, forward);
+    m_hands.Hold(kSprint, false);
+    m_hands.Hold(kPunch, false);
+    m_hands.Hold(kKick, false);
+    const bool aimed = distance < kThrowFar && std::abs(bodyError) < kThrowAlignment;
+    if ((aimed || overdue) && ClickButtonOn(lift.throwbutton.Get()))
+        ++m_vehicleThrows;
+}
+
+void Pilot::StandStill() {
+    m_hands.SetAxis(*m_forward, 0.0f);
+    m_hands.SetAxis(*m_look, 0.0f);
+    m_hands.Hold(kSprint, false);
+    m_hands.Hold(kPunch, false);
+    m_hands.Hold(kKick, false);
+}
+
+
+// ---- cover ----
+
+bool Pilot::LowOnHealth() const {
+    const HealthManager* health = m_health.Get();
+    return health && health->HP > 0 && static_cast<float>(health->hp) < kLowHealth * static_cast<float>(health->HP);
+}
+
+sky::GameObject* Pilot::ShooterWithASightOf(const sky::Vector3& hero) const {
+    const auto& physics = m_world.System<sky::PhysicsWorld>();
+    const sky::Vector3 chest = hero + sky::Vector3::Up() * kChestHeight;
+    sky::GameObject* nearest = nullptr;
+    float nearestDistance = kShooterSight;
+    for (const sky::Ref<sky::GameObject>& shooter : m_shooters) {
+        sky::GameObject* muzzle = shooter.Get();
+        if (!muzzle || !muzzle->ActiveInHierarchy())
+            continue;
+        const sky::Vector3 from = muzzle->GetTransform().Position();
+        const sky::Vector3 toChest = chest - from;
+        const float distance = toChest.Magnitude();
+        if (distance >= nearestDistance || distance < 0.01f)
+            continue;
+        sky::RaycastHit hit;
+        const bool blocked = physics.Raycast(from, toChest * (1.0f / distance), hit, distance,
+                                             sky::LayerMask::DefaultRaycastLayers(), sky::QueryTriggers::Ignore) &&
+                             &hit.collider->GetGameObject() != m_hero.Get() && hit.distance < distance - 0.5f;
+        if (!blocked) {
+            nearest = muzzle;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
+bool Pilot::FindCover(const sky::Vector3& hero, const sky::Vector3& muzzle) {
+    const auto& physics = m_world.System<sky::PhysicsWorld>();
+    const sky::Vector3 knee = sky::Vector3::Up() * kKneeHeight;
+    const sky::Vector3 chest = sky::Vector3::Up() * kChestHeight;
+    for (const float radius : kCoverRings) {
+        for (int bearing = 0; bearing < kCoverBearings; ++bearing) {
+            const float angle = sky::Mathf::kPi * 2.0f * static_cast<float>(bearing) / kCoverBearings;
+            const sky::Vector3 spot = hero + sky::Vector3(std::sin(angle), 0.0f, std::cos(angle)) * radius;
+            // A straight run there, and the shot from the muzzle stopped on its way.
+            const sky::Vector3 run = spot - hero;
+            if (physics.Raycast(hero + knee, run * (1.0f / radius), radius + 0.5f, sky::LayerMask::DefaultRaycastLayers(),
+                                sky::QueryTriggers::Ignore)) {
+                continue;
+            }
+            if (ShotStopped(muzzle, spot + chest)) {
+                m_coverAt = spot;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool Pilot::ShotStopped(const sky::Vector3& muzzle, const sky::Vector3& chest) const {
+    // The hero is wider than a ray and does not stop on the spot: the shots at his shoulders must be stopped
+    // too. Only what stands still is cover: not the hero himself, nor an enemy or a car going by.
+    const auto& physics = m_world.System<sky::PhysicsWorld>();
+    const sky::Vector3 shot = chest - muzzle;
+    const sky::Vector3 across = sky::Vector3::Cross(sky::Vector3::Up(), shot).Normalized() * kCoverMargin;
+    for (const sky::Vector3& aim : {chest, chest + across, chest - across}) {
+        const sky::Vector3 line = aim - muzzle;
+        const float length = line.Magnitude();
+        sky::RaycastHit hit;
+        if (length < 0.01f || !physics.Raycast(muzzle, line * (1.0f / length), hit, length - kCoverMargin,
+                                               sky::LayerMask::DefaultRaycastLayers(), sky::QueryTriggers::Ignore) ||
+            hit.collider->AttachedRigidbody()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Pilot::TakeCover(const sky::Vector3& position, float targetDistance) {
+    const double now = m_world.GetTime().time;
+    if (now >= m_coverUntil) {
+        const sky::GameObject* muzzle = m_seenBy.Get();
+        if (!muzzle || !LowOnHealth() || now < m_nextCover)
+            return false;
+        m_nextCover = now + kCoverRetryTime;
+        if (!FindCover(position, muzzle->GetTransform().Position()))
+            return false;
+        m_coverUntil = now + kCoverHoldTime;
+        m_nextCover = m_coverUntil + kCoverRetryTime;
+        m_seenBy = nullptr;
+    }
+    // A fighter that came up is fought where he stands.
+    if (m_goal == Goal::Enemy && targetDistance < StrikeRange() + 0.4f)
+        return false;
+    if (FlatDistance(position, m_coverAt) > kCoverReach) {
+        Steer(position, m_coverAt, INFINITY);
+        WatchForStuck(position, false);
+    } else {
+        StandStill();
+    }
+    return true;
 }
 
 }  // namespace skyline

@@ -3,8 +3,12 @@
 // what a player sees (the buttons on the screen, the objective in play, the enemies' marks on the minimap,
 // the checkpoint pads, the hero's health) and works the controls: it clicks the wanted dialog buttons, runs or
 // sprints along the navigation mesh to the nearest marked enemy or to the checkpoint, turns the camera to steer
-// (the hero runs where the camera looks), and fights with punches, kicks and the web. It never changes the
+// (the hero runs where the camera looks), and fights with punches, kicks and the web; a parked bus near a group
+// of fighters is lifted and thrown into them. Low on health it goes for the fighters before the shooters and
+// keeps out of a shooter's line of fire, behind a wall, while the fighters come to it. It never changes the
 // game's state itself.
+//
+// A scene without an objective chain (a fight scene of its own) is free play: it hunts every marked enemy.
 
 #include <cmath>
 #include <string>
@@ -14,6 +18,7 @@
 #include "platform/core/Vector3.h"
 #include "platform/input/InputId.h"
 #include "platform/scene/Object.h"
+#include "platform/scene/TypeInfo.h"
 
 namespace sky {
 class Button;
@@ -23,21 +28,33 @@ class World;
 
 namespace skyline {
 
+class HealthManager;
+class PICKTHROW_SCRIPT;
 class PlayerCamera;
 class ThirdPersonCharacter;
 
 class Pilot {
 public:
+    /// A button to click, by the operation its click runs ("StartGame", "OnTapNext", ...) and, where one
+    /// operation serves many buttons, the argument it passes (a level button's index).
+    struct Wish {
+        Wish(const char* name) : operation(name) {}
+        Wish(std::string name, int value) : operation(std::move(name)), argument(value) {}
+        std::string operation;
+        sky::OperationArgument argument;  ///< empty: any
+    };
+
     explicit Pilot(sky::World& world);
 
-    /// The dialog buttons to click, by the operation their click runs ("StartGame", "OnTapNext", ...), in
-    /// order of preference. Buttons running anything else are left alone.
-    void SetWantedButtons(std::vector<std::string> operations) { m_wantedButtons = std::move(operations); }
+    /// The buttons to click, in order of preference. Buttons running anything else are left alone.
+    void SetWantedButtons(std::vector<Wish> wishes) { m_wantedButtons = std::move(wishes); }
     /// Reads the scene and works the controls for the next frame. Call once before every frame.
     void Think();
     /// The operation of the last button clicked (empty before the first), and how many clicks so far.
     const std::string& LastClicked() const { return m_lastClicked; }
     int Clicks() const { return m_clicks; }
+    /// Buses thrown so far.
+    int VehicleThrows() const { return m_vehicleThrows; }
     /// Lets go of every control (between levels and scenes).
     void LetGo();
 
@@ -45,7 +62,10 @@ private:
     enum class Goal { None, Enemy, Checkpoint };
 
     bool ClickWantedButton();
-    const std::string* WantedOperation(const sky::Button& button) const;
+    const Wish* WantedOperation(const sky::Button& button) const;
+    /// Clicks the button on `object` if a player could press it now.
+    bool ClickButtonOn(const sky::GameObject* object);
+    bool InPlay() const;
     void FindHero();
     void ChooseTarget(const sky::Vector3& hero);
     /// Runs, climbs and fights towards the target at `goal`.
@@ -58,11 +78,23 @@ private:
     void WatchForStuck(const sky::Vector3& hero, bool climbing);
     sky::Vector3 ClimbSpot(const sky::Vector3& hero, const sky::Vector3& goal);
     void RunUpToTheWall(const sky::Vector3& hero, const ThirdPersonCharacter& body);
-    void Crawl();
+    void Crawl(const sky::Vector3& hero, const sky::Vector3& goal);
     void WatchForStall(sky::GameObject& target);
     void StepAside();
     void BreakAwayWhenMobbed(const sky::GameObject& hero, const sky::Vector3& position);
+    /// Hides from the shooter that sees a hero low on health; true while it takes the controls.
+    bool TakeCover(const sky::Vector3& position, float targetDistance);
+    bool FindCover(const sky::Vector3& hero, const sky::Vector3& muzzle);
+    bool ShotStopped(const sky::Vector3& muzzle, const sky::Vector3& chest) const;
+    bool LowOnHealth() const;
+    /// The muzzle of the nearest shooter in range with a clear shot at the hero, if any.
+    sky::GameObject* ShooterWithASightOf(const sky::Vector3& hero) const;
     void Jump(const sky::Vector3& hero);
+    /// Lifting, carrying and throwing a bus; true while it takes the controls.
+    bool UseVehicle(const PICKTHROW_SCRIPT& lift, const sky::GameObject& hero, const sky::Vector3& position);
+    void ChooseVehicle(const sky::Vector3& hero);
+    void AimThrow(const PICKTHROW_SCRIPT& lift, const sky::GameObject& hero, const sky::Vector3& position);
+    void StandStill();
     float StrikeRange() const;
     void Turn(float yawError);
 
@@ -70,13 +102,20 @@ private:
     PilotHands m_hands;
     const PilotHands::Control* m_forward = nullptr;  ///< the stick's forward axis in the control mode in force
     const PilotHands::Control* m_look = nullptr;     ///< the camera's yaw axis
-    std::vector<std::string> m_wantedButtons;
+    std::vector<Wish> m_wantedButtons;
     std::string m_lastClicked;
     int m_clicks = 0;
     double m_nextClickTime = 0.0;
 
     sky::Ref<sky::GameObject> m_hero;
+    sky::Ref<HealthManager> m_health;
     sky::Ref<PlayerCamera> m_camera;
+    std::vector<sky::Ref<sky::GameObject>> m_vehicles;  ///< the scene's pickable buses, found with the hero
+    sky::Ref<sky::GameObject> m_vehicle;                ///< the bus walked to, if any
+    double m_vehicleSince = 0.0;
+    double m_nextVehicleTime = 0.0;                     ///< no bus is walked to before this
+    double m_carriedSince = 0.0;                        ///< when the bus came into the hands (0: not carried)
+    int m_vehicleThrows = 0;
     Goal m_goal = Goal::None;
     sky::Ref<sky::GameObject> m_target;
     bool m_targetIsShooter = false;
@@ -88,6 +127,11 @@ private:
     int m_crowd = 0;             ///< enemies close round the hero at the last look
     sky::Vector3 m_crowdCentre;  ///< their middle
     int m_lastHealth = 0;
+    std::vector<sky::Ref<sky::GameObject>> m_shooters;  ///< the muzzles of the marked shooters at the last look
+    sky::Ref<sky::GameObject> m_seenBy;                 ///< the muzzle of a shooter that has him in sight
+    sky::Vector3 m_coverAt;                             ///< where that shooter cannot see him
+    double m_coverUntil = 0.0;
+    double m_nextCover = 0.0;
     sky::Ref<sky::GameObject> m_strikeTarget;  ///< whom the blows go to, and since when its health stood still
     int m_strikeHealth = 0;
     double m_strikeSince = 0.0;

@@ -40,6 +40,9 @@ constexpr float kProgress = 0.05f;          ///< m the path must shrink by to co
 constexpr float kWaitEndMove = 2.0f;        ///< m the path's end may move before a waiting fighter walks on
 constexpr float kResampleDistance = 0.5f;   ///< m the hero moves before the mesh below him is searched again
 constexpr sky::Vector3 kBelowReach{12.0f, 60.0f, 12.0f};  ///< half extents of that search, m
+// A fighter nobody has woken plays his idle only while the hero is within this many alert radii: farther off
+// the sway cannot be told from a held pose, and a street full of sleepers then costs no animation.
+constexpr float kIdleShownRadii = 2.0f;
 
 float HorizontalDistance(const sky::Vector3& a, const sky::Vector3& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
@@ -77,6 +80,7 @@ void CharacterAI::Describe(sky::TypeBuilder<CharacterAI>& t) {
         "StandDelay", &CharacterAI::StandDelay, [](float d) { return d >= 0.0f; }, "a delay >= 0 (s)");
     t.Operation("getDamage", static_cast<void (CharacterAI::*)(int)>(&CharacterAI::getDamage));
     t.Operation("OnDeath", &CharacterAI::OnDeath);
+    t.Operation("OnDeathWeb", &CharacterAI::OnDeathWeb);
     t.Operation("StandUp", &CharacterAI::StandUp);
     t.Operation("ResetAttackAnim", &CharacterAI::ResetAttackAnim);
     t.Operation("resetCol", &CharacterAI::resetCol);
@@ -105,7 +109,9 @@ void CharacterAI::LateUpdate() {
     const float deltaTime = GetWorld().GetTime().DeltaTime();
     sky::Transform* target = Target.Get();
     const float d = target ? sky::Vector3::Distance(GetTransform().Position(), target->Position()) : INFINITY;
-    UpdateAnimator(deltaTime);
+    // Asleep, the agent is off and wants no velocity: the parameters stay at rest without being written.
+    if (follow || !followAgent)
+        UpdateAnimator(deltaTime);
     if (follow && target && agent)
         Chase(target->Position(), deltaTime);
     if (followAgent) {
@@ -190,6 +196,8 @@ void CharacterAI::Stand(float targetDistance, float deltaTime) {
         if (body->Position() != controller.Position() || body->Rotation() != controller.Rotation())
             body->SetPositionAndRotation(controller.Position(), controller.Rotation());
     }
+    if (!follow)
+        ShowIdle(targetDistance < AlertArea * kIdleShownRadii);
     if (targetDistance >= AlertArea)
         return;
     if (agent && targetDistance <= agent->StoppingDistance()) {
@@ -208,6 +216,13 @@ void CharacterAI::Stand(float targetDistance, float deltaTime) {
         if (sky::Ragdoll* ragdoll = BodyRagdoll())
             ragdoll->SetEnabled(true);
     }
+}
+
+// The animator holds its last pose while it is off: the first frame's idle pose stays until he is near.
+void CharacterAI::ShowIdle(bool shown) {
+    sky::Animator* animator = m_animator.Get();
+    if (animator && animator->IsEnabled() != shown)
+        animator->SetEnabled(shown);
 }
 
 // The agent does not turn the controller (it would spin on the spot at walking pace near zero): the fighter
@@ -350,6 +365,11 @@ void CharacterAI::OnDeath() {
             effect->OnDeathEffect(kDeathEffectDelay);
         world.Destroy(body, kBodyRemovalDelay);
     }
+}
+
+// Without this receiver a web death would go unanswered: the fighter would stay in play at no health.
+void CharacterAI::OnDeathWeb() {
+    OnDeath();
 }
 
 }  // namespace skyline

@@ -8,7 +8,9 @@
 // its Hand's hit box for 0.6 s. getDamage knocks it down: the body's animator goes off, so the body falls
 // as a ragdoll, and the controller follows the fallen pelvis; once the pelvis moves slower than 2 m/s the
 // fighter gets up StandDelay seconds later and chases again. A target the mesh cannot reach (on a wall, a
-// roof, in the air) is waited for at the nearest point of the mesh below or beside him, facing him.
+// roof, in the air) is waited for at the nearest point of the mesh below or beside him, facing him. Until he
+// wakes, the fighter's body holds its idle pose while the hero is far off (no animation to evaluate); its
+// limbs are in the physics world only while it lies knocked down (Ragdoll).
 
 #include <cmath>
 
@@ -32,7 +34,7 @@ class CharacterAI : public sky::Behaviour {
     SKY_COMPONENT(CharacterAI, sky::Behaviour)
 
 public:
-    /// Content fields in the order below; operations "getDamage" (int), "OnDeath", "StandUp",
+    /// Content fields in the order below; operations "getDamage" (int), "OnDeath", "OnDeathWeb", "StandUp",
     /// "ResetAttackAnim", "resetCol", "ResetDamageTook", "CallIni".
     static void Describe(sky::TypeBuilder<CharacterAI>& t);
 
@@ -47,6 +49,8 @@ public:
     void getDamage();
     /// The death: the kill report (once), the controller removed, the body 3 s later.
     void OnDeath();
+    /// A web that takes the last health kills him as any blow does (he has no cocoon): OnDeath.
+    void OnDeathWeb();
     /// Gets up: the agent and the animator on again, the chase resumes.
     void StandUp();
 
@@ -83,6 +87,8 @@ private:
     void Resume();
     void UpdateAnimator(float deltaTime);
     void Stand(float targetDistance, float deltaTime);
+    /// Asleep: the idle animation plays only while the hero is near enough to see it.
+    void ShowIdle(bool shown);
     void LieDown();
     void Swing();
     void ResetAttackAnim();

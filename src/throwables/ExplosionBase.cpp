@@ -49,11 +49,16 @@ float ExplosionBase::Falloff(float distance) const {
 }
 
 void ExplosionBase::Blast(int damage) {
-    GetWorld().System<sky::PhysicsWorld>().OverlapSphere(Centre(), Radius, m_found, DetectLayer);
+    const sky::PhysicsWorld& physics = GetWorld().System<sky::PhysicsWorld>();
+    physics.OverlapSphere(Centre(), Radius, m_found, DetectLayer);
+    // A standing fighter's limbs are not in the physics world, only his hit boxes: every fighter in reach is
+    // knocked down first, which puts his limbs in the world, and the push then finds and throws them.
+    bool knockedDown = false;
+    for (sky::Collider* collider : m_found)
+        knockedDown |= DamageFighter(*collider, damage);
+    if (knockedDown)
+        physics.OverlapSphere(Centre(), Radius, m_found, DetectLayer);
     for (sky::Collider* collider : m_found) {
-        // A fighter nobody has woken has no limbs in the physics world yet, so his hit boxes have no body:
-        // he is hurt all the same, and the knock-down gives them the limbs that the push then throws.
-        DamageFighter(*collider, damage);
         sky::Rigidbody* body = collider->AttachedRigidbody();
         if (!body)
             continue;
@@ -66,18 +71,19 @@ void ExplosionBase::Blast(int damage) {
     }
 }
 
-void ExplosionBase::DamageFighter(sky::Collider& collider, int damage) const {
+bool ExplosionBase::DamageFighter(sky::Collider& collider, int damage) const {
     const auto* box = collider.GetGameObject().GetComponent<HitBox>();
     CharacterAI* fighter = box ? box->AI.Get() : nullptr;
     sky::Animator* animator = fighter ? fighter->m_animator.Get() : nullptr;
     if (!animator)
-        return;
+        return false;
     sky::Log::Info(sky::Concat("disable Anim: ", collider.GetGameObject().Name()));
     animator->SetEnabled(false);
     fighter->getDamage(damage);
     // The body's limbs go limp at once rather than at the next step, so this blast's push reaches them.
     if (auto* ragdoll = animator->GetGameObject().GetComponent<sky::Ragdoll>())
         ragdoll->FollowDriver();
+    return true;
 }
 
 void ExplosionBase::FaceHorizontally(const sky::Vector3& target) {

@@ -5,10 +5,12 @@
 // overlapping the sphere of Radius around the object's position + CenterOffset (world axes) on DetectLayer,
 // in the order the physics world returns them. A collider whose object carries a HitBox of a chasing fighter
 // (its AI, with an animator) switches that animator off and takes the damage through the fighter's getDamage,
-// once per collider, whatever state the fighter is in (asleep, his hit boxes have no rigid body until the
-// knock-down builds his limbs). Then a collider without an attached rigid body is skipped; for the others
-// the explosion turns horizontally to face the collider, so that its forward points away from the blast
-// towards it, and hands the collider to Struck, where the pushing kind pushes.
+// once per collider, whatever state the fighter is in. A standing fighter's limbs are not in the physics
+// world (only his hit boxes are, with no rigid body): the knock-down puts them there, so after any
+// knock-down the sphere is searched again. Then, for every collider found, a collider without an attached
+// rigid body is skipped; for the others the explosion turns horizontally to face the collider, so that its
+// forward points away from the blast towards it, and hands the collider to Struck, where the pushing kind
+// pushes.
 //
 // The falloff (Radius - distance) / Radius is measured from the collider's origin, not its surface, and held
 // within 0..1: a collider that only grazes the sphere with its origin beyond the radius is not pulled
@@ -63,8 +65,9 @@ protected:
     virtual void Struck(sky::Collider& /*collider*/, sky::Rigidbody& /*body*/, float /*distance*/) {}
 
 private:
-    /// Switches a chasing fighter's animator off and hurts him, if the collider is one of his hit boxes.
-    void DamageFighter(sky::Collider& collider, int damage) const;
+    /// Switches a chasing fighter's animator off and hurts him, if the collider is one of his hit boxes;
+    /// true if it was.
+    bool DamageFighter(sky::Collider& collider, int damage) const;
     /// Turns about the vertical so that forward points at `target` (kept when straight above or below).
     void FaceHorizontally(const sky::Vector3& target);
 

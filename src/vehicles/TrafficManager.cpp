@@ -47,6 +47,8 @@ void TrafficManager::Describe(sky::TypeBuilder<TrafficManager>& t) {
     t.Field("seed", &T::seed);
     t.Field("keepClear", &T::keepClear);
     t.Field("keepClearRadius", &T::keepClearRadius);
+    t.Field("streetProps", &T::streetProps);
+    t.Field("propClearance", &T::propClearance);
 }
 
 AIVehicle* TrafficManager::Car(size_t index) const {
@@ -94,14 +96,15 @@ void TrafficManager::BuildLoops() {
                                               frame.TransformPoint({c.x - reach, 0.0f, c.z + reach}),
                                               frame.TransformPoint({c.x + reach, 0.0f, c.z + reach}),
                                               frame.TransformPoint({c.x + reach, 0.0f, c.z - reach})};
-            if (!PassesNearKeepClear(loop))
+            if (!PassesNear(loop, keepClear, keepClearRadius) && !PassesNear(loop, streetProps, propClearance))
                 m_loops.push_back(std::move(loop));
         }
     }
 }
 
-bool TrafficManager::PassesNearKeepClear(const std::vector<sky::Vector3>& loop) const {
-    for (const sky::Ref<sky::Transform>& point : keepClear) {
+bool TrafficManager::PassesNear(const std::vector<sky::Vector3>& loop,
+                                const std::vector<sky::Ref<sky::Transform>>& points, float radius) {
+    for (const sky::Ref<sky::Transform>& point : points) {
         const sky::Transform* clear = point.Get();
         if (!clear)
             continue;
@@ -111,7 +114,7 @@ bool TrafficManager::PassesNearKeepClear(const std::vector<sky::Vector3>& loop) 
             const sky::Vector3 side = loop[(i + 1) % loop.size()] - from;
             const float t = sky::Mathf::Clamp01(sky::Vector3::Dot(at - from, side) / side.SqrMagnitude());
             const sky::Vector3 nearest = from + side * t;
-            if (sky::Vector3::Distance({at.x, nearest.y, at.z}, nearest) < keepClearRadius)
+            if (sky::Vector3::Distance({at.x, nearest.y, at.z}, nearest) < radius)
                 return true;
         }
     }

@@ -2,9 +2,11 @@
 // The play scene's traffic: it holds the two cameras the vehicle entry switches between (the hero's orbit
 // camera and the vehicle camera), and keeps a budget of traffic cars driving round the blocks near the hero.
 //
-// Each block of the city is one loop (none near the `keepClear` points, where the hero starts), driven on the right: round the block with the block on the driver's
+// Each block of the city is one loop, driven on the right: round the block with the block on the driver's
 // right, in the lane `laneOffset` metres from the street's centre line, so cars on neighbouring blocks pass
-// each other in opposite lanes and only ever turn right. Up to `maxCars` cars drive within `spawnRadius` of
+// each other in opposite lanes and only ever turn right. A block has no loop when its lanes pass near a
+// `keepClear` point (where the hero starts, so play begins on a calm street) or run through one of the
+// `streetProps` (a bus or a barrel standing in the road, which a car would ram or blow up). Up to `maxCars` cars drive within `spawnRadius` of
 // the hero. A car is placed out of the main camera's view, at least `minSpawnDistance` from the hero and clear
 // of other cars, and moved to a new place once it is farther than `despawnRadius`. A car the hero takes (its
 // traffic driver no longer drives) leaves the traffic and another one takes its place.
@@ -73,11 +75,14 @@ public:
     int seed = 4242;                        ///< where the cars are placed comes from it
     std::vector<sky::Ref<sky::Transform>> keepClear;  ///< points (spawn points) no loop passes near
     float keepClearRadius = 10.0f;          ///< metres a loop's lanes keep from each of those points
+    std::vector<sky::Ref<sky::Transform>> streetProps;  ///< props in the road (buses, barrels) no lane runs through
+    float propClearance = 4.0f;             ///< metres from a lane's centre to a prop's that let a car pass
 
 private:
     void BuildLoops();
-    /// Whether a loop's lanes pass within keepClearRadius of a keep-clear point.
-    bool PassesNearKeepClear(const std::vector<sky::Vector3>& loop) const;
+    /// Whether a loop's lanes pass within `radius` of one of `points` (seen from above).
+    static bool PassesNear(const std::vector<sky::Vector3>& loop, const std::vector<sky::Ref<sky::Transform>>& points,
+                           float radius);
     /// Places a new car or moves `reuse` (may be null); false when no free place was found this frame.
     bool PlaceCar(AIVehicle* reuse);
     /// A free place on a loop near the hero, out of view; false when the tries ran out.

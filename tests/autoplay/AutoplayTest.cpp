@@ -69,5 +69,24 @@ TEST(AutoplayPilotTest, WinsTheFirstLevelThroughTheControlsAndReportsIt) {
     EXPECT_EQ(0, summary["failed"]);
 }
 
+TEST(AutoplaySoakTest, StartingOverGoesThroughTheMenusAndTheShopChangesTheHero) {
+    // Level 0 over and over for a quarter of an hour of game time: every start-over is a round trip, by the
+    // level panel and by the shop in turn, and every shop visit buys the next hero along with the winnings.
+    const sky::test::AutoplayOutcome run = sky::test::RunAutoplay("0", 1000.0, {"--soak", "0.06"});
+    ASSERT_EQ(0, run.exitCode) << run.summary.dump();
+    const nlohmann::json& summary = run.summary;
+    EXPECT_EQ(0, summary["failed"]);
+    EXPECT_GE(summary["roundTrips"].get<int>(), 4);
+    EXPECT_GE(summary["heroesBought"].get<int>(), 2);
+    std::vector<int> heroes;
+    for (const nlohmann::json& level : summary["levels"]) {
+        EXPECT_TRUE(level["won"].get<bool>()) << level.dump();
+        heroes.push_back(level["hero"]);
+    }
+    // Hero 0 to begin with; after each shop visit the one bought there, kept through the level panel's trip.
+    ASSERT_GE(heroes.size(), 5u);
+    EXPECT_EQ(std::vector<int>({0, 0, 1, 1, 2}), std::vector<int>(heroes.begin(), heroes.begin() + 5));
+}
+
 }  // namespace
 }  // namespace skyline

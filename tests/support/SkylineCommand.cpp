@@ -15,14 +15,16 @@ int RunSkyline(std::vector<std::string> args) {
     return skyline::RunApp(static_cast<int>(argv.size()), argv.data());
 }
 
-AutoplayOutcome RunAutoplay(const std::string& levels, double seconds) {
+AutoplayOutcome RunAutoplay(const std::string& levels, double seconds, const std::vector<std::string>& extra) {
     // A fresh store: the first start's tour plays, and the pilot skips it as a player may.
     ScratchFolder folder{"skyline-autoplay"};
     const std::string summaryPath = (folder / "summary.json").string();
     AutoplayOutcome outcome;
-    outcome.exitCode = RunSkyline({"--headless", "--autoplay", "--autoplay-levels", levels, "--data-dir",
-                                   folder.Path().string(), "--seconds", std::to_string(seconds),
-                                   "--autoplay-summary", summaryPath, "--log-level", "warning"});
+    std::vector<std::string> args = {"--headless",    "--autoplay", "--autoplay-levels",    levels,
+                                     "--data-dir",    folder.Path().string(), "--seconds", std::to_string(seconds),
+                                     "--autoplay-summary", summaryPath, "--log-level", "warning"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    outcome.exitCode = RunSkyline(std::move(args));
     std::ifstream in(summaryPath);
     if (in)
         outcome.summary = nlohmann::json::parse(in, nullptr, false);

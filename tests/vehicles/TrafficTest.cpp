@@ -176,26 +176,42 @@ TEST_F(TrafficCityTest, FillsItsBudgetOutOfViewAndDrivesTheBlockLoops) {
     }
 }
 
-TEST(TrafficKeepClearTest, NoLoopPassesNearAKeepClearPoint) {
-    // The hero stands in the street east of the middle block: the loops of the two blocks either side of
-    // that street pass within 10 m of him, the other seven do not.
-    TestWorld world;
-    world.LoadSceneJson(
-        {{"objects",
-          {{{"name", "City"}, {"components", {{{"type", "CityBuilder"}, {"blocksPerSide", 3}, {"parkedCars", 0}}}}},
-           Pedestrian({30, 0, 0}),
-           {{"name", "Traffic"},
-            {"components",
-             {{{"type", "TrafficManager"},
-               {"city", "@City#CityBuilder"},
-               {"carTemplates", {street::kHatchback}},
-               {"maxCars", 0},
-               {"keepClear", {"@Hero"}}}}}}}}});
-    world.Step();
-    const TrafficManager& traffic = *TrafficManager::instance;
-    EXPECT_EQ(traffic.Loops().size(), 7u);
-    for (const std::vector<Vector3>& loop : traffic.Loops())
-        EXPECT_GE(DistanceToLoop(loop, {30, 0, 0}), 10.0f) << "a loop passes by the hero";
+TEST(TrafficKeepClearTest, NoLoopPassesNearAKeepClearPointOrThroughAStreetProp) {
+    // Streets run at x = +-30 between the three columns of blocks; a block's loop keeps 2.5 m right of a
+    // street's centre line. The hero standing in the middle of the east street is within 10 m of the lanes of
+    // the two blocks either side of it; a barrel 3 m east of that centre line stands in one lane only, and
+    // one on the sidewalk beyond the kerb (x = 36) in none.
+    struct Case {
+        const char* what;
+        const char* field;
+        Vector3 at;
+        float clearance;  // metres no lane may come nearer than
+        size_t loops;
+    };
+    for (const Case& c : {Case{"the hero's start", "keepClear", {30, 0, 0}, 10.0f, 7u},
+                          Case{"a barrel in a lane", "streetProps", {33, 0, 0}, 4.0f, 8u},
+                          Case{"a barrel on the sidewalk", "streetProps", {38, 0, 0}, 4.0f, 9u}}) {
+        SCOPED_TRACE(c.what);
+        TestWorld world;
+        world.LoadSceneJson(
+            {{"objects",
+              {{{"name", "City"},
+                {"components", {{{"type", "CityBuilder"}, {"blocksPerSide", 3}, {"parkedCars", 0}}}}},
+               Pedestrian({-90, 0, -90}),
+               {{"name", "Point"}, {"position", {c.at.x, c.at.y, c.at.z}}},
+               {{"name", "Traffic"},
+                {"components",
+                 {{{"type", "TrafficManager"},
+                   {"city", "@City#CityBuilder"},
+                   {"carTemplates", {street::kHatchback}},
+                   {"maxCars", 0},
+                   {c.field, {"@Point"}}}}}}}}});
+        world.Step();
+        const TrafficManager& traffic = *TrafficManager::instance;
+        EXPECT_EQ(traffic.Loops().size(), c.loops);
+        for (const std::vector<Vector3>& loop : traffic.Loops())
+            EXPECT_GE(DistanceToLoop(loop, c.at), c.clearance) << "a loop passes by";
+    }
 }
 
 TEST_F(TrafficCityTest, ACarTheHeroTakesLeavesTheTrafficAndIsReplaced) {

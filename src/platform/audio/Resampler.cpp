@@ -21,7 +21,9 @@ namespace {
 template <size_t Width>
 void Stretch(const int16_t* in, size_t frames, size_t width, uint64_t step, int16_t* out, size_t count) {
     const size_t channels = Width != 0 ? Width : width;
-    auto blend = [](int64_t a, int64_t b, int64_t t) { return static_cast<int16_t>(a + (((b - a) * t + 32768) >> 16)); };
+    auto blend = [](int64_t a, int64_t b, int64_t t) {
+        return static_cast<int16_t>(a + (((b - a) * t + 32768) >> 16));
+    };
     uint64_t position = 0;
     size_t j = 0;
     for (; j < count && (position >> 32) + 1 < frames; ++j, position += step) {
@@ -53,9 +55,15 @@ bool Slow(std::span<const int16_t> in, int channels, float pitch, std::vector<in
     // starts, so it has to be quick.
     const uint64_t step = static_cast<uint64_t>(std::llround(static_cast<double>(pitch) * 4294967296.0));
     switch (width) {
-        case 1: Stretch<1>(in.data(), frames, width, step, out.data(), slowed); break;
-        case 2: Stretch<2>(in.data(), frames, width, step, out.data(), slowed); break;
-        default: Stretch<0>(in.data(), frames, width, step, out.data(), slowed); break;
+        case 1:
+            Stretch<1>(in.data(), frames, width, step, out.data(), slowed);
+            break;
+        case 2:
+            Stretch<2>(in.data(), frames, width, step, out.data(), slowed);
+            break;
+        default:
+            Stretch<0>(in.data(), frames, width, step, out.data(), slowed);
+            break;
     }
     return true;
 }

@@ -5,6 +5,8 @@
 #include <DetourNavMeshQuery.h>
 
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <type_traits>
 
 #include "platform/core/Log.h"
@@ -35,6 +37,28 @@ constexpr int kMaxPathCorners = 128;
 // How far inside its stopping distance a braking agent comes to rest, metres.
 constexpr float kArrivalMargin = 0.1f;
 
+// How thoroughly each agent samples velocities to steer clear of the others, by the number of steering
+// agents: a few walk with the finest sampling; in a crowd each gets less, and with the others this close
+// the coarser choice can hardly be told apart. Levels index Detour's avoidance parameter slots.
+struct AvoidanceLevel {
+    int upToAgents;  ///< the level holds while at most this many agents steer
+    unsigned char divisions, rings, depth;
+};
+constexpr AvoidanceLevel kAvoidanceLevels[] = {
+    {12, 7, 2, 5},
+    {24, 7, 2, 3},
+    {64, 5, 2, 2},
+    {INT32_MAX, 5, 2, 1},
+};
+static_assert(std::size(kAvoidanceLevels) <= DT_CROWD_MAX_OBSTAVOIDANCE_PARAMS);
+
+int AvoidanceLevelFor(int steering) {
+    int level = 0;
+    while (steering > kAvoidanceLevels[level].upToAgents)
+        ++level;
+    return level;
+}
+
 const float* Raw(const Vector3& v) {
     return &v.x;
 }
@@ -42,8 +66,9 @@ Vector3 FromRaw(const float* v) {
     return {v[0], v[1], v[2]};
 }
 
-dtCrowdAgentParams ToDetour(const CrowdAgentParams& params, float speed) {
+dtCrowdAgentParams ToDetour(const CrowdAgentParams& params, float speed, int avoidanceLevel) {
     dtCrowdAgentParams out{};
+    out.obstacleAvoidanceType = static_cast<unsigned char>(avoidanceLevel);
     out.radius = params.radius;
     out.height = params.height;
     out.maxAcceleration = params.acceleration;
@@ -85,7 +110,16 @@ bool NavCrowd::Init(const NavMesh& mesh, int maxAgents, float maxAgentRadius, st
         m_crowd.reset();
         return false;
     }
+    for (size_t i = 0; i < std::size(kAvoidanceLevels); ++i) {
+        dtObstacleAvoidanceParams avoidance = *m_crowd->getObstacleAvoidanceParams(static_cast<int>(i));
+        avoidance.adaptiveDivs = kAvoidanceLevels[i].divisions;
+        avoidance.adaptiveRings = kAvoidanceLevels[i].rings;
+        avoidance.adaptiveDepth = kAvoidanceLevels[i].depth;
+        m_crowd->setObstacleAvoidanceParams(static_cast<int>(i), &avoidance);
+    }
     m_slots.assign(static_cast<size_t>(maxAgents), Slot{});
+    m_steering = 0;
+    m_avoidanceLevel = 0;
     return true;
 }
 
@@ -165,20 +199,23 @@ int NavCrowd::Add(const Vector3& position, const CrowdAgentParams& params) {
     Vector3 placed;
     if (!FindNearest(position, ref, placed))
         return -1;
-    const dtCrowdAgentParams detour = ToDetour(params, params.speed);
+    const dtCrowdAgentParams detour = ToDetour(params, params.speed, m_avoidanceLevel);
     const int id = m_crowd->addAgent(Raw(placed), &detour);
     if (id < 0)
         return -1;
     SlotOf(id) = Slot{params, false, {}, params.speed, true};
+    m_steering += params.steers;
     return id;
 }
 
 void NavCrowd::Remove(int id) {
+    m_steering -= SlotOf(id).params.steers;
     m_crowd->removeAgent(id);
     SlotOf(id) = Slot{};
 }
 
 void NavCrowd::SetParams(int id, const CrowdAgentParams& params) {
+    m_steering += static_cast<int>(params.steers) - static_cast<int>(SlotOf(id).params.steers);
     SlotOf(id).params = params;
     ApplyParams(id, params.stopped ? 0.0f : params.speed);
 }
@@ -186,8 +223,19 @@ void NavCrowd::SetParams(int id, const CrowdAgentParams& params) {
 void NavCrowd::ApplyParams(int id, float speed) {
     Slot& slot = SlotOf(id);
     slot.appliedSpeed = speed;
-    const dtCrowdAgentParams detour = ToDetour(slot.params, speed);
+    const dtCrowdAgentParams detour = ToDetour(slot.params, speed, m_avoidanceLevel);
     m_crowd->updateAgentParameters(id, &detour);
+}
+
+void NavCrowd::ApplyAvoidanceLevel() {
+    const int level = AvoidanceLevelFor(m_steering);
+    if (level == m_avoidanceLevel)
+        return;
+    m_avoidanceLevel = level;
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        if (m_slots[i].inUse)
+            ApplyParams(static_cast<int>(i), m_slots[i].appliedSpeed);
+    }
 }
 
 bool NavCrowd::SetDestination(int id, const Vector3& destination) {
@@ -273,6 +321,7 @@ void NavCrowd::ApplyBraking() {
 void NavCrowd::Update(float deltaTime) {
     if (!m_crowd || deltaTime <= 0.0f)
         return;
+    ApplyAvoidanceLevel();
     ApplyBraking();
     m_crowd->update(deltaTime, nullptr);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Agents walking one navigation mesh together (Detour's crowd): paths, steering, avoidance of each other,
-// braking to a stop at a stopping distance. Agents are numbered slots; a slot is free again after Remove.
+// Agents walking one navigation mesh together (Detour's crowd): paths, steering, avoidance of each other
+// (sampled more coarsely as the crowd grows), braking to a stop at a stopping distance. Agents are numbered
+// slots; a slot is free again after Remove.
 // Pure library: NavigationSystem ties the slots to scene components.
 
 #include <memory>
@@ -110,12 +111,16 @@ private:
     bool FindNearest(const Vector3& position, unsigned int& ref, Vector3& out) const;
     bool FindNearest(const Vector3& position, const float* halfExtents, unsigned int& ref, Vector3& out) const;
     void ApplyParams(int id, float speed);
+    /// Steering gets coarser as the crowd grows (see kAvoidanceLevels).
+    void ApplyAvoidanceLevel();
     void ApplyBraking();
     const dtQueryFilter& Filter() const;
 
     std::unique_ptr<dtCrowd, CrowdDeleter> m_crowd;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> m_query;
     std::vector<Slot> m_slots;
+    int m_steering = 0;        ///< agents in use that steer (obstacles do not)
+    int m_avoidanceLevel = 0;  ///< the avoidance parameter slot every agent uses
 };
 
 }  // namespace sky

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string_view>
+#include <vector>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -176,12 +177,57 @@ bool Ragdoll::BuildLimbs() {
         body.SetAngularDrag(kLimbAngularDrag);
         m_limbs[i] = LimbState{bone, body, bone.LocalPosition()};
     }
-    IgnoreSelfContacts();
     m_built = true;
     m_limp = false;
-    if (IsActiveAndEnabled())
-        CreateJoints();
+    SetLimbsInWorld(false);
     return true;
+}
+
+// Bodies first, so that each capsule joins its own limb's body rather than standing in the world alone for a
+// moment; on the way out the capsules go first for the same reason.
+void Ragdoll::SetLimbsInWorld(bool inWorld) {
+    for (LimbState& limb : m_limbs) {
+        Rigidbody* body = limb.body.Get();
+        auto* capsule = body ? body->GetComponent<CapsuleCollider>() : nullptr;
+        if (!body || !capsule)
+            continue;
+        if (inWorld) {
+            body->SetSimulated(true);
+            capsule->SetEnabled(true);
+        } else {
+            capsule->SetEnabled(false);
+            body->SetSimulated(false);
+        }
+    }
+}
+
+// While the figure stands animated, a kinematic body on this object (a capsule round the figure, say) is its
+// one presence in the world for what is thrown at it; once limp the limbs take over. Whatever is switched on
+// goes first, so the hit boxes on the bones always have a body to ride on.
+void Ragdoll::SetStandInInWorld(bool inWorld) {
+    Rigidbody* standIn = GetGameObject().GetComponent<Rigidbody>();
+    if (!standIn)
+        return;
+    std::vector<Collider*> colliders;
+    GetGameObject().GetComponents(colliders);
+    if (inWorld) {
+        standIn->SetSimulated(true);
+        for (Collider* collider : colliders)
+            collider->SetEnabled(true);
+    } else {
+        for (Collider* collider : colliders)
+            collider->SetEnabled(false);
+        standIn->SetSimulated(false);
+    }
+}
+
+void Ragdoll::TrackMotion() {
+    const Vector3 position = GetTransform().Position();
+    const double now = GetWorld().GetTime().fixedTime;
+    if (m_trackedTime >= 0.0 && now > m_trackedTime)
+        m_motion = (position - m_trackedPosition) / static_cast<float>(now - m_trackedTime);
+    m_trackedPosition = position;
+    m_trackedTime = now;
 }
 
 // Limbs of one body never collide with each other: the joint limits keep them apart well enough, and a
@@ -266,6 +312,20 @@ void Ragdoll::DestroyJoints() {
     }
 }
 
+void Ragdoll::Awake() {
+    if (!IsEnabled())
+        SetStandInInWorld(false);
+}
+
+void Ragdoll::OnEnable() {
+    if (!m_limp)
+        SetStandInInWorld(true);
+}
+
+void Ragdoll::OnDisable() {
+    SetStandInInWorld(false);
+}
+
 void Ragdoll::Start() {
     BuildLimbs();
 }
@@ -273,6 +333,11 @@ void Ragdoll::Start() {
 void Ragdoll::FixedUpdate() {
     if (!m_built && !BuildLimbs())
         return;
+    FollowDriver();
+    if (!m_limp) {
+        TrackMotion();
+        return;
+    }
     // Bodies leave the world with their objects (and take their joints with them); rebuild what is missing.
     bool rejoin = false;
     for (size_t i = 0; i < kLimbCount; ++i) {
@@ -285,7 +350,6 @@ void Ragdoll::FixedUpdate() {
         CreateJoints();
         IgnoreSelfContacts();
     }
-    FollowDriver();
 }
 
 void Ragdoll::FollowDriver() {
@@ -304,34 +368,41 @@ void Ragdoll::SetLimp(bool limp) {
         return;
     m_limp = limp;
     if (!limp) {
+        DestroyJoints();
+        SetStandInInWorld(true);
+        SetLimbsInWorld(false);
         for (LimbState& limb : m_limbs) {
             if (limb.bone)
                 limb.bone->SetLocalPosition(limb.restPosition);
+            if (Rigidbody* body = limb.body.Get())
+                body->SetIsKinematic(true);
         }
+        m_trackedTime = -1.0;
+        m_motion = Vector3::Zero();
+        return;
     }
-    PhysicsWorld& physics = GetWorld().System<PhysicsWorld>();
+    // The limbs join the world where the animation left the bones, moving as the body moved.
+    for (LimbState& limb : m_limbs) {
+        if (Rigidbody* body = limb.body.Get())
+            body->SetIsKinematic(false);
+    }
+    SetLimbsInWorld(true);
+    SetStandInInWorld(false);
+    IgnoreSelfContacts();
+    CreateJoints();
+    const Vector3 carried = m_motion.Magnitude() > kMaxCarriedSpeed ? m_motion.Normalized() * kMaxCarriedSpeed
+                                                                    : m_motion;
     for (LimbState& limb : m_limbs) {
         Rigidbody* body = limb.body.Get();
         if (!body || !body->Body())
             continue;
-        body->SetIsKinematic(!limp);
-        btRigidBody& bullet = *body->Body();
-        if (limp) {
-            bullet.setSleepingThresholds(kSleepLinear, kSleepAngular);
-            // The animation's own motion carries over; a teleport of the animated body does not.
-            const btVector3 velocity = bullet.getLinearVelocity();
-            if (velocity.length() > kMaxCarriedSpeed)
-                bullet.setLinearVelocity(velocity.normalized() * kMaxCarriedSpeed);
-            // Knees give way: a body balanced on straight legs would otherwise stand on.
-            if (&limb == &m_limbs[static_cast<size_t>(Limb::LeftLowerLeg)] ||
-                &limb == &m_limbs[static_cast<size_t>(Limb::RightLowerLeg)]) {
-                body->AddTorque(limb.bone->Parent()->Rotation() * Vector3::Right() * kKneeBuckle,
-                                ForceMode::VelocityChange);
-            }
-        } else {
-            // Standing up is a teleport: Bullet must not read it as a kinematic move and give it a speed.
-            physics.SyncBody(*body);
-            bullet.setInterpolationWorldTransform(bullet.getWorldTransform());
+        body->Body()->setSleepingThresholds(kSleepLinear, kSleepAngular);
+        body->SetVelocity(carried);
+        // Knees give way: a body balanced on straight legs would otherwise stand on.
+        if (&limb == &m_limbs[static_cast<size_t>(Limb::LeftLowerLeg)] ||
+            &limb == &m_limbs[static_cast<size_t>(Limb::RightLowerLeg)]) {
+            body->AddTorque(limb.bone->Parent()->Rotation() * Vector3::Right() * kKneeBuckle,
+                            ForceMode::VelocityChange);
         }
     }
 }

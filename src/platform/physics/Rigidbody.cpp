@@ -116,7 +116,8 @@ void Rigidbody::Describe(TypeBuilder<Rigidbody>& t) {
 }
 
 void Rigidbody::OnEnable() {
-    GetWorld().System<PhysicsWorld>().AddBody(*this);
+    if (m_simulated)
+        GetWorld().System<PhysicsWorld>().AddBody(*this);
 }
 
 void Rigidbody::OnDisable() {
@@ -169,6 +170,18 @@ void Rigidbody::SetIsKinematic(bool isKinematic) {
         return;
     ApplyMassAndInertia();
     m_physics->RefilterBody(*this);
+}
+
+void Rigidbody::SetSimulated(bool simulated) {
+    if (simulated == m_simulated)
+        return;
+    m_simulated = simulated;
+    if (!simulated) {
+        if (m_physics)
+            m_physics->RemoveBody(*this);
+    } else if (IsActiveAndEnabled()) {
+        GetWorld().System<PhysicsWorld>().AddBody(*this);
+    }
 }
 
 void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {

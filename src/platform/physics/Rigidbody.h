@@ -97,6 +97,11 @@ public:
     void SetConstraints(RigidbodyConstraints constraints);
     /// Freezes (or frees) rotation on all three axes.
     void SetFreezeRotation(bool freeze);
+    /// Whether the body is in the physics world while its object is active (default true). Off, it leaves the
+    /// world as on deactivation, keeping its settings (its colliders turn static or join a body further up):
+    /// for bodies that only matter now and then, such as a ragdoll's limbs while it is animated.
+    bool Simulated() const { return m_simulated; }
+    void SetSimulated(bool simulated);
 
     /// Metres per second, world space.
     Vector3 Velocity() const;
@@ -163,6 +168,7 @@ private:
     float m_angularDrag = 0.05f;
     bool m_useGravity = true;
     bool m_isKinematic = false;
+    bool m_simulated = true;
     RigidbodyConstraints m_constraints = RigidbodyConstraints::None;
 
     PhysicsWorld* m_physics = nullptr;  ///< set while enabled

@@ -32,7 +32,9 @@ void DrawList::AddInstance(PrimitiveMesh mesh, const Material* material, const C
     const Color color = (material ? material->GetColor() : Color::White()) * tint;
     Color emission = material ? material->GetEmission() : Color::Black();
     emission.a = receiveShadows ? 1.0f : 0.0f;
-    const BatchKey key{mesh, DetailOf(mesh, model), material, castShadows, color.a < 1.0f, shading};
+    // A soft particle's rim is see-through whatever its colour's alpha.
+    const bool soft = material && material->Pattern().kind == SurfacePattern::Kind::SoftParticle;
+    const BatchKey key{mesh, DetailOf(mesh, model), material, castShadows, color.a < 1.0f || soft, shading};
     Add(key, {model, color, emission});
 }
 

@@ -41,6 +41,8 @@ void Material::UpdatePattern() {
         pattern.kind = SurfacePattern::Kind::Stripes;
         pattern.stripePeriod = period;
         pattern.stripeShare = std::clamp(GetFloat("stripeShare", pattern.stripeShare), 0.0f, 1.0f);
+    } else if (GetFloat("softParticle") > 0.0f) {
+        pattern.kind = SurfacePattern::Kind::SoftParticle;
     }
     m_pattern = pattern;
 }

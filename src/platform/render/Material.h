@@ -27,8 +27,10 @@ namespace sky {
 ///   The top face reads as a roof: a darker shade of the colour.
 /// - "stripePeriod" (m): stripes across the mesh's length (its z axis), "stripeShare" of each period painted
 ///   (0.5); the gaps are not drawn (road markings, pedestrian crossings).
+/// - "softParticle" (1): a round puff on a quad, opaque in the middle and fading to nothing at its rim,
+///   always drawn blended (particle flashes, fire and smoke).
 struct SurfacePattern {
-    enum class Kind : uint8_t { None, Windows, Stripes };
+    enum class Kind : uint8_t { None, Windows, Stripes, SoftParticle };
     Kind kind = Kind::None;
     float floorHeight = 0.0f;
     float bay = 2.8f;

@@ -13,6 +13,12 @@ namespace sky {
 namespace {
 
 constexpr float kGravity = 9.81f;  ///< metres per second², straight down
+/// A chunk's proportions: a flat, longish shard rather than a cube.
+constexpr Vector3 kChunkShape{1.0f, 0.55f, 0.3f};
+
+bool IsShare(float value) {
+    return value >= 0.0f && value <= 1.0f;
+}
 
 }  // namespace
 
@@ -32,6 +38,13 @@ void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {
     t.Field("maxParticles", &ParticleSystem::m_maxParticles);
     t.Field("material", &ParticleSystem::m_material);
     t.Field("destroyWhenDone", &ParticleSystem::m_destroyWhenDone);
+    t.Field("renderMode", &ParticleSystem::m_renderMode);
+    t.Field("sizeVariation", &ParticleSystem::m_sizeVariation, IsShare, "a share from 0 to 1");
+    t.Field("colorVariation", &ParticleSystem::m_colorVariation, IsShare, "a share from 0 to 1");
+    t.Field(
+        "endSizeScale", &ParticleSystem::m_endSizeScale, [](float v) { return v >= 0.0f; },
+        "a scale of 0 or more");
+    t.Field("spinSpeed", &ParticleSystem::m_spinSpeed);
     t.Operation("Play", &ParticleSystem::Play);
     t.Operation("Stop", &ParticleSystem::Stop);
     t.Operation("Clear", &ParticleSystem::Clear);
@@ -61,14 +74,28 @@ void ParticleSystem::Emit(int count) {
 }
 
 Color ParticleSystem::ColorOf(const Particle& particle) const {
-    return Color::Lerp(m_startColor, m_endColor, particle.age / particle.lifetime);
+    const Color color = Color::Lerp(m_startColor, m_endColor, particle.age / particle.lifetime);
+    return {color.r * particle.shade, color.g * particle.shade, color.b * particle.shade, color.a};
+}
+
+float ParticleSystem::SizeOf(const Particle& particle) const {
+    return particle.size * Mathf::Lerp(1.0f, m_endSizeScale, particle.age / particle.lifetime);
 }
 
 void ParticleSystem::AppendTo(DrawList& list, const Quaternion& cameraRotation) const {
     const Material* material = m_material.get();
+    if (m_renderMode == ParticleRenderMode::Chunks) {
+        for (const Particle& particle : m_particles) {
+            const Matrix4x4 model =
+                Matrix4x4::TRS(particle.position, particle.rotation, kChunkShape * SizeOf(particle));
+            list.AddInstance(PrimitiveMesh::Box, material, ColorOf(particle), model, false, false,
+                             Shading::Lit);
+        }
+        return;
+    }
     for (const Particle& particle : m_particles) {
         const Matrix4x4 model =
-            Matrix4x4::TRS(particle.position, cameraRotation, Vector3::One() * particle.size);
+            Matrix4x4::TRS(particle.position, cameraRotation, Vector3::One() * SizeOf(particle));
         list.AddInstance(PrimitiveMesh::Quad, material, ColorOf(particle), model, false, false,
                          Shading::Unlit);
     }
@@ -111,6 +138,8 @@ void ParticleSystem::Simulate(float deltaTime) {
         }
         particle.velocity += gravity;
         particle.position += particle.velocity * deltaTime;
+        if (m_renderMode == ParticleRenderMode::Chunks)
+            Tumble(particle, deltaTime);
         ++i;
     }
     if (!m_playing)
@@ -138,8 +167,22 @@ void ParticleSystem::EmitOne() {
     particle.position = transform.Position();
     particle.velocity = transform.Rotation() * RandomConeDirection() * m_startSpeed;
     particle.lifetime = std::max(m_startLifetime, 1e-3f);
-    particle.size = m_startSize;
+    // Variations draw from the stream only where asked for, so effects without them emit as they always did.
+    particle.size = m_startSize * (m_sizeVariation > 0.0f ? 1.0f - m_sizeVariation * m_random.Value() : 1.0f);
+    particle.shade = m_colorVariation > 0.0f ? 1.0f - m_colorVariation * m_random.Value() : 1.0f;
+    if (m_renderMode == ParticleRenderMode::Chunks) {
+        particle.rotation = Quaternion::Euler(m_random.Range(0.0f, 360.0f), m_random.Range(0.0f, 360.0f),
+                                              m_random.Range(0.0f, 360.0f));
+        particle.spin = RandomConeDirection() * (m_spinSpeed * m_random.Range(0.3f, 1.0f));
+    }
     m_particles.push_back(particle);
+}
+
+void ParticleSystem::Tumble(Particle& particle, float deltaTime) {
+    const float speed = particle.spin.Magnitude();
+    if (speed > 0.0f)
+        particle.rotation =
+            Quaternion::AngleAxis(speed * deltaTime, particle.spin / speed) * particle.rotation;
 }
 
 Vector3 ParticleSystem::RandomConeDirection() {

@@ -4,18 +4,34 @@
 // Update on scaled game time (it stops with time scale 0) and runs headless too, deterministically from the
 // world's seed. Particles live in world space: moving the emitter leaves emitted particles behind.
 //
+// Drawn as billboards (soft puffs with a "softParticle" material: flash, fire, smoke), or as chunks: small
+// lit boxes, each in its own orientation, tumbling at up to `spinSpeed` degrees per second (debris). Each
+// particle's size is drawn from startSize × [1 − sizeVariation, 1] and its shade (the colour's brightness)
+// from [1 − colorVariation, 1]; over its life the size goes to `endSizeScale` of that (chunks, which are
+// opaque, shrink away instead of fading).
+//
 // Emission: while playing, `m_rateOverTime` particles per second, plus `m_burstCount` at once when playback
 // starts; Emit(count) adds particles at any time. A looping system plays until Stop; a one-shot system
 // stops emitting after `m_duration` seconds. After Stop the live particles finish their lives. With
 // `destroyWhenDone` the object removes itself once a play has ended and its particles are gone.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/Random.h"
 #include "platform/render/Material.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/FieldCodec.h"
 
 namespace sky {
+
+enum class ParticleRenderMode : uint8_t { Billboard, Chunks };
+
+template <>
+struct EnumNames<ParticleRenderMode> {
+    static constexpr std::pair<ParticleRenderMode, const char*> kValues[] = {
+        {ParticleRenderMode::Billboard, "Billboard"}, {ParticleRenderMode::Chunks, "Chunks"}};
+};
 
 class DrawList;
 template <typename T>
@@ -31,7 +47,10 @@ public:
         Vector3 velocity;  ///< metres per second
         float age = 0.0f;  ///< seconds since emission
         float lifetime = 1.0f;
-        float size = 0.1f;  ///< billboard width, metres
+        float size = 0.1f;    ///< billboard width, metres, at emission
+        float shade = 1.0f;   ///< brightness of its colour, 0..1
+        Quaternion rotation;  ///< a chunk's orientation
+        Vector3 spin;         ///< a chunk's tumble: axis × degrees per second
     };
 
     static void Describe(TypeBuilder<ParticleSystem>& t);
@@ -49,8 +68,10 @@ public:
     /// Playing, or still showing particles.
     bool IsAlive() const { return m_playing || !m_particles.empty(); }
     const std::vector<Particle>& Particles() const { return m_particles; }
-    /// The colour of a particle at its age (start colour to end colour over its life).
+    /// The colour of a particle at its age (start colour to end colour over its life, times its shade).
     Color ColorOf(const Particle& particle) const;
+    /// Its size at its age (towards `endSizeScale` of its start size over its life).
+    float SizeOf(const Particle& particle) const;
     const std::shared_ptr<Material>& GetMaterial() const { return m_material; }
 
     // Settings, filled in by the scene (content fields named without the m_ prefix).
@@ -67,11 +88,16 @@ public:
     int m_burstCount = 0;                      ///< particles emitted at once when playback starts
     float m_shapeAngle = 25.0f;  ///< half angle of the emission cone around forward, degrees [0, 180]
     int m_maxParticles = 1000;   ///< emission stops while this many are alive
+    ParticleRenderMode m_renderMode = ParticleRenderMode::Billboard;
+    float m_sizeVariation = 0.0f;   ///< 0..1: the share by which a particle may be smaller than startSize
+    float m_colorVariation = 0.0f;  ///< 0..1: the share by which a particle may be darker than its colour
+    float m_endSizeScale = 1.0f;    ///< size at the end of a life, relative to the start (≥ 0)
+    float m_spinSpeed = 0.0f;       ///< a chunk's greatest tumble, degrees per second
     /// Removes the effect's object once a play has ended and its last particle has died (a spawned spark or
     /// splash cleans up after itself).
     bool m_destroyWhenDone = false;
 
-    /// Adds one billboard per live particle, turned to face a camera of the given rotation.
+    /// Adds one billboard per live particle, turned to face a camera of the given rotation, or one chunk.
     void AppendTo(DrawList& list, const Quaternion& cameraRotation) const;
 
     void Awake() override;
@@ -84,6 +110,8 @@ public:
 
 private:
     void EmitOne();
+    /// Turns a chunk by its spin over `deltaTime`.
+    static void Tumble(Particle& particle, float deltaTime);
     Vector3 RandomConeDirection();
 
     std::shared_ptr<Material> m_material;

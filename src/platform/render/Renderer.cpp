@@ -367,6 +367,9 @@ void Renderer::UsePattern(SurfaceProgram& surface, const Material* material) {
             glUniform1i(u.pattern, 2);
             glUniform4f(u.patternShape, pattern.stripePeriod, pattern.stripeShare, 0.0f, 0.0f);
             return;
+        case SurfacePattern::Kind::SoftParticle:
+            glUniform1i(u.pattern, 3);
+            return;
     }
 }
 

@@ -110,6 +110,12 @@ float WindowPane(out vec2 window) {
     return mix(pane, uPatternShape.z * uPatternShape.w * step(1.0, storeys), far);
 }
 
+// A soft particle's cover: 1 in the middle of the quad, falling smoothly to 0 at the circle in its square.
+float Puff() {
+    vec2 q = vLocal.xy / max(vSize.xy, vec2(1e-4)) * 2.0;
+    return 1.0 - smoothstep(0.25, 1.0, length(q));
+}
+
 // Painted (1) or bare (0) along the mesh's length, smoothed over the pixel.
 float Stripe() {
     float t = vLocal.z / uPatternShape.x;
@@ -166,7 +172,8 @@ void main() {
         float fog = clamp((distanceToCamera - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
         color = mix(color, uFogColor, fog);
     }
-    fragColor = vec4(pow(clamp(color, 0.0, 1.0), vec3(1.0 / 2.2)), vColor.a);
+    float alpha = uPattern == 3 ? vColor.a * Puff() : vColor.a;
+    fragColor = vec4(pow(clamp(color, 0.0, 1.0), vec3(1.0 / 2.2)), alpha);
 }
 )";
 

@@ -116,6 +116,11 @@ void UiSystem::RemoveCanvas(Canvas& canvas) {
     std::erase_if(m_canvases, [&](const Ref<Canvas>& ref) { return ref.Get() == &canvas || !ref; });
 }
 
+void UiSystem::SceneLoaded() {
+    m_focusable.clear();
+    m_entries.clear();
+}
+
 void UiSystem::Layout() {
     m_focusPlacedSinceLayout = false;
     m_sorted.clear();

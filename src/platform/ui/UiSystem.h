@@ -58,6 +58,8 @@ public:
     };
     /// Lays out every active canvas now (done each frame before routing).
     void Layout();
+    /// The last layout's objects went with the old scene: nothing is on screen until the next layout.
+    void SceneLoaded() override;
     /// The last layout, bottom to top.
     std::span<const Entry> Entries() const { return m_entries; }
     /// The topmost widget object that takes pointers at `point`, or null.

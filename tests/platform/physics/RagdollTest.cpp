@@ -69,7 +69,7 @@ float Flexion(const Transform& upper, const Transform& lower, const Vector3& res
     return std::atan2(Vector3::Dot(d, bendDirection), Vector3::Dot(d, restDirection)) * Mathf::kRad2Deg;
 }
 
-TEST(RagdollTest, KinematicWhileDrivenLimpWhenTheDriverIsOffAndComesToRestOnTheFloor) {
+TEST(RagdollTest, OutOfTheWorldWhileDrivenLimpWhenTheDriverIsOffAndComesToRestOnTheFloor) {
     PhysicsScene scene(Settings());
     scene.Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
     Mannequin m(scene, {0, 0.02f, 0});
@@ -79,8 +79,10 @@ TEST(RagdollTest, KinematicWhileDrivenLimpWhenTheDriverIsOffAndComesToRestOnTheF
         Rigidbody* body = m.ragdoll.LimbBody(static_cast<Limb>(i));
         ASSERT_NE(body, nullptr);
         EXPECT_TRUE(body->IsKinematic());
+        EXPECT_EQ(body->Body(), nullptr) << "limb " << i << " costs the physics world nothing while animated";
         EXPECT_EQ(body->GetGameObject().Layer(), 15);
     }
+    EXPECT_EQ(scene.Physics().BulletWorld().getNumCollisionObjects(), 1) << "the floor alone";
     float total = 0;
     for (size_t i = 0; i < Ragdoll::kLimbCount; ++i)
         total += m.ragdoll.LimbBody(static_cast<Limb>(i))->Mass();
@@ -94,6 +96,8 @@ TEST(RagdollTest, KinematicWhileDrivenLimpWhenTheDriverIsOffAndComesToRestOnTheF
     scene.StepPhysics(1);
     EXPECT_TRUE(m.ragdoll.IsLimp());
     EXPECT_FALSE(m.Body(Limb::Pelvis).IsKinematic());
+    EXPECT_EQ(scene.Physics().BulletWorld().getNumCollisionObjects(), 13) << "the floor and twelve limbs";
+    EXPECT_EQ(scene.Physics().BulletWorld().getNumConstraints(), 11);
     scene.StepPhysics(25);
     EXPECT_LT(m.Bone("Hips").Position().y, 0.9f) << "it falls";
     EXPECT_GT(m.ragdoll.PelvisVelocity().Magnitude(), 0.3f);
@@ -122,6 +126,8 @@ TEST(RagdollTest, BackToAnimatedTheBonesTakeBackTheirRestOffsets) {
     scene.StepPhysics(1);
     EXPECT_FALSE(m.ragdoll.IsLimp());
     EXPECT_TRUE(m.Body(Limb::Pelvis).IsKinematic());
+    EXPECT_EQ(m.Body(Limb::Pelvis).Body(), nullptr);
+    EXPECT_EQ(scene.Physics().BulletWorld().getNumConstraints(), 0);
     EXPECT_EQ(m.Bone("Hips").LocalPosition(), Vector3(0, 0.95f, 0));
     EXPECT_EQ(m.Bone("LeftLowerLeg").LocalPosition(), Vector3(0, -0.42f, 0));
     const Vector3 hips = m.Bone("Hips").Position();
@@ -131,6 +137,29 @@ TEST(RagdollTest, BackToAnimatedTheBonesTakeBackTheirRestOffsets) {
     m.driver.SetEnabled(false);
     scene.StepPhysics(40);
     EXPECT_LT(m.Bone("Hips").Position().y, 0.8f);
+}
+
+TEST(RagdollTest, AFallingBodyCarriesTheMotionItHadWhileAnimated) {
+    PhysicsScene scene(Settings(0.0f));
+    Mannequin m(scene, {0, 0, 0});
+    // Walked along x at 3 m/s by whatever animates it, one step at a time.
+    for (int i = 1; i <= 10; ++i) {
+        m.root.GetTransform().SetPosition({3.0f * Time::kFixedDeltaTime * static_cast<float>(i), 0, 0});
+        scene.StepPhysics(1);
+    }
+    m.driver.SetEnabled(false);
+    scene.StepPhysics(1);
+    EXPECT_NEAR(m.ragdoll.PelvisVelocity().x, 3.0f, 0.3f);
+    EXPECT_NEAR(m.ragdoll.PelvisVelocity().z, 0.0f, 0.3f);
+
+    // A teleport is no motion to carry beyond a running pace.
+    m.driver.SetEnabled(true);
+    scene.StepPhysics(2);
+    m.root.GetTransform().SetPosition({500, 0, 0});
+    scene.StepPhysics(1);
+    m.driver.SetEnabled(false);
+    scene.StepPhysics(1);
+    EXPECT_LE(m.ragdoll.PelvisVelocity().Magnitude(), 8.5f);
 }
 
 TEST(RagdollTest, TumblesDownStairsAndComesToRestAtTheBottom) {
@@ -235,6 +264,8 @@ TEST(RagdollTest, SwitchedOffAndOnAgainTheBodyIsJointedAsBefore) {
     scene.Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
     Mannequin m(scene, {0, 0.02f, 0});
     scene.StepPhysics(2);
+    m.driver.SetEnabled(false);
+    scene.StepPhysics(2);
     EXPECT_EQ(scene.Physics().BulletWorld().getNumConstraints(), 11);
     m.root.SetActive(false);
     scene.StepPhysics(2);
@@ -242,7 +273,6 @@ TEST(RagdollTest, SwitchedOffAndOnAgainTheBodyIsJointedAsBefore) {
     m.root.SetActive(true);
     scene.StepPhysics(2);
     EXPECT_EQ(scene.Physics().BulletWorld().getNumConstraints(), 11);
-    m.driver.SetEnabled(false);
     scene.StepPhysics(200);
     EXPECT_NEAR(Vector3::Distance(m.Bone("Head").Position(), m.Body(Limb::Chest).Position()), 0.32f, 0.03f);
     EXPECT_LT(m.Bone("Hips").Position().y, 0.35f);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
 #include "platform/physics/PhysicsScene.h"
@@ -37,6 +38,30 @@ TEST(RigidbodyTest, GravityComesFromSettingsAndCanBeSwitchedOff) {
     EXPECT_NEAR(pulled.Velocity().y, -2.0f * 10 * kStep, 1e-4f);
     EXPECT_FLOAT_EQ(floating.Velocity().y, 0.0f);
     EXPECT_FLOAT_EQ(floating.Position().y, 10.0f);
+}
+
+TEST(RigidbodyTest, ABodyNotSimulatedLeavesTheWorldAndComesBackWhereItsTransformIs) {
+    PhysicsScene scene;
+    GameObject& ball = scene.Ball("Ball", {0, 10, 0}, 0.5f);
+    auto& body = *ball.GetComponent<Rigidbody>();
+    body.SetSimulated(false);
+    EXPECT_EQ(body.Body(), nullptr);
+    ASSERT_EQ(scene.Physics().BulletWorld().getNumCollisionObjects(), 1);
+    EXPECT_TRUE(scene.Physics().BulletWorld().getCollisionObjectArray()[0]->isStaticObject())
+        << "its sphere stays, static";
+    scene.StepPhysics(10);
+    EXPECT_FLOAT_EQ(ball.GetTransform().Position().y, 10.0f) << "nothing moves it";
+    ball.GetTransform().SetPosition({3, 20, 0});
+    // Deactivated and activated again while off, it stays off.
+    ball.SetActive(false);
+    ball.SetActive(true);
+    EXPECT_EQ(body.Body(), nullptr);
+    body.SetSimulated(true);
+    ASSERT_NE(body.Body(), nullptr);
+    EXPECT_EQ(scene.Physics().BulletWorld().getNumCollisionObjects(), 1) << "one body holding the sphere";
+    scene.StepPhysics(10);
+    EXPECT_FLOAT_EQ(ball.GetTransform().Position().x, 3.0f);
+    EXPECT_LT(ball.GetTransform().Position().y, 20.0f) << "it falls again";
 }
 
 TEST(RigidbodyTest, BadGravitySettingIsAnErrorAndFallsBackToEarth) {

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/render/DrawList.h"
+#include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/scene/TypeBuilder.h"
@@ -159,6 +165,100 @@ TEST_F(ParticleSystemTest, PlayOnAwakeStartsItAndTheSameSeedGivesTheSameParticle
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(first, run(11));
     EXPECT_NE(first, run(12));
+}
+
+TEST_F(ParticleSystemTest, ChunksAreLitShardsThatTumbleVaryAndShrinkAway) {
+    ParticleSystem& debris = AddSystem(m_world, [](ParticleSystem& s) {
+        s.m_renderMode = ParticleRenderMode::Chunks;
+        s.m_startSize = 0.4f;
+        s.m_startLifetime = 1.0f;
+        s.m_sizeVariation = 0.5f;
+        s.m_colorVariation = 0.6f;
+        s.m_endSizeScale = 0.25f;
+        s.m_spinSpeed = 600.0f;
+        s.m_startColor = {0.8f, 0.6f, 0.4f, 1.0f};
+    });
+    debris.Emit(40);  // not playing: only these
+    std::vector<Quaternion> before;
+    float smallest = 1.0f, largest = 0.0f, darkest = 1.0f;
+    for (const ParticleSystem::Particle& p : debris.Particles()) {
+        before.push_back(p.rotation);
+        smallest = std::min(smallest, p.size);
+        largest = std::max(largest, p.size);
+        darkest = std::min(darkest, p.shade);
+        EXPECT_GE(p.size, 0.2f - 1e-6f);
+        EXPECT_LE(p.size, 0.4f);
+        EXPECT_GE(p.shade, 0.4f - 1e-6f);
+        EXPECT_NEAR(debris.ColorOf(p).g / debris.ColorOf(p).r, 0.75f, 1e-4f) << "darker, not another hue";
+    }
+    EXPECT_GT(largest - smallest, 0.1f) << "sizes vary";
+    EXPECT_LT(darkest, 0.7f) << "shades vary";
+    EXPECT_NE(before[0], before[1]) << "each in its own orientation";
+
+    m_world.StepSeconds(0.5);
+    int turned = 0;
+    for (size_t i = 0; i < debris.Particles().size(); ++i)
+        turned += Quaternion::Angle(debris.Particles()[i].rotation, before[i]) > 20.0f;
+    EXPECT_GT(turned, 30) << "they tumble";
+    const ParticleSystem::Particle& halfway = debris.Particles()[0];
+    EXPECT_NEAR(debris.SizeOf(halfway), halfway.size * (1.0f + 0.25f) / 2.0f, 0.01f);
+
+    DrawList list;
+    debris.AppendTo(list, Quaternion::Identity());
+    ASSERT_EQ(list.Batches().size(), 1u);
+    const InstanceBatch& chunks = list.Batches()[0];
+    EXPECT_EQ(chunks.key.mesh, PrimitiveMesh::Box);
+    EXPECT_EQ(chunks.key.shading, Shading::Lit) << "shaded by the sun, not flat";
+    EXPECT_FALSE(chunks.key.castShadows);
+    EXPECT_EQ(chunks.instances.size(), debris.Particles().size());
+}
+
+TEST_F(ParticleSystemTest, BillboardsKeepTheirStreamWithoutVariations) {
+    // Effects made before sizes and shades could vary emit exactly the same particles: the second particle's
+    // direction comes next in the stream unless a variation drew from it first.
+    const auto secondVelocity = [this](float variation) {
+        test::TestWorld world{nlohmann::json::object()};
+        world->GetRandom().Seed(5);
+        ParticleSystem& system = AddSystem(world, [&](ParticleSystem& s) { s.m_sizeVariation = variation; });
+        system.Emit(2);
+        return system.Particles().at(1).velocity;
+    };
+    const Vector3 plain = secondVelocity(0.0f);
+    EXPECT_EQ(plain, secondVelocity(0.0f));
+    EXPECT_NE(plain, secondVelocity(0.5f));
+}
+
+TEST_F(ParticleSystemTest, ASoftParticleMaterialIsDrawnBlendedEvenWhenOpaque) {
+    auto soft = std::make_shared<Material>("puff");
+    soft->SetFloat("softParticle", 1.0f);
+    EXPECT_EQ(soft->Pattern().kind, SurfacePattern::Kind::SoftParticle);
+    const Material plain("plain");
+    DrawList list;
+    const Matrix4x4 model = Matrix4x4::TRS(Vector3::Zero(), Quaternion::Identity(), Vector3::One());
+    list.AddInstance(PrimitiveMesh::Quad, soft.get(), Color::White(), model, false, false, Shading::Unlit);
+    list.AddInstance(PrimitiveMesh::Quad, &plain, Color::White(), model, false, false, Shading::Unlit);
+    ASSERT_EQ(list.Batches().size(), 2u);
+    for (const InstanceBatch& batch : list.Batches())
+        EXPECT_EQ(batch.key.blended, batch.key.material == soft.get()) << batch.key.material->Name();
+}
+
+TEST_F(ParticleSystemTest, VariationsOutsideTheirRangeAreLoadErrors) {
+    struct Case {
+        const char* field;
+        double value;
+        const char* expected;
+    };
+    for (const Case c : {Case{"sizeVariation", 1.5, "a share from 0 to 1"},
+                         Case{"colorVariation", -0.2, "a share from 0 to 1"},
+                         Case{"endSizeScale", -1.0, "a scale of 0 or more"}}) {
+        SCOPED_TRACE(c.field);
+        test::TestWorld world{nlohmann::json::object()};
+        const nlohmann::json scene = {
+            {"objects",
+             {{{"name", "Fx"}, {"components", {{{"type", "ParticleSystem"}, {c.field, c.value}}}}}}}};
+        const std::string error = world.TryLoadSceneJson(scene);
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
 }
 
 }  // namespace

@@ -125,6 +125,14 @@ TEST_F(UiSystemTest, HiddenOrNonInteractableButtonsTakeNoClick) {
     EXPECT_EQ(counter->total, 5);
 }
 
+TEST_F(UiSystemTest, ALoadedSceneLeavesNothingOfTheOldOnScreenUntilItsFirstLayout) {
+    LoadButtons();
+    ASSERT_FALSE(ui.Entries().empty());
+    world.LoadSceneJson({{"objects", nlohmann::json::array()}});
+    EXPECT_TRUE(ui.Entries().empty()) << "the old scene's buttons are gone with it";
+    EXPECT_EQ(ui.HitTest({250, 150}), nullptr);
+}
+
 TEST_F(UiSystemTest, LayoutFollowsTheCanvasScale) {
     LoadButtons();
     input.SetScreenSize({2560, 1440});
