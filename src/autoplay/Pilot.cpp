@@ -527,9 +527,11 @@ void Pilot::RunUpToTheWall(const sky::Vector3& hero, const ThirdPersonCharacter&
     }
     m_hands.Hold(kSprint, false);
     if (wall.distance < kGrabNear) {
-        // Too close to jump for it: run out a few metres from the wall, then come at it again.
+        // Too close to jump for it: run out a few metres from the wall, then come at it again, at the next
+        // spot along it (where this one was reached pressed against the wall, in a corner, it stays so).
         m_retreatTo = wall.point + wall.normal * kRetreatDistance;
         m_retreatUntil = m_world.GetTime().time + kRetreatTime;
+        ++m_climbTries;
         return;
     }
     const double now = m_world.GetTime().time;
