@@ -143,6 +143,10 @@ void ThirdPersonCharacter::Start() {
     ShowWalkingControls(true);
 }
 
+void ThirdPersonCharacter::OnEnable() {
+    m_hasClearPose = false;
+}
+
 void ThirdPersonCharacter::Move(sky::Vector3 move, bool crouch, bool jump) {
     if (!m_physics || dead)
         return;

@@ -53,6 +53,9 @@ public:
     static constexpr float k_Half = 0.5f;
 
     void Start() override;
+    /// Forgets the last clear pose: while switched off (seated in a vehicle, say) the body may have been
+    /// carried anywhere, and a push back to that pose would teleport him to where he was switched off.
+    void OnEnable() override;
     bool OnAnimatorMove() override;
 
     /// The per-physics-step request: move vector, crouch and jump.

@@ -7,6 +7,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/TypeBuilder.h"
 #include "vehicles/AIVehicle.h"
+#include "vehicles/BikeComponents.h"
 #include "vehicles/VehicleControl.h"
 
 namespace skyline {
@@ -30,11 +31,17 @@ void BikeControl::Awake() {
     m_body = GetComponent<sky::Rigidbody>();
     m_control = GetComponent<VehicleControl>();
     m_driver = GetComponent<AIVehicle>();
+    m_points = GetComponent<BikeComponents>();
 }
 
 bool BikeControl::IsRidden() const {
     const AIVehicle* driver = m_driver.Get();
-    return !driver || driver->vehicleStatus == VehicleStatus::AI || driver->vehicleStatus == VehicleStatus::Player;
+    if (!driver || driver->vehicleStatus == VehicleStatus::AI || driver->vehicleStatus == VehicleStatus::Player)
+        return true;
+    // Someone still hangs on the seat: the hero getting on or off (the bike is already EmptyOn by then).
+    const BikeComponents* points = m_points.Get();
+    const sky::Transform* seat = points ? points->sitPoint.Get() : nullptr;
+    return seat && seat->ChildCount() > 0;
 }
 
 float BikeControl::WantedLean() const {

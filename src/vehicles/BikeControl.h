@@ -1,8 +1,9 @@
 #pragma once
 // The bike's balance: a bike is a two-wheeled raycast vehicle (RaycastVehicle and VehicleControl on the same
 // object), which on its own would topple. While someone rides it (its traffic driver's status is AI or
-// Player, or it has no traffic driver) this keeps it upright, leaning into the turn the rider steers (more
-// the faster it goes); abandoned, it lets go and the bike falls over.
+// Player, or it has no traffic driver) or hangs on its seat (the hero getting on or off) this keeps it
+// upright, leaning into the turn the rider steers (more the faster it goes); abandoned, it lets go and the
+// bike falls over.
 
 #include "platform/scene/Component.h"
 
@@ -15,6 +16,7 @@ class TypeBuilder;
 namespace skyline {
 
 class AIVehicle;
+class BikeComponents;
 class VehicleControl;
 
 class BikeControl : public sky::Behaviour {
@@ -28,7 +30,7 @@ public:
     /// Holds the lean (or lets go) before the physics step.
     void FixedUpdate() override;
 
-    /// Whether someone rides the bike, so it is held upright.
+    /// Whether someone rides the bike or hangs on its seat, so it is held upright.
     bool IsRidden() const;
     /// The lean the rider wants now, degrees (positive: to the right).
     float WantedLean() const;
@@ -42,6 +44,7 @@ private:
     sky::Ref<sky::Rigidbody> m_body;
     sky::Ref<VehicleControl> m_control;
     sky::Ref<AIVehicle> m_driver;
+    sky::Ref<BikeComponents> m_points;
 };
 
 }  // namespace skyline

@@ -68,6 +68,8 @@ void DriveVehicle::Update() {
         CarStep();
     else if (gettingOnBike)
         BikeStep();
+    else if (m_waitForRelease && !GameControl::GetInRequested(GetWorld().System<sky::InputSystem>()))
+        m_waitForRelease = false;
 }
 
 void DriveVehicle::OnTriggerStay(sky::Collider& other) {
@@ -79,7 +81,7 @@ void DriveVehicle::OnTriggerStay(sky::Collider& other) {
         return;
     if (controls)
         controls->ShowGetInButton(true);
-    if (!GameControl::GetInRequested(GetWorld().System<sky::InputSystem>()))
+    if (m_waitForRelease || !GameControl::GetInRequested(GetWorld().System<sky::InputSystem>()))
         return;
     if (TakeVehicle(other.GetTransform()) && controls)
         controls->ShowGetInButton(false);
@@ -336,6 +338,7 @@ void DriveVehicle::StepOff() {
     hero.SetRotation(sky::Quaternion::Euler(0.0f, hero.EulerAngles().y, 0.0f));
     UseVehicleCamera(false);
     m_approachTime = 0.0f;
+    m_waitForRelease = true;
 }
 
 void DriveVehicle::TakeTheWheel(sky::Transform& vehicle, const CameraViewSetting& views) {

@@ -14,6 +14,10 @@
 //
 // The walk to the handle at the start ends once the hero stands within kArriveDistance and kArriveAngle of
 // it, or after kApproachTimeout seconds (he is then placed there), so an unreachable handle never holds him.
+//
+// In simple mode one held button asks both to get in and to get out: after an exit the hero gets in again only
+// once the button was let go, so a button held a little past a short exit (the bike's) does not put him
+// straight back on.
 
 #include <utility>
 
@@ -84,7 +88,7 @@ public:
 
     /// Takes the hero's animator.
     void Start() override;
-    /// One step of the running sequence.
+    /// One step of the running sequence (or, walking, notes that the get-in request was let go).
     void Update() override;
     /// At a door handle: shows the get-in button and, on the get-in request, starts the vehicle's sequence.
     void OnTriggerStay(sky::Collider& other) override;
@@ -142,6 +146,7 @@ private:
     float DeltaTime() const;
 
     float m_approachTime = 0.0f;  ///< seconds spent walking to the handle in this sequence
+    bool m_waitForRelease = false;  ///< the get-out request still stands: no get-in until it is let go
 };
 
 }  // namespace skyline

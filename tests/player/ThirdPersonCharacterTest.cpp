@@ -8,6 +8,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "player/HeroTestBase.h"
+#include "player/ThirdPersonUserControl.h"
 
 namespace sky::test {
 namespace {
@@ -256,6 +257,27 @@ TEST_F(ThirdPersonCharacterTest, RollIntoAWallNeverOverlapsIt) {
     }
     EXPECT_LT(front, 1.5f + 0.04f) << "the capsule's front stays at the wall's face";
     EXPECT_GT(front, 1.3f) << "he did roll up to it";
+}
+
+TEST_F(ThirdPersonCharacterTest, SwitchedOnAgainDeepInTheFloorHeClimbsOutWhereHeIsNotWhereHeWasSwitchedOff) {
+    // A vehicle carries the switched-off body away and sets it down half a metre into the road (a bike or car
+    // lying on its side): the push out of the floor starts from there, not from the pose before the ride.
+    LoadHero();
+    auto switchOn = [&](bool on) {
+        hero->GetComponent<skyline::ThirdPersonUserControl>()->SetEnabled(on);
+        hero->GetComponent<skyline::ThirdPersonCharacter>()->SetEnabled(on);
+        hero->GetComponent<CapsuleCollider>()->SetEnabled(on);
+        Rigid().SetIsKinematic(!on);
+    };
+    switchOn(false);
+    for (int i = 0; i < 30; ++i) {
+        hero->GetTransform().SetPosition({i * 0.8f, -0.5f, 0.0f});
+        Steps(1);
+    }
+    switchOn(true);
+    Steps(30);
+    EXPECT_NEAR(Position().x, 23.2f, 0.5f) << "stays where the ride ended";
+    EXPECT_NEAR(Position().y, 0.0f, 0.05f) << "standing on the floor";
 }
 
 TEST_F(ThirdPersonCharacterTest, DeathRemovesInputAndBodyAndFailsTheLevelThreeSecondsLater) {

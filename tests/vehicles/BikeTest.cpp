@@ -3,6 +3,7 @@
 // upright while ridden and falling over once abandoned.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/animation/Animator.h"
@@ -75,15 +76,21 @@ TEST(BikeTest, GetOnRideGetOffAndTheAbandonedBikeFallsOver) {
     EXPECT_GT(Vector3::Distance(bike.GetTransform().Position(), start), 15.0f) << "it rode";
     EXPECT_LT(std::abs(bike.GetComponent<skyline::VehicleControl>()->ForwardSpeed()), 1.0f);
 
+    // F stays held through the whole (short) exit and a little beyond: he does not hop straight back on.
     input.HoldKey(KeyCode::F);
     run(0.3);
-    input.ReleaseKey(KeyCode::F);
     ASSERT_EQ(drive.playerBikeStatus, PlayerBikeStatus::GettingOff);
     float lastTime = 0.0f;
+    float leastUpright = 1.0f;
     while (drive.gettingOnBike) {
         lastTime = hero->GetComponent<Animator>()->GetCurrentAnimatorStateInfo(0).normalizedTime;
+        leastUpright = std::min(leastUpright, upright());
         run(TestWorld::kFrameTime);
     }
+    EXPECT_GT(leastUpright, 0.9f) << "it stays up while he climbs off";
+    run(0.5);
+    EXPECT_FALSE(drive.InVehicle()) << "the get-out button held on is no get-in";
+    input.ReleaseKey(KeyCode::F);
     EXPECT_GT(lastTime, 0.7f);
     EXPECT_LE(lastTime, DriveVehicle::kBikeExitEnd + 0.05f);
     EXPECT_EQ(stages, (std::vector<PlayerBikeStatus>{PlayerBikeStatus::Idle, PlayerBikeStatus::GettingOn,
@@ -95,6 +102,8 @@ TEST(BikeTest, GetOnRideGetOffAndTheAbandonedBikeFallsOver) {
 
     run(4.0);
     EXPECT_LT(upright(), 0.7f) << "nobody holds it: it falls over";
+    EXPECT_LT(Vector3::Distance(hero->GetTransform().Position(), points.handleTrigger->Position()), 2.0f)
+        << "he stands by the bike";
 }
 
 }  // namespace

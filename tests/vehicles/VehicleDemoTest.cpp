@@ -1,4 +1,5 @@
-// The committed driving demos, replayed with the real engine: the car-jack in the street-drive scene.
+// The committed driving demos, replayed with the real engine in the street-drive scene: the car-jack and the
+// bike ride.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,13 +21,17 @@ using skyline::AIVehicle;
 using skyline::DriveVehicle;
 using skyline::VehicleStatus;
 
+void PlayDemo(TestWorld& world, const char* script) {
+    InputScript timeline;
+    std::string error;
+    ASSERT_TRUE(InputScript::Load(SourceDir() + "/" + script, timeline, error)) << error;
+    world->System<InputSystem>().PlayScript(std::move(timeline));
+}
+
 TEST(VehicleDemoTest, CarJackThrowsTheDriverOutDrivesTwoHundredMetresAndGetsOut) {
     TestWorld world;
     world.LoadScene("content/scenes/StreetDrive.scene.json");
-    InputScript script;
-    std::string error;
-    ASSERT_TRUE(InputScript::Load(SourceDir() + "/content/demos/car-jack.input.json", script, error)) << error;
-    world->System<InputSystem>().PlayScript(std::move(script));
+    PlayDemo(world, "content/demos/car-jack.input.json");
     Ref<GameObject> hero = world->Find("Hero");
     GameObject& car = *world->Find("Car");
     const Vector3 start = hero->GetTransform().Position();
@@ -48,6 +53,29 @@ TEST(VehicleDemoTest, CarJackThrowsTheDriverOutDrivesTwoHundredMetresAndGetsOut)
     EXPECT_LT(Vector3::Distance(end, car.GetTransform().Position()), 3.0f) << "standing at the car";
     EXPECT_EQ(car.GetComponent<AIVehicle>()->vehicleStatus, VehicleStatus::EmptyOn);
     EXPECT_GT(lowest, -0.6f) << "seated he hangs a little below the street; never further";
+}
+
+TEST(VehicleDemoTest, BikeRideThrowsTheRiderOffRidesAHundredMetresAndGetsOff) {
+    TestWorld world;
+    world.LoadScene("content/scenes/StreetDrive.scene.json");
+    PlayDemo(world, "content/demos/bike-ride.input.json");
+    Ref<GameObject> hero = world->Find("Hero");
+    GameObject& bike = *world->Find("Bike");
+    const Vector3 start = bike.GetTransform().Position();
+    bool rode = false;
+    while (world->GetTime().time < 38.0) {
+        world.Step();
+        rode |= bike.GetComponent<AIVehicle>()->vehicleStatus == VehicleStatus::Player;
+    }
+    EXPECT_TRUE(rode);
+    EXPECT_EQ(world->Find("Rider"), nullptr) << "the rider who fell off was removed";
+    EXPECT_FALSE(hero->GetComponent<DriveVehicle>()->InVehicle()) << "off the bike again";
+    EXPECT_TRUE(hero->GetComponent<skyline::ThirdPersonCharacter>()->IsEnabled());
+    const Vector3 end = hero->GetTransform().Position();
+    EXPECT_GT(end.z - start.z, 100.0f) << "ridden 100 m up the street";
+    EXPECT_LT(std::abs(end.x), 6.0f) << "still on the road";
+    EXPECT_LT(Vector3::Distance(end, bike.GetTransform().Position()), 2.0f) << "standing at the bike";
+    EXPECT_EQ(bike.GetComponent<AIVehicle>()->vehicleStatus, VehicleStatus::EmptyOn);
 }
 
 }  // namespace

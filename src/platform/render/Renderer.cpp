@@ -49,8 +49,10 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Build(std::string& error) {
-    if (!BuildSurface(false, m_solid, error) || !BuildSurface(true, m_cutout, error))
-        return false;
+    for (size_t kind = 0; kind < m_surfaces.size(); ++kind) {
+        if (!BuildSurface(static_cast<SurfacePattern::Kind>(kind), m_surfaces[kind], error))
+            return false;
+    }
     m_shadow =
         std::make_unique<ShaderProgram>("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error);
     if (!m_shadow->IsValid())
@@ -91,13 +93,17 @@ bool Renderer::Build(std::string& error) {
     return true;
 }
 
-bool Renderer::BuildSurface(bool cutout, SurfaceProgram& surface, std::string& error) const {
+bool Renderer::BuildSurface(SurfacePattern::Kind kind, SurfaceProgram& surface, std::string& error) const {
+    static constexpr const char* kNames[] = {"plain surface", "window grid surface", "striped surface",
+                                             "soft particle surface"};
+    static_assert(std::size(kNames) == kSurfacePatternKinds);
     // The filter size is a constant of the program so its loops unroll.
     const std::string fragment =
         Concat(shaders::kSurfaceFragmentHeader, "#define SHADOW_TAPS ", m_settings.shadowFilterTaps,
-               "\n#define CUTOUT ", cutout ? 1 : 0, "\n", shaders::kSurfaceFragment);
-    surface.program = std::make_unique<ShaderProgram>(cutout ? "cutout surface" : "surface",
-                                                      shaders::kSurfaceVertex, fragment.c_str(), error);
+               "\n#define PATTERN ", static_cast<int>(kind), "\n", shaders::kSurfaceFragment);
+    surface.kind = kind;
+    surface.program = std::make_unique<ShaderProgram>(kNames[static_cast<size_t>(kind)], shaders::kSurfaceVertex,
+                                                      fragment.c_str(), error);
     if (!surface.program->IsValid())
         return false;
     const ShaderProgram& s = *surface.program;
@@ -109,7 +115,7 @@ bool Renderer::BuildSurface(bool cutout, SurfaceProgram& surface, std::string& e
                         s.Location("uFog"),             s.Location("uUnlit"),
                         s.Location("uShadows"),         s.Location("uShadowMap"),
                         s.Location("uShadowStrength"),  s.Location("uShadowTexel"),
-                        s.Location("uShadowSoftness"),  s.Location("uPattern"),
+                        s.Location("uShadowSoftness"),
                         s.Location("uPatternShape"),    s.Location("uWindowLit"),
                         s.Location("uGlass"),           s.Location("uGlow")};
     return true;
@@ -191,22 +197,22 @@ void Renderer::DrawView(const View& view, const DrawList& list, const DrawList& 
 
 void Renderer::DrawSurfaces(const View& view, const DrawList& list, const Sun& sun,
                             const EnvironmentSettings& environment, bool shadows, bool blended) {
-    for (SurfaceProgram* surface : {&m_solid, &m_cutout}) {
+    for (SurfaceProgram& surface : m_surfaces) {
         const auto& batches = list.Batches();
         const bool any = std::any_of(batches.begin(), batches.end(), [&](const InstanceBatch& batch) {
-            return !batch.instances.empty() && batch.key.blended == blended && DrawsBatch(*surface, batch);
+            return !batch.instances.empty() && batch.key.blended == blended && DrawsBatch(surface, batch);
         });
         if (!any)
             continue;
-        surface->program->Use();
-        SetSurfaceUniforms(*surface, view, sun, environment, shadows);
-        DrawBatches(list, m_viewOffsets, blended, surface);
+        surface.program->Use();
+        SetSurfaceUniforms(surface, view, sun, environment, shadows);
+        DrawBatches(list, m_viewOffsets, blended, &surface);
     }
 }
 
-bool Renderer::DrawsBatch(const SurfaceProgram& surface, const InstanceBatch& batch) const {
-    const bool cutout = batch.key.material && batch.key.material->Pattern().kind == SurfacePattern::Kind::Stripes;
-    return cutout == (&surface == &m_cutout);
+bool Renderer::DrawsBatch(const SurfaceProgram& surface, const InstanceBatch& batch) {
+    const SurfacePattern::Kind kind = batch.key.material ? batch.key.material->Pattern().kind : SurfacePattern::Kind::None;
+    return kind == surface.kind;
 }
 
 void Renderer::ReadPixels(std::vector<uint8_t>& rgba) const {
@@ -318,7 +324,6 @@ void Renderer::SetSurfaceUniforms(SurfaceProgram& surface, const View& view, con
     const float sunHeight = -sun.direction.Normalized().y;
     m_darkness = std::clamp(1.0f - (sunHeight - 0.05f) / 0.35f, 0.0f, 1.0f);
     surface.pattern = {};
-    glUniform1i(u.pattern, 0);
     if (m_shadowMap)
         m_shadowMap->BindTexture(kShadowTextureUnit);
 }
@@ -353,10 +358,9 @@ void Renderer::UsePattern(SurfaceProgram& surface, const Material* material) {
     const SurfaceUniforms& u = surface.uniforms;
     switch (pattern.kind) {
         case SurfacePattern::Kind::None:
-            glUniform1i(u.pattern, 0);
+        case SurfacePattern::Kind::SoftParticle:  // the puff's shape is the quad's own
             return;
         case SurfacePattern::Kind::Windows:
-            glUniform1i(u.pattern, 1);
             glUniform4f(u.patternShape, pattern.floorHeight, pattern.bay, pattern.windowWidth,
                         pattern.windowHeight);
             glUniform1f(u.windowLit, pattern.litShare);
@@ -364,11 +368,7 @@ void Renderer::UsePattern(SurfaceProgram& surface, const Material* material) {
             SetLinearColor(u.glow, pattern.glow, 0.05f + 0.95f * m_darkness);
             return;
         case SurfacePattern::Kind::Stripes:
-            glUniform1i(u.pattern, 2);
             glUniform4f(u.patternShape, pattern.stripePeriod, pattern.stripeShare, 0.0f, 0.0f);
-            return;
-        case SurfacePattern::Kind::SoftParticle:
-            glUniform1i(u.pattern, 3);
             return;
     }
 }

@@ -76,15 +76,17 @@ private:
     struct SurfaceUniforms {
         GLint viewProjection, lightViewProjection, sunDirection, sunColor, skyTop, ground, ambientIntensity,
             cameraPosition, fogColor, fogRange, fog, unlit, shadows, shadowMap, shadowStrength, shadowTexel,
-            shadowSoftness, pattern, patternShape, windowLit, glass, glow;
+            shadowSoftness, patternShape, windowLit, glass, glow;
     };
     struct SkyUniforms {
         GLint forward, right, up, skyTop, skyHorizon, ground, sunDirection, sunColor;
     };
-    /// One build of the surface shader: the solid one, or the cutout one that discards stripe gaps.
+    /// One build of the surface shader for one kind of surface pattern (plain, window grid, stripes (the only
+    /// one that discards), soft particle).
     struct SurfaceProgram {
         std::unique_ptr<ShaderProgram> program;
         SurfaceUniforms uniforms{};
+        SurfacePattern::Kind kind = SurfacePattern::Kind::None;  ///< the batches it draws
         SurfacePattern pattern;  ///< the pattern the program holds now
     };
 
@@ -94,7 +96,7 @@ private:
     void PrepareSceneTarget(const SceneTarget::Format& scene);
     /// Binds what the 3D scene draws into (the offscreen target or the window) with its viewport.
     void BindScene() const;
-    bool BuildSurface(bool cutout, SurfaceProgram& surface, std::string& error) const;
+    bool BuildSurface(SurfacePattern::Kind kind, SurfaceProgram& surface, std::string& error) const;
     /// Where each batch's records start in the instance buffer.
     using BatchOffsets = std::vector<size_t>;
 
@@ -103,14 +105,14 @@ private:
     void DrawShadowPass(const DrawList& casters, const Matrix4x4& lightViewProjection);
     void Clear(const View& view);
     void DrawSky(const View& view, const Sun& sun, const EnvironmentSettings& environment);
-    /// The opaque (or the blended) batches of the view: the solid ones, then those with cutouts.
+    /// The opaque (or the blended) batches of the view, by pattern kind: plain, window grids, stripes, puffs.
     void DrawSurfaces(const View& view, const DrawList& list, const Sun& sun,
                       const EnvironmentSettings& environment, bool shadows, bool blended);
     void SetSurfaceUniforms(SurfaceProgram& surface, const View& view, const Sun& sun,
                             const EnvironmentSettings& environment, bool shadows);
     /// The batches of the pass; `surface` null is the shadow pass, else only the batches it draws.
     void DrawBatches(const DrawList& list, const BatchOffsets& offsets, bool blended, SurfaceProgram* surface);
-    bool DrawsBatch(const SurfaceProgram& surface, const InstanceBatch& batch) const;
+    static bool DrawsBatch(const SurfaceProgram& surface, const InstanceBatch& batch);
     /// Sets the procedural surface of the batch's material (only when it differs from the last one set).
     void UsePattern(SurfaceProgram& surface, const Material* material);
 
@@ -131,8 +133,8 @@ private:
     BatchOffsets m_viewOffsets;
     BatchOffsets m_casterOffsets;
     std::unique_ptr<ShadowMap> m_shadowMap;
-    SurfaceProgram m_solid;
-    SurfaceProgram m_cutout;
+    static constexpr size_t kSurfacePatternKinds = 4;
+    std::array<SurfaceProgram, kSurfacePatternKinds> m_surfaces;  ///< by SurfacePattern::Kind
     std::unique_ptr<ShaderProgram> m_shadow;
     std::unique_ptr<ShaderProgram> m_sky;
     GLint m_shadowLightViewProjection = -1;

@@ -46,8 +46,12 @@ void main() {
 )";
 
 /// Follows kSurfaceFragmentHeader and the lines `#define SHADOW_TAPS n` (the filter's taps per side: 2 or 3)
-/// and `#define CUTOUT 0|1`. Only the cutout program discards the gaps of painted stripes: a shader that can
-/// discard loses the early depth test on CPU rasterisers, so every hidden pixel of the city would be shaded.
+/// and `#define PATTERN 0|1|2|3` (plain, window grid, stripes, soft particle: SurfacePattern's kinds), one
+/// program each. Only
+/// the stripes program discards their gaps: a shader that can discard loses the early depth test on CPU
+/// rasterisers, so every hidden pixel of the city would be shaded. The plain program leaves the window grid
+/// out altogether: a CPU rasteriser runs both sides of a branch, so a pattern behind a uniform would cost
+/// every pixel of every surface.
 inline constexpr const char* kSurfaceFragmentHeader = "#version 330 core\n";
 inline constexpr const char* kSurfaceFragment = R"(
 in vec3 vWorldPosition;
@@ -73,13 +77,13 @@ uniform float uShadowSoftness;
 in vec3 vLocal;
 in vec3 vLocalNormal;
 flat in vec3 vSize;
-uniform int uPattern;         // 0 plain, 1 window grid, 2 stripes (SurfacePattern)
 uniform vec4 uPatternShape;   // windows: storey height, bay, pane width and height shares; stripes: period, share
 uniform float uWindowLit;     // share of windows lit from inside
 uniform vec3 uGlass;          // linear
 uniform vec3 uGlow;           // linear, times how dark it is
 out vec4 fragColor;
 
+#if PATTERN == 1
 float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 
 // Coverage of a pane (0 wall, 1 glass) over this pixel, and which window it is. Panes sit in a grid centred
@@ -109,19 +113,24 @@ float WindowPane(out vec2 window) {
     float far = clamp(max(footprint.x, footprint.y) * 2.0 - 0.6, 0.0, 1.0);
     return mix(pane, uPatternShape.z * uPatternShape.w * step(1.0, storeys), far);
 }
+#endif
 
+#if PATTERN == 3
 // A soft particle's cover: 1 in the middle of the quad, falling smoothly to 0 at the circle in its square.
 float Puff() {
     vec2 q = vLocal.xy / max(vSize.xy, vec2(1e-4)) * 2.0;
     return 1.0 - smoothstep(0.25, 1.0, length(q));
 }
+#endif
 
+#if PATTERN == 2
 // Painted (1) or bare (0) along the mesh's length, smoothed over the pixel.
 float Stripe() {
     float t = vLocal.z / uPatternShape.x;
     float footprint = max(fwidth(t), 1e-4);
     return clamp((uPatternShape.y * 0.5 - abs(fract(t) - 0.5)) / footprint + 0.5, 0.0, 1.0);
 }
+#endif
 
 float SunVisibility(float sunFacing) {
     if (!uShadows || vEmission.a < 0.5) return 1.0;
@@ -144,16 +153,14 @@ float SunVisibility(float sunFacing) {
 
 void main() {
     vec3 albedo = vColor.rgb;
-    float glass = 0.0;
-    vec2 window;
-#if CUTOUT
+#if PATTERN == 2
     if (Stripe() < 0.5) discard;
+#elif PATTERN == 1
+    if (vLocalNormal.y > 0.5) albedo *= 0.5;  // the roof
+    vec2 window;
+    float glass = WindowPane(window);
+    albedo = mix(albedo, uGlass, glass);
 #endif
-    if (uPattern == 1) {
-        if (vLocalNormal.y > 0.5) albedo *= 0.5;  // the roof
-        glass = WindowPane(window);
-        albedo = mix(albedo, uGlass, glass);
-    }
     vec3 color = albedo;
     if (!uUnlit) {
         vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
@@ -162,17 +169,21 @@ void main() {
         color = albedo * (ambient + uSunColor * sunFacing * SunVisibility(sunFacing));
     }
     color += vEmission.rgb;
-    if (glass > 0.0) {
-        // The glass mirrors the sky; some rooms are lit, which shows as the light goes.
-        float lit = step(Hash(window), uWindowLit);
-        color += glass * (uSkyTop * 0.18 * (1.0 - lit) + uGlow * lit);
-    }
+#if PATTERN == 1
+    // The glass mirrors the sky; some rooms are lit, which shows as the light goes.
+    float lit = step(Hash(window), uWindowLit);
+    color += glass * (uSkyTop * 0.18 * (1.0 - lit) + uGlow * lit);
+#endif
     if (uFog) {
         float distanceToCamera = distance(vWorldPosition, uCameraPosition);
         float fog = clamp((distanceToCamera - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
         color = mix(color, uFogColor, fog);
     }
-    float alpha = uPattern == 3 ? vColor.a * Puff() : vColor.a;
+#if PATTERN == 3
+    float alpha = vColor.a * Puff();
+#else
+    float alpha = vColor.a;
+#endif
     fragColor = vec4(pow(clamp(color, 0.0, 1.0), vec3(1.0 / 2.2)), alpha);
 }
 )";
