@@ -183,7 +183,7 @@ TEST_F(PlaySceneCity, TheBusAndTheParkedCarsAreProps) {
     const sky::GameObject* car = World().Find("City/Props/ParkedCar0");
     ASSERT_NE(car, nullptr);
     EXPECT_EQ(car->Layer(), props);
-    EXPECT_FALSE(car->GetComponent<sky::BoxCollider>()->IsNavigationStatic());
+    EXPECT_TRUE(car->GetComponent<sky::BoxCollider>()->IsNavigationStatic()) << "paths lead round parked cars";
 }
 
 TEST_F(PlaySceneCity, RoofKitStandsOnRoofsAndTreesOnSidewalks) {
