@@ -44,7 +44,7 @@ function(sky_add_test)
         return()
     endif()
     add_executable(${T_NAME} ${sources})
-    target_link_libraries(${T_NAME} PRIVATE sky_test_support ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_link_libraries(${T_NAME} PRIVATE sky_test_support ${T_DEPS} GTest::gtest GTest::gmock sky_test_main)
     gtest_discover_tests(${T_NAME} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
         PROPERTIES LABELS "${T_LABELS}")
 endfunction()

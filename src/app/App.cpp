@@ -17,6 +17,7 @@
 #include "platform/Engine.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/content/StateDump.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/input/InputScript.h"
 #include "platform/input/InputSystem.h"
@@ -33,7 +34,6 @@
 #include "flow/GlobalScripts.h"
 #include "vehicles/GameControl.h"
 
-#include <fstream>
 #include <iostream>
 
 #include <nlohmann/json.hpp>
@@ -254,10 +254,9 @@ bool WriteAutoplaySummary(const AppOptions& options, const AutoplayRun& run) {
     std::cout << summary.dump() << std::endl;
     if (options.autoplaySummary.empty())
         return true;
-    std::ofstream file(options.autoplaySummary);
-    file << summary.dump(2) << '\n';
-    if (!file) {
-        sky::Log::Error(sky::Concat("skyline: cannot write the autoplay summary to ", options.autoplaySummary));
+    std::string error;
+    if (!sky::WriteWholeFile(options.autoplaySummary, summary.dump(2) + '\n', error)) {
+        sky::Log::Error(sky::Concat("skyline: cannot write the autoplay summary: ", error));
         return false;
     }
     return true;

@@ -120,7 +120,8 @@ bool CheckOutputPaths(const AppOptions& options, std::string& error) {
         return true;
     const std::pair<const char*, const std::string*> outputs[] = {{"--record-input", &options.recordInput},
                                                                   {"--dump-state", &options.dumpState},
-                                                                  {"--screenshot", &options.screenshot}};
+                                                                  {"--screenshot", &options.screenshot},
+                                                                  {"--autoplay-summary", &options.autoplaySummary}};
     for (const auto& [option, path] : outputs) {
         if (!path->empty() && SameFile(*path, options.inputScript)) {
             error = sky::Concat("skyline: ", option, " ", *path, " names the input script being replayed (",

@@ -121,6 +121,9 @@ TEST_F(AppTest, HostileCommandLinesAreRefusedBeforeTheRun) {
          2,
          "names the input script being replayed"},
         {{"--input-script", script, "--dump-state", script}, 2, "names the input script being replayed"},
+        {{"--input-script", script, "--autoplay", "--autoplay-summary", script},
+         2,
+         "names the input script being replayed"},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[1]);
@@ -149,6 +152,8 @@ TEST_F(AppTest, AnOutputThatCannotBeWrittenFailsTheRun) {
          "recording /dev/full: cannot write the file (No space left on device)"},
         {{"--dump-state", data}, "cannot create the file (Is a directory)"},
         {{"--record-input", data + "/missing/folder/x.json"}, "x.json: cannot create the file (No such file"},
+        {{"--autoplay", "--autoplay-summary", "/dev/full"},
+         "autoplay summary: /dev/full: cannot write the file (No space left on device)"},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.message);

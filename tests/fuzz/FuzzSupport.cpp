@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -20,7 +22,7 @@ void PrepareProcess() {
     });
 }
 
-std::unique_ptr<Engine> NewEngine() {
+std::unique_ptr<Engine> NewEngine(const std::string& dataDir) {
     PrepareProcess();
     ProjectSettings settings;
     std::string error;
@@ -29,6 +31,7 @@ std::unique_ptr<Engine> NewEngine() {
     settings.SetRoot(SKY_SOURCE_DIR);
     WorldOptions options;
     options.headless = true;
+    options.dataDir = dataDir;
     return Engine::CreateWithSettings(std::move(settings), options);
 }
 
@@ -37,13 +40,21 @@ Engine& SharedEngine() {
     return *engine;
 }
 
-std::string WriteInput(const uint8_t* data, size_t size, const std::string& name) {
+const std::filesystem::path& ProcessFolder() {
     static const std::filesystem::path folder = [] {
         auto path = std::filesystem::temp_directory_path() / ("skyline-fuzz-" + std::to_string(getpid()));
         std::filesystem::create_directories(path);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(ProcessFolder(), ignored);
+        });
         return path;
     }();
-    const std::filesystem::path path = folder / name;
+    return folder;
+}
+
+std::string WriteInput(const uint8_t* data, size_t size, const std::string& name) {
+    const std::filesystem::path path = ProcessFolder() / name;
     std::ofstream(path, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     return path.string();

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "platform/Engine.h"
@@ -12,11 +13,14 @@ namespace sky::fuzz {
 
 /// Registers the game's types and turns logging off, once per process.
 void PrepareProcess();
-/// A new headless engine on the project's settings (logging off, the game's types registered).
-std::unique_ptr<Engine> NewEngine();
+/// A new headless engine on the project's settings (logging off, the game's types registered), keeping its
+/// caches in `dataDir` when one is given.
+std::unique_ptr<Engine> NewEngine(const std::string& dataDir = {});
 /// One engine for every input of this process, for targets whose inputs leave no state behind.
 Engine& SharedEngine();
 
+/// This process's scratch folder under the system's temporary folder, removed when the process exits.
+const std::filesystem::path& ProcessFolder();
 /// Writes the input to this process's scratch file named `name` and returns its path.
 std::string WriteInput(const uint8_t* data, size_t size, const std::string& name);
 

@@ -34,7 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!sky::InputScript::Load(sky::fuzz::WriteInput(data, size, "input.input.json"), script, error))
         return 0;
     // A fresh game for each script that loads, so that no script depends on what an earlier one left behind.
-    const std::unique_ptr<sky::Engine> engine = sky::fuzz::NewEngine();
+    // Its data folder keeps the city's navigation mesh, built by the first script and read from the cache
+    // by every later one, as the game does from its second start on.
+    static const std::string dataDir = (sky::fuzz::ProcessFolder() / "data").string();
+    const std::unique_ptr<sky::Engine> engine = sky::fuzz::NewEngine(dataDir);
     if (!engine->LoadScene("MainPlayScene", error)) {
         std::fprintf(stderr, "the main scene did not load: %s\n", error.c_str());
         std::abort();

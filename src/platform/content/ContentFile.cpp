@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/core/JsonRead.h"
 #include "platform/core/Log.h"
@@ -59,13 +60,24 @@ bool ContentFile::ResolveInside(const std::string& root, const std::string& path
         error = Concat("'", path, "' is not a path relative to the project folder");
         return false;
     }
-    std::error_code failed;
-    const std::filesystem::path base = std::filesystem::weakly_canonical(root.empty() ? "." : root, failed);
-    const std::filesystem::path target =
-        failed ? std::filesystem::path() : std::filesystem::weakly_canonical(base / relative, failed);
-    if (failed || !IsWithin(target, base)) {
-        error = Concat("'", path, "' leads outside the project folder");
-        return false;
+    // A scene names the same templates, materials and sounds thousands of times, and making a path canonical
+    // asks the file system about each of its parts: a path found inside is remembered for the process.
+    static std::mutex mutex;  // background scene loads resolve paths too
+    static std::unordered_set<std::string> inside;
+    const std::string key = root + '\0' + path;
+    std::unique_lock lock(mutex);
+    if (!inside.contains(key)) {
+        lock.unlock();
+        std::error_code failed;
+        const std::filesystem::path base = std::filesystem::weakly_canonical(root.empty() ? "." : root, failed);
+        const std::filesystem::path target =
+            failed ? std::filesystem::path() : std::filesystem::weakly_canonical(base / relative, failed);
+        if (failed || !IsWithin(target, base)) {
+            error = Concat("'", path, "' leads outside the project folder");
+            return false;
+        }
+        lock.lock();
+        inside.insert(key);
     }
     resolved = Resolve(root, path);
     return true;

@@ -87,8 +87,10 @@ PhysicsWorld::PhysicsWorld(World& world)
 // Components outliving the subsystem (world teardown order) must not call back into it.
 PhysicsWorld::~PhysicsWorld() {
     for (Collider* collider : m_colliders) {
-        if (collider->m_object)
-            m_dynamicsWorld->removeCollisionObject(collider->m_object.get());
+        if (collider->m_object) {
+            RemoveFromBullet(*collider->m_object);
+            collider->GetTransform().Unwatch();
+        }
         collider->m_object.reset();
         collider->m_physics = nullptr;
     }
@@ -150,8 +152,13 @@ void PhysicsWorld::SyncFromTransforms() {
         SyncBody(*body);
         body->m_impactVelocity = FromBullet(body->m_body->getLinearVelocity());
     }
-    for (Collider* collider : m_colliders)
-        SyncCollider(*collider);
+    // Static colliders and triggers are many and mostly still: only those whose transform moved are visited.
+    GetWorld().TakeMovedTransforms([this](Transform& moved) {
+        m_movedColliders.clear();
+        moved.GetGameObject().GetComponents(m_movedColliders);
+        for (Collider* collider : m_movedColliders)
+            SyncCollider(*collider);
+    });
 }
 
 void PhysicsWorld::SyncBody(Rigidbody& body) {
@@ -231,12 +238,31 @@ void PhysicsWorld::AddToBullet(btCollisionObject& object, int layer) {
     const int group = static_cast<int>(1u << layer);
     if (auto* body = btRigidBody::upcast(&object)) {
         m_dynamicsWorld->addRigidBody(body, group, mask);
+    } else if (object.isStaticObject()) {
+        // A static collider sleeps, as Bullet's own static bodies do: sleeping bodies resting on it are then
+        // left alone instead of colliding with it again every step. It lives in the broadphase only: Bullet's
+        // per-step passes (bounds, kinematic state, islands) walk every object of its world, and the thousands
+        // of still colliders of a city would cost there every step, while pairs, contacts and queries, which
+        // all go through the broadphase, find it as they find any other object.
+        object.setActivationState(ISLAND_SLEEPING);
+        btVector3 min, max;
+        object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+        object.setBroadphaseHandle(m_broadphase->createProxy(min, max, object.getCollisionShape()->getShapeType(),
+                                                             &object, group, mask, m_dispatcher.get()));
     } else {
         m_dynamicsWorld->addCollisionObject(&object, group, mask);
-        // A static collider sleeps, as Bullet's own static bodies do: sleeping bodies resting on it are then
-        // left alone instead of colliding with it again every step.
-        if (object.isStaticObject())
-            object.setActivationState(ISLAND_SLEEPING);
+    }
+}
+
+void PhysicsWorld::RemoveFromBullet(btCollisionObject& object) {
+    if (btRigidBody::upcast(&object) || !object.isStaticObject()) {
+        m_dynamicsWorld->removeCollisionObject(&object);
+        return;
+    }
+    if (btBroadphaseProxy* proxy = object.getBroadphaseHandle()) {
+        m_broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, m_dispatcher.get());
+        m_broadphase->destroyProxy(proxy, m_dispatcher.get());
+        object.setBroadphaseHandle(nullptr);
     }
 }
 
@@ -286,6 +312,7 @@ void PhysicsWorld::AddStandalone(Collider& collider) {
     object->setWorldTransform(ShapePose(collider));
     collider.m_object = std::move(object);
     AddToBullet(*collider.m_object, collider.m_seenLayer);
+    collider.GetTransform().Watch();
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
@@ -293,8 +320,9 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
         return;
     m_contacts->EndContactsOf(collider);
     if (collider.m_object) {
-        m_dynamicsWorld->removeCollisionObject(collider.m_object.get());
+        RemoveFromBullet(*collider.m_object);
         collider.m_object.reset();
+        collider.GetTransform().Unwatch();
     } else if (Rigidbody* body = collider.AttachedRigidbody()) {
         body->DetachCollider(collider);
     }
@@ -317,7 +345,7 @@ void PhysicsWorld::RebuildCollider(Collider& collider) {
     }
     if (layer != collider.m_seenLayer) {
         // Filter groups are fixed while an object is in the world.
-        m_dynamicsWorld->removeCollisionObject(collider.m_object.get());
+        RemoveFromBullet(*collider.m_object);
         collider.m_seenLayer = layer;
         collider.m_object->setCollisionShape(collider.m_shape.get());
         collider.m_object->setWorldTransform(ShapePose(collider));

@@ -117,6 +117,8 @@ private:
     void RemoveStandalone(Collider& collider);
     /// Registers the object with its layer as filter group and the layer's collision-matrix row as mask.
     void AddToBullet(btCollisionObject& object, int layer);
+    /// Takes a collider's own object out again (a static one from the broadphase, where it lives alone).
+    void RemoveFromBullet(btCollisionObject& object);
     /// Colliders on the body's object and below re-decide which body they belong to.
     void ReattachColliders(GameObject& root);
     /// The nearest enabled rigid body on the collider's object or its parents, or null.
@@ -136,6 +138,7 @@ private:
     std::unique_ptr<btCollisionObject> m_queryObject;  ///< reused by OverlapSphere
 
     std::vector<Collider*> m_colliders;  ///< registered (enabled) colliders, in registration order
+    std::vector<Collider*> m_movedColliders;  ///< reused by SyncFromTransforms
     std::vector<Rigidbody*> m_bodies;    ///< registered bodies, in registration order
     uint64_t m_nextSerial = 1;
 };

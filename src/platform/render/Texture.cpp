@@ -24,6 +24,14 @@ Texture Texture::FromRgba(int width, int height, const unsigned char* pixels) {
     return texture;
 }
 
+void Texture::PrepareOpaqueDraw(uint32_t handle, bool exact) {
+    const GLint filter = exact ? GL_NEAREST : GL_LINEAR;
+    glBindTexture(GL_TEXTURE_2D, handle);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glDisable(GL_BLEND);
+}
+
 Texture::~Texture() {
     if (m_handle != 0) {
         const GLuint handle = m_handle;

@@ -23,6 +23,10 @@ public:
 
     /// The GL name a drawer binds (Dear ImGui's texture id), or 0 for none.
     uint32_t Handle() const { return m_handle; }
+
+    /// Readies the picture `handle` to be drawn opaque (blending off, as a drawer's own state change in its
+    /// draw list), sampled by nearest texel when `exact` (drawn at its own size) and linearly otherwise.
+    static void PrepareOpaqueDraw(uint32_t handle, bool exact);
     int Width() const { return m_width; }
     int Height() const { return m_height; }
 

@@ -23,7 +23,12 @@ public:
     void SetTag(std::string tag) { m_tag = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return m_tag == tag; }
     int Layer() const { return m_layer; }
-    void SetLayer(int layer) { m_layer = layer; }
+    void SetLayer(int layer) {
+        if (layer == m_layer)
+            return;
+        m_layer = layer;
+        m_transform->NoteWatchedChange();
+    }
 
     bool ActiveSelf() const { return m_activeSelf; }
     /// Active itself and every ancestor active.

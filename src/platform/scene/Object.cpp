@@ -1,31 +1,11 @@
 #include "platform/scene/Object.h"
 
-#include <vector>
-
 namespace sky {
 
-namespace {
-
-// Live objects by slot. Freed slots are reused with a new generation, so old handles stop resolving.
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
-
-struct SlotTable {
-    std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 stays empty: the null handle
-    std::vector<uint32_t> freeList;
-};
-
-SlotTable& Table() {
-    static SlotTable table;
-    return table;
-}
-
-}  // namespace
-
 Object::Object() {
-    SlotTable& table = Table();
+    detail::ObjectSlotTable& table = detail::g_objectSlots.table;
+    if (table.slots.empty())
+        table.slots.emplace_back();
     uint32_t index;
     if (!table.freeList.empty()) {
         index = table.freeList.back();
@@ -39,19 +19,11 @@ Object::Object() {
 }
 
 Object::~Object() {
-    SlotTable& table = Table();
-    Slot& slot = table.slots[m_handle.index];
+    detail::ObjectSlotTable& table = detail::g_objectSlots.table;
+    detail::ObjectSlot& slot = table.slots[m_handle.index];
     slot.object = nullptr;
     ++slot.generation;
     table.freeList.push_back(m_handle.index);
-}
-
-Object* Object::Resolve(Handle handle) {
-    const SlotTable& table = Table();
-    if (handle.index == 0 || handle.index >= table.slots.size())
-        return nullptr;
-    const Slot& slot = table.slots[handle.index];
-    return slot.generation == handle.generation ? slot.object : nullptr;
 }
 
 }  // namespace sky

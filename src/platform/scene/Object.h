@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
+#include <vector>
 
 namespace sky {
 
@@ -19,6 +20,34 @@ struct Handle {
     constexpr bool operator==(const Handle&) const = default;
 };
 
+class Object;
+
+namespace detail {
+
+// Live objects by slot. Freed slots are reused with a new generation, so old handles stop resolving. Defined
+// here so that resolving a Ref (many times a frame) is inlined.
+struct ObjectSlot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+
+struct ObjectSlotTable {
+    std::vector<ObjectSlot> slots;  // slot 0, made with the first object, stays empty: the null handle
+    std::vector<uint32_t> freeList;
+};
+
+// Ready before any code runs and never torn down, so objects made or removed while statics are initialised
+// or destroyed still find it.
+union ObjectSlotStorage {
+    ObjectSlotTable table;
+    constexpr ObjectSlotStorage() : table() {}
+    ~ObjectSlotStorage() {}
+};
+
+constinit inline ObjectSlotStorage g_objectSlots;
+
+}  // namespace detail
+
 class Object {
 public:
     Object();
@@ -28,7 +57,13 @@ public:
 
     Handle GetHandle() const { return m_handle; }
     /// The live object a handle names, or null once it has been removed.
-    static Object* Resolve(Handle handle);
+    static Object* Resolve(Handle handle) {
+        const detail::ObjectSlotTable& table = detail::g_objectSlots.table;
+        if (handle.index == 0 || handle.index >= table.slots.size())
+            return nullptr;
+        const detail::ObjectSlot& slot = table.slots[handle.index];
+        return slot.generation == handle.generation ? slot.object : nullptr;
+    }
 
 private:
     Handle m_handle;

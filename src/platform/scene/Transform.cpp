@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
@@ -195,8 +196,24 @@ size_t Transform::SiblingIndex() const {
 void Transform::MarkDirty() {
     m_dirty = true;
     ++m_version;
+    NoteWatchedChange();
     for (Transform* child : m_children)
         child->MarkDirty();
+}
+
+void Transform::NoteWatchedChange() {
+    if (m_watchers == 0 || m_movedQueued)
+        return;
+    m_movedQueued = true;
+    GetGameObject().GetWorld().m_movedTransforms.push_back(this);
+}
+
+void Transform::Unwatch() {
+    SKY_ASSERT(m_watchers > 0, "a transform unwatched more often than watched");
+    if (--m_watchers == 0 && m_movedQueued) {
+        m_movedQueued = false;
+        std::erase(GetGameObject().GetWorld().m_movedTransforms, this);
+    }
 }
 
 }  // namespace sky

@@ -78,8 +78,17 @@ public:
     /// Grows whenever the world pose of this transform changes (its own or an ancestor's change).
     uint32_t Version() const { return m_version; }
 
+    /// A system that mirrors this transform elsewhere (physics, for its static colliders and triggers)
+    /// watches it: each change of its world pose or of its object's layer then puts it once on the world's
+    /// list of moved transforms (World::TakeMovedTransforms), so the system visits what moved instead of
+    /// asking everything it mirrors. Watches are counted; each Watch is matched by one Unwatch.
+    void Watch() { ++m_watchers; }
+    void Unwatch();
+
 private:
     void MarkDirty();
+    /// Puts a watched transform on the world's list of moved transforms, once until the list is taken.
+    void NoteWatchedChange();
     void SetWorldFromLocalChain(const Vector3& position, const Quaternion& rotation);
     bool RefuseNonFinite(bool finite, const char* what);
     friend class GameObject;
@@ -94,6 +103,8 @@ private:
     mutable Quaternion m_worldRotation;
     mutable bool m_dirty = true;
     bool m_reportedNonFinite = false;
+    bool m_movedQueued = false;  ///< on the world's list of moved transforms
+    uint16_t m_watchers = 0;
     uint32_t m_version = 1;
 };
 

@@ -120,13 +120,14 @@ void TypeRegistry::Register() {
         Register<typename T::Super>();
     }
     TypeInfo& type = T::StaticType();
-    if (type.IsDescribed())
-        return;
-    type.MarkDescribed();
-    if constexpr (requires(TypeBuilder<T> & b) { T::Describe(b); }) {
-        TypeBuilder<T> builder(type);
-        T::Describe(builder);
+    if (!type.IsDescribed()) {
+        type.MarkDescribed();
+        if constexpr (requires(TypeBuilder<T> & b) { T::Describe(b); }) {
+            TypeBuilder<T> builder(type);
+            T::Describe(builder);
+        }
     }
+    // A type described once may be registered again after a Restore dropped it.
     Add(type);
 }
 

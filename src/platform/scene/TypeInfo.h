@@ -110,6 +110,12 @@ public:
     const TypeInfo* Find(std::string_view name) const;
     std::vector<const TypeInfo*> All() const;
 
+    /// What is registered now, to go back to with Restore (each test starts from the registry the test
+    /// program started with, whatever the tests before it registered).
+    using Snapshot = std::unordered_map<std::string, TypeInfo*>;
+    Snapshot Save() const { return m_types; }
+    void Restore(Snapshot snapshot) { m_types = std::move(snapshot); }
+
 private:
     void Add(TypeInfo& type);
     std::unordered_map<std::string, TypeInfo*> m_types;

@@ -122,7 +122,21 @@ public:
     void AddRoot(GameObject& object);
     void RemoveRoot(GameObject& object);
 
+    /// Visits each watched transform that moved (or whose object changed layer) since the last call, once
+    /// each, and empties the list (see Transform::Watch). Transforms that move during the visit are visited too.
+    template <typename Visit>
+    void TakeMovedTransforms(Visit visit) {
+        for (size_t i = 0; i < m_movedTransforms.size(); ++i) {
+            Transform* transform = m_movedTransforms[i];
+            transform->m_movedQueued = false;
+            visit(*transform);
+        }
+        m_movedTransforms.clear();
+    }
+
 private:
+    friend class Transform;
+
     void RunFixedSteps();
     void RunStarts();
     void SetOnHookLists(Behaviour& behaviour, bool on);
@@ -145,6 +159,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<GameObject*> m_roots;
+    std::vector<Transform*> m_movedTransforms;  ///< watched transforms changed since the last take
     std::vector<Behaviour*> m_behaviours;  ///< in creation order; removed entries are null until compacted
     uint64_t m_nextBehaviourOrder = 1;
     HookList m_fixedUpdaters;

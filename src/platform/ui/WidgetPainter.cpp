@@ -1,6 +1,5 @@
 #include "platform/ui/WidgetPainter.h"
 
-#include <epoxy/gl.h>
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -11,6 +10,7 @@
 #include "platform/input/OnScreenButton.h"
 #include "platform/input/OnScreenStick.h"
 #include "platform/input/OnScreenTouchPad.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FillShape.h"
 #include "platform/ui/Image.h"
@@ -121,11 +121,7 @@ void WidgetPainter::Paint(ImDrawList& list, const UiSystem::Entry& entry, const 
 
 void WidgetPainter::DrawOpaque(const ImDrawList*, const ImDrawCmd* command) {
     const auto drawn = reinterpret_cast<intptr_t>(command->UserCallbackData);
-    const GLint filter = (drawn & 1) != 0 ? GL_NEAREST : GL_LINEAR;
-    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(drawn >> 1));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glDisable(GL_BLEND);
+    Texture::PrepareOpaqueDraw(static_cast<uint32_t>(drawn >> 1), (drawn & 1) != 0);
 }
 
 uint32_t WidgetPainter::Col(const Color& color, float fade) const {

@@ -10,12 +10,14 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
 
 #include "platform/core/Log.h"
 #include "platform/navigation/Hash64.h"
 #include "platform/navigation/NavMesh.h"
 #include "platform/navigation/NavMeshBuilder.h"
 #include "platform/navigation/TestGeometry.h"
+#include "support/ScratchFolder.h"
 
 namespace sky {
 namespace {
@@ -23,10 +25,9 @@ namespace {
 class NavMeshCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_directory =
-            std::filesystem::temp_directory_path() /
-            ("navcache-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(m_directory);
+        // A folder of this run's own: the same test may run in another build tree at the same time.
+        m_scratch.emplace("navcache");
+        m_directory = m_scratch->Path() / "cache";
         m_geometry.Ground(-10, -10, 10, 10).Box(2, 2, 3, 3, 4);
         m_sink = Log::AddSink([this](const LogRecord& record) {
             m_lines.push_back(std::string(Log::LevelName(record.level)) + " " + std::string(record.message));
@@ -34,7 +35,7 @@ protected:
     }
     void TearDown() override {
         Log::RemoveSink(m_sink);
-        std::filesystem::remove_all(m_directory);
+        m_scratch.reset();
     }
 
     std::unique_ptr<NavMesh> LoadOrBuild(bool& built) {
@@ -77,6 +78,7 @@ protected:
         return false;
     }
 
+    std::optional<test::ScratchFolder> m_scratch;
     std::filesystem::path m_directory;
     test::TestGeometry m_geometry;
     NavMeshSettings m_settings;

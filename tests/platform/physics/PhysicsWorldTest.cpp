@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <cmath>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,65 @@ TEST(PhysicsWorldTest, QueriesSeeStaticCollidersWhereTheirTransformAndSizeSayNow
     scene.StepPhysics(1);
     ASSERT_TRUE(scene.Physics().Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 6.0f, 1e-4f);
+}
+
+// The step copies only the static colliders whose transform moved; every way a transform can move must count.
+TEST(PhysicsWorldTest, StaticCollidersFollowEveryKindOfMoveAtTheNextStep) {
+    struct Case {
+        const char* move;
+        std::function<void(GameObject& wall, GameObject& block, GameObject& other)> apply;
+        float distance;  ///< of the ray's hit after the step; < 0 for no hit
+    } cases[] = {
+        {"its own position", [](GameObject& wall, GameObject&, GameObject&) {
+             wall.GetTransform().SetPosition({0, 0, 8});
+         }, 7.0f},
+        {"the parent's position", [](GameObject&, GameObject& block, GameObject&) {
+             block.GetTransform().SetPosition({0, 0, 3});
+         }, 7.0f},
+        {"the parent's scale", [](GameObject&, GameObject& block, GameObject&) {
+             block.GetTransform().SetLocalScale({1, 1, 2});  // centre at z 10, 4 deep
+         }, 8.0f},
+        {"a new parent, keeping the local pose", [](GameObject& wall, GameObject&, GameObject& other) {
+             wall.GetTransform().SetParent(&other.GetTransform(), false);  // z 2 + 5
+         }, 6.0f},
+        {"a layer the ray ignores", [](GameObject& wall, GameObject&, GameObject&) {
+             wall.SetLayer(2);
+         }, -1.0f},
+        {"a disable, a move, an enable", [](GameObject& wall, GameObject&, GameObject&) {
+             wall.GetComponent<BoxCollider>()->SetEnabled(false);
+             wall.GetTransform().SetPosition({0, 0, 8});
+             wall.GetComponent<BoxCollider>()->SetEnabled(true);
+         }, 7.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.move);
+        PhysicsScene scene;
+        GameObject& block = scene.GetWorld().CreateObject("Block");
+        GameObject& other = scene.GetWorld().CreateObject("Other");
+        other.GetTransform().SetPosition({0, 0, 2});
+        GameObject& wall = scene.Box("Wall", {0, 0, 5}, {2, 2, 2});
+        wall.GetTransform().SetParent(&block.GetTransform());
+        scene.StepPhysics(2);
+        RaycastHit hit;
+        ASSERT_TRUE(scene.Physics().Raycast({0, 0, 0}, {0, 0, 1}, hit));
+        EXPECT_NEAR(hit.distance, 4.0f, 1e-4f);
+        c.apply(wall, block, other);
+        scene.StepPhysics(1);
+        const bool hits = scene.Physics().Raycast({0, 0, 0}, {0, 0, 1}, hit);
+        ASSERT_EQ(c.distance >= 0.0f, hits);
+        if (hits) {
+            EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+            EXPECT_EQ(&hit.collider->GetGameObject(), &wall);
+        }
+        // Moving it back is seen as well (it left the list of moved transforms after the first step).
+        wall.SetLayer(0);
+        wall.GetTransform().SetParent(nullptr);
+        block.GetTransform().SetLocalScale({1, 1, 1});
+        wall.GetTransform().SetPosition({0, 0, 12});
+        scene.StepPhysics(1);
+        ASSERT_TRUE(scene.Physics().Raycast({0, 0, 0}, {0, 0, 1}, hit));
+        EXPECT_NEAR(hit.distance, 11.0f, 1e-4f);
+    }
 }
 
 TEST(PhysicsWorldTest, RaycastNamesTheChildColliderOfACompoundBody) {

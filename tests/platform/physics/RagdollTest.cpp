@@ -69,6 +69,12 @@ float Flexion(const Transform& upper, const Transform& lower, const Vector3& res
     return std::atan2(Vector3::Dot(d, bendDirection), Vector3::Dot(d, restDirection)) * Mathf::kRad2Deg;
 }
 
+size_t CollidersInWorld(PhysicsScene& scene) {
+    size_t count = 0;
+    scene.Physics().ForEachCollider([&count](const Collider&) { ++count; });
+    return count;
+}
+
 TEST(RagdollTest, OutOfTheWorldWhileDrivenLimpWhenTheDriverIsOffAndComesToRestOnTheFloor) {
     PhysicsScene scene(Settings());
     scene.Box("Floor", {0, -0.5f, 0}, {20, 1, 20});
@@ -82,7 +88,8 @@ TEST(RagdollTest, OutOfTheWorldWhileDrivenLimpWhenTheDriverIsOffAndComesToRestOn
         EXPECT_EQ(body->Body(), nullptr) << "limb " << i << " costs the physics world nothing while animated";
         EXPECT_EQ(body->GetGameObject().Layer(), 15);
     }
-    EXPECT_EQ(scene.Physics().BulletWorld().getNumCollisionObjects(), 1) << "the floor alone";
+    EXPECT_EQ(CollidersInWorld(scene), 1u) << "the floor alone";
+    EXPECT_EQ(scene.Physics().BulletWorld().getNumCollisionObjects(), 0) << "no body";
     float total = 0;
     for (size_t i = 0; i < Ragdoll::kLimbCount; ++i)
         total += m.ragdoll.LimbBody(static_cast<Limb>(i))->Mass();
@@ -96,7 +103,8 @@ TEST(RagdollTest, OutOfTheWorldWhileDrivenLimpWhenTheDriverIsOffAndComesToRestOn
     scene.StepPhysics(1);
     EXPECT_TRUE(m.ragdoll.IsLimp());
     EXPECT_FALSE(m.Body(Limb::Pelvis).IsKinematic());
-    EXPECT_EQ(scene.Physics().BulletWorld().getNumCollisionObjects(), 13) << "the floor and twelve limbs";
+    EXPECT_EQ(CollidersInWorld(scene), 13u) << "the floor and twelve limbs";
+    EXPECT_EQ(scene.Physics().BulletWorld().getNumCollisionObjects(), 12) << "twelve bodies";
     EXPECT_EQ(scene.Physics().BulletWorld().getNumConstraints(), 11);
     scene.StepPhysics(25);
     EXPECT_LT(m.Bone("Hips").Position().y, 0.9f) << "it falls";

@@ -46,9 +46,11 @@ TEST(RigidbodyTest, ABodyNotSimulatedLeavesTheWorldAndComesBackWhereItsTransform
     auto& body = *ball.GetComponent<Rigidbody>();
     body.SetSimulated(false);
     EXPECT_EQ(body.Body(), nullptr);
-    ASSERT_EQ(scene.Physics().BulletWorld().getNumCollisionObjects(), 1);
-    EXPECT_TRUE(scene.Physics().BulletWorld().getCollisionObjectArray()[0]->isStaticObject())
-        << "its sphere stays, static";
+    RaycastHit hit;
+    ASSERT_TRUE(scene.Physics().Raycast({0, 20, 0}, {0, -1, 0}, hit)) << "its sphere stays";
+    EXPECT_EQ(&hit.collider->GetGameObject(), &ball);
+    EXPECT_EQ(hit.GetRigidbody(), nullptr) << "static";
+    EXPECT_EQ(scene.Physics().BulletWorld().getNumCollisionObjects(), 0) << "static colliders live in the broadphase";
     scene.StepPhysics(10);
     EXPECT_FLOAT_EQ(ball.GetTransform().Position().y, 10.0f) << "nothing moves it";
     ball.GetTransform().SetPosition({3, 20, 0});
