@@ -155,6 +155,7 @@ void ThirdPersonCharacter::Move(sky::Vector3 move, bool crouch, bool jump) {
     CheckWallClimb(jump);
     if (CameraMode == CharacterCameraMode::Crawller) {
         ApplyAdhesion();
+        ArriveOnSurfaces(myNormal * -gravity, dt);
         UpdateCrawlAnimator(dt);
         KeepClear();
         return;
@@ -170,7 +171,7 @@ void ThirdPersonCharacter::Move(sky::Vector3 move, bool crouch, bool jump) {
     } else {
         WalkingBody::Fall(*this, *m_physics);
     }
-    LandOnTheSurface(dt);
+    ArriveOnSurfaces(WalkingAcceleration(), dt);
     WalkingBody::Crouch(*this, *m_physics, crouch);
     m_PrevAngleY = Heading();
     UpdateAnimator(move, dt);
@@ -247,8 +248,10 @@ bool ThirdPersonCharacter::OnAnimatorMove() {
     if (sky::LineRenderer* rope = Rope.Get())
         rope->GetGameObject().SetActive(false);
     const float dt = GetWorld().GetTime().DeltaTime();
-    if (m_IsGrounded && dt > 0.0f)
+    if (m_IsGrounded && dt > 0.0f) {
         StepUp(WalkingBody::HandOverGroundMotion(*this, dt), dt);
+        ArriveOnSurfaces(WalkingAcceleration(), dt);  // the clip's motion, now the velocity, may run into a wall
+    }
     return true;
 }
 
@@ -522,19 +525,35 @@ void ThirdPersonCharacter::KeepClear() {
 }
 
 // The solver only sees a contact once the body has moved into it: a fall from a high jump (12 m/s) would sink a
-// fifth of a metre into the street for a step before it is pushed back.
-void ThirdPersonCharacter::LandOnTheSurface(float dt) {
-    // The solver integrates the velocity first, then moves by it: this step's drop, gravity included (the
-    // airborne body's extra gravity too). The ground ray already counts him grounded just before touch-down.
-    const float gravity = m_physics->Gravity().y * (m_IsGrounded ? 1.0f : m_GravityMultiplier);
-    const sky::Vector3 velocity = m_Rigidbody->Velocity();
-    const float drop = -(velocity.y + gravity * dt) * dt;
-    sky::RaycastHit hit;
-    if (drop <= 0.0f || !SweepBody(sky::Vector3::Down(), drop + kSweepSkin, hit))
+// fifth of a metre into the street for a step, and the adhesion that pulls a fresh grab onto the wall brings him
+// in at 4 m/s, 7 cm deep, before he is pushed back.
+void ThirdPersonCharacter::ArriveOnSurfaces(const sky::Vector3& acceleration, float dt) {
+    if (dt <= 0.0f)
         return;
-    const float room = std::max(hit.distance - kSweepSkin, 0.0f);
-    if (room < drop)
-        m_Rigidbody->SetVelocity({velocity.x, -room / dt - gravity * dt, velocity.z});
+    // The solver adds this step's acceleration to the velocity first, then moves by it. Two faces at most: the
+    // second is the other side of a corner the first one slid him into.
+    sky::Vector3 velocity = m_Rigidbody->Velocity() + acceleration * dt;
+    for (int face = 0; face < 2; ++face) {
+        const float travel = velocity.Magnitude() * dt;
+        if (travel < 1e-4f)
+            break;
+        const sky::Vector3 direction = velocity.Normalized();
+        sky::RaycastHit hit;
+        if (!SweepBody(direction, travel + kSweepSkin, hit))
+            break;
+        const float room = std::max(hit.distance - kSweepSkin, 0.0f);
+        const float approach = -sky::Vector3::Dot(direction, hit.normal);  // of each metre moved, how much is toward it
+        if (room >= travel || approach <= 0.0f)
+            break;
+        // Only the speed toward the surface is cut, to what reaches it within the step: sliding along it goes on.
+        const float into = -sky::Vector3::Dot(velocity, hit.normal);
+        velocity += hit.normal * (into - room * approach / dt);
+    }
+    m_Rigidbody->SetVelocity(velocity - acceleration * dt);
+}
+
+sky::Vector3 ThirdPersonCharacter::WalkingAcceleration() const {
+    return {0.0f, m_physics->Gravity().y * (m_IsGrounded ? 1.0f : m_GravityMultiplier), 0.0f};
 }
 
 void ThirdPersonCharacter::StepUp(const sky::Vector3& velocity, float dt) {

@@ -185,9 +185,12 @@ private:
     sky::Quaternion GrabRotation(const sky::Vector3& normal) const;
     /// Whether the body would be clear of everything solid once placed on the grabbed surface.
     bool RoomToGrab(const sky::RaycastHit& hit);
-    /// A fall that would carry the body into what lies below it within this physics step ends on its
-    /// surface instead.
-    void LandOnTheSurface(float dt);
+    /// A move that would carry the body into a surface within this physics step (a fall onto the street, the
+    /// adhesion onto a wall, a run into one) ends on that surface instead; `acceleration` is what the solver
+    /// adds to the velocity in the step (gravity, the adhesion).
+    void ArriveOnSurfaces(const sky::Vector3& acceleration, float dt);
+    /// Gravity as the walking body feels it this step (heavier while airborne).
+    sky::Vector3 WalkingAcceleration() const;
     /// Walking into a step no higher than a kerb lifts the hero onto it instead of into it.
     void StepUp(const sky::Vector3& velocity, float dt);
     /// The layers the body keeps out of: what it walks, crawls and stands up against.

@@ -4,11 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "flow/GlobalScripts.h"
 #include "missions/Missions.h"
+#include "platform/input/InputSystem.h"
 #include "platform/persistence/PreferenceStore.h"
 #include "platform/scene/World.h"
 #include "platform/ui/Text.h"
+#include "support/InputDriver.h"
 #include "support/TestWorld.h"
 
 namespace sky::test {
@@ -26,8 +32,9 @@ protected:
         skyline::GlobalScripts::CurrLevelIndex = 0;
     }
 
-    void LoadPlayScene() {
-        world = std::make_unique<TestWorld>();
+    void LoadPlayScene(bool developerResetKey = false) {
+        world = developerResetKey ? std::make_unique<TestWorld>(SettingsWithTheResetKey())
+                                  : std::make_unique<TestWorld>();
         world->LoadScene("content/scenes/MainPlayScene.scene.json");
         world->Step(1);
         handler = MissionHandler::instance();
@@ -63,6 +70,14 @@ protected:
         EXPECT_EQ((*world)->FindObjectOfType<skyline::Missions>(true), nullptr);
         EXPECT_FALSE(ShowcaseActive()) << "no showcase enemy can die and count in the level";
         EXPECT_TRUE(Active("PlayUI/PlayButton"));
+    }
+
+    /// The project's settings with the developer's key that starts the tour again.
+    static nlohmann::json SettingsWithTheResetKey() {
+        std::ifstream file(SourceDir() + "/content/settings/project.json");
+        nlohmann::json settings = nlohmann::json::parse(file);
+        settings["developer"]["progressResetKey"] = true;
+        return settings;
     }
 
     std::unique_ptr<TestWorld> world;
@@ -122,10 +137,12 @@ TEST_F(MissionHandlerTest, InitializeMissionSwitchesOnOnlyTheEnemiesOfTheCurrent
         objects.push_back({{"name", live}, {"active", m == 0}});
         objects.push_back({{"name", ragdoll}, {"active", m == 0}});
         missionList.push_back({{"name", "M" + std::to_string(m + 1)},
-                               {"AIs", {{{"Controller", "@" + live}, {"Ragdol", "@" + ragdoll}},
-                                        {{"Controller", "@" + live}}}}});  // a pair without its ragdoll
+                               {"AIs",
+                                {{{"Controller", "@" + live}, {"Ragdol", "@" + ragdoll}},
+                                 {{"Controller", "@" + live}}}}});  // a pair without its ragdoll
     }
-    objects.push_back({{"name", "Mission"}, {"components", {{{"type", "MissionHandler"}, {"MissionList", missionList}}}}});
+    objects.push_back(
+        {{"name", "Mission"}, {"components", {{{"type", "MissionHandler"}, {"MissionList", missionList}}}}});
     struct Case {
         int mission;
         bool on[3];
@@ -141,6 +158,23 @@ TEST_F(MissionHandlerTest, InitializeMissionSwitchesOnOnlyTheEnemiesOfTheCurrent
             EXPECT_EQ((*world)->Find("Live" + std::to_string(m))->ActiveSelf(), c.on[m]) << m;
             EXPECT_EQ((*world)->Find("Ragdoll" + std::to_string(m))->ActiveSelf(), c.on[m]) << m;
         }
+    }
+}
+
+TEST_F(MissionHandlerTest, TheKeyThatStartsTheTourAgainIsTheDevelopersOnly) {
+    struct Case {
+        bool developer;
+        int missionAfterTheKey;
+    };
+    for (const Case c : {Case{false, 4}, Case{true, 1}}) {
+        SCOPED_TRACE(c.developer ? "developer setting on" : "a normal start");
+        PreferenceStore::Default().SetInt(Keys::CurrentMission, 4);
+        PreferenceStore::Default().SetInt(Keys::RateSeen, 1);
+        LoadPlayScene(c.developer);
+        InputDriver((*world)->System<InputSystem>()).PressKey(KeyCode::Alpha1);
+        world->Step(2);
+        EXPECT_EQ(PreferenceStore::Default().GetInt(Keys::CurrentMission), c.missionAfterTheKey);
+        EXPECT_EQ(PreferenceStore::Default().GetInt(Keys::RateSeen), c.developer ? 0 : 1);
     }
 }
 

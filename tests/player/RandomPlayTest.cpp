@@ -122,6 +122,9 @@ public:
             if (const float overlap = Overlap(); overlap > deepest) {
                 deepest = overlap;
                 deepestAt = p;
+                deepestFrame = frame;
+                deepestMode = hero->GetComponent<ThirdPersonCharacter>()->CameraMode;
+                deepestVelocity = hero->GetComponent<sky::Rigidbody>()->Velocity();
             }
         }
     }
@@ -130,7 +133,10 @@ public:
     const char* endedBy = nullptr;  ///< how the hero died, if he did
     int endedAt = 0;
     float deepest = 0.0f;
-    Vector3 deepestAt;
+    Vector3 deepestAt;  ///< where, when and how the hero moved at the deepest overlap
+    int deepestFrame = 0;
+    CharacterCameraMode deepestMode = CharacterCameraMode::Standard;
+    Vector3 deepestVelocity;
 
 private:
     /// How deep the hero's capsule is inside the street, the sidewalks and the buildings, metres.
@@ -162,10 +168,13 @@ TEST_P(RandomPlayTest, KeepsTheHeroInsideTheCityAboveTheStreetAndOutOfEveryWall)
         run.Play(static_cast<uint64_t>(1000 * spawn + seed + 1), frames);
         EXPECT_EQ(run.fault, "");
         EXPECT_LT(run.deepest, kDeepestAllowed)
-            << "at " << run.deepestAt.x << ", " << run.deepestAt.y << ", " << run.deepestAt.z;
+            << "at " << run.deepestAt.x << ", " << run.deepestAt.y << ", " << run.deepestAt.z << " in frame "
+            << run.deepestFrame << ", mode " << static_cast<int>(run.deepestMode) << ", velocity "
+            << run.deepestVelocity.x << ", " << run.deepestVelocity.y << ", " << run.deepestVelocity.z;
         const std::string ending = run.endedBy ? sky::Concat(" (died ", run.endedBy, ")") : "";
-        std::printf("random play from spawn point %d, seed %d: %d frames%s, deepest overlap %.3f m\n", spawn,
-                    seed, run.endedBy ? run.endedAt : frames, ending.c_str(), static_cast<double>(run.deepest));
+        std::printf("random play from spawn point %d, seed %d: %d frames%s, deepest overlap %.3f m (frame %d)\n",
+                    spawn, seed, run.endedBy ? run.endedAt : frames, ending.c_str(), static_cast<double>(run.deepest),
+                    run.deepestFrame);
     }
 }
 

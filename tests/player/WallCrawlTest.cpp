@@ -212,6 +212,26 @@ TEST_F(WallCrawlTest, AdhesionClosesTheGapAndReleasedSticksHoldTheHeroOnTheWall)
     EXPECT_NEAR(Position().y, start.y, 0.1f) << "does not slide down";
 }
 
+TEST_F(WallCrawlTest, ThePullOntoTheWallEndsOnItsFaceNotInsideIt) {
+    // The adhesion brings him in at about 4 m/s, 6 cm a step: where the last step before the face begins
+    // decides how deep the solver would find him, so the gap is tried across one step's travel.
+    float deepest = 0.0f;
+    for (int gap = 0; gap < 7; ++gap) {
+        Reset();
+        LoadWall(5.0f);
+        Jump();
+        const Vector3 start{Position().x, Position().y, 5.0f - 0.69f - 0.01f * static_cast<float>(gap)};
+        Rigid().SetPosition(start);
+        hero->GetTransform().SetPosition(start);
+        for (int i = 0; i < 40; ++i) {
+            Steps(1);
+            deepest = std::max(deepest, Overlap());
+        }
+        EXPECT_NEAR(Position().z, 5.0f, 0.03f);
+    }
+    EXPECT_LT(deepest, 0.03f) << "a resting contact at most";
+}
+
 TEST_F(WallCrawlTest, GrabOntoNearlyLevelGroundEndsTheCrawlInTheSameStep) {
     HeroScene scene;
     // Pitched 70 degrees down, the grab ray hits the floor ahead.

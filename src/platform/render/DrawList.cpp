@@ -34,8 +34,27 @@ void DrawList::AddInstance(PrimitiveMesh mesh, const Material* material, const C
     emission.a = receiveShadows ? 1.0f : 0.0f;
     // A soft particle's rim is see-through whatever its colour's alpha.
     const bool soft = material && material->Pattern().kind == SurfacePattern::Kind::SoftParticle;
-    const BatchKey key{mesh, material, castShadows, color.a < 1.0f || soft, shading};
+    const BatchKey key{mesh, DetailOf(mesh, model), material, castShadows, color.a < 1.0f || soft, shading};
     Add(key, {model, color, emission});
+}
+
+MeshDetail DrawList::DetailOf(PrimitiveMesh mesh, const Matrix4x4& model) const {
+    const bool round = mesh == PrimitiveMesh::Sphere || mesh == PrimitiveMesh::Capsule ||
+                       mesh == PrimitiveMesh::Cylinder;
+    if (!round || !m_hasDetailView)
+        return MeshDetail::Full;
+    if (m_detailView.pixelsPerMetre <= 0.0f)
+        return MeshDetail::Coarse;
+    // The built-in round shapes are 1 m across, the capsule and the cylinder 2 m along y: the axes of the
+    // model matrix scaled by those give the shape's largest extent.
+    const auto axis = [&model](int column) {
+        return Vector3{model.m[column][0], model.m[column][1], model.m[column][2]}.Magnitude();
+    };
+    const float length = mesh == PrimitiveMesh::Sphere ? 1.0f : 2.0f;
+    const float size = std::max({axis(0), axis(1) * length, axis(2)});
+    const float distance = (model.GetPosition() - m_detailView.eye).Magnitude();
+    return size * m_detailView.pixelsPerMetre < DetailView::kCoarseBelowPixels * distance ? MeshDetail::Coarse
+                                                                                        : MeshDetail::Full;
 }
 
 void DrawList::SortOpaqueFrontToBack(const Vector3& eye) {
@@ -92,7 +111,8 @@ void DrawList::DropUnusedBatches() {
 size_t DrawList::KeyHash::operator()(const BatchKey& key) const {
     size_t hash = std::hash<const Material*>()(key.material);
     const size_t flags = static_cast<size_t>(key.mesh) | (key.castShadows ? 16u : 0u) |
-                         (key.blended ? 32u : 0u) | (key.shading == Shading::Unlit ? 64u : 0u);
+                         (key.blended ? 32u : 0u) | (key.shading == Shading::Unlit ? 64u : 0u) |
+                         (key.detail == MeshDetail::Coarse ? 128u : 0u);
     return hash ^ (flags * 0x9E3779B97F4A7C15ull);
 }
 

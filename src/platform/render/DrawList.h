@@ -31,6 +31,7 @@ static_assert(sizeof(InstanceData) == 24 * sizeof(float), "the instance layout t
 /// What makes two instances drawable by one call.
 struct BatchKey {
     PrimitiveMesh mesh = PrimitiveMesh::Box;
+    MeshDetail detail = MeshDetail::Full;  ///< the cut of a round mesh (the others are the same at either)
     const Material* material = nullptr;  ///< null: the default white material
     bool castShadows = true;
     bool blended = false;  ///< drawn after opaque batches, alpha blended, without depth writes
@@ -44,10 +45,27 @@ struct InstanceBatch {
     std::vector<InstanceData> instances;
 };
 
+/// How finely a list cuts its round shapes. A sphere, capsule or cylinder that covers few pixels looks the
+/// same at the coarse cut, which has a quarter of the triangles: a street of tree crowns and the limbs of a
+/// crowd far down it would otherwise cost a rasteriser more than the buildings around them.
+struct DetailView {
+    Vector3 eye;
+    /// Pixels that one metre covers one metre in front of the eye (the screen's height over 2 tan(fov / 2));
+    /// 0 cuts every round shape coarse (a shadow map, where a limb spans a few texels).
+    float pixelsPerMetre = 0.0f;
+    /// A round shape whose largest extent covers fewer pixels than this is cut coarse.
+    static constexpr float kCoarseBelowPixels = 40.0f;
+};
+
 class DrawList {
 public:
     /// Empties every batch for a new frame; batches that stayed empty for a whole frame are dropped.
     void Clear();
+    /// Where the list is seen from, for the cut of its round shapes; without one every shape is cut finely.
+    void SetDetailView(const DetailView& view) {
+        m_detailView = view;
+        m_hasDetailView = true;
+    }
     /// Adds one instance to the batch of its key.
     void Add(const BatchKey& key, const InstanceData& instance);
 
@@ -72,6 +90,8 @@ public:
     size_t InstanceCount() const { return m_instanceCount; }
 
 private:
+    MeshDetail DetailOf(PrimitiveMesh mesh, const Matrix4x4& model) const;
+
     struct KeyHash {
         size_t operator()(const BatchKey& key) const;
     };
@@ -81,6 +101,8 @@ private:
     std::vector<bool> m_usedLastFrame;
     std::unordered_map<BatchKey, size_t, KeyHash> m_index;
     size_t m_instanceCount = 0;
+    DetailView m_detailView;
+    bool m_hasDetailView = false;
 };
 
 }  // namespace sky

@@ -36,6 +36,14 @@ Renderer::Sun FrameSun(const Light* light, const GraphicsSettings& settings) {
             settings.sunIntensity, settings.shadows, 0.85f};
 }
 
+/// Whether a renderer's box would cover less than a pixel or two seen from the view: a lamp arm or a roof box
+/// a street's length away is lost in the fog anyway, and drawing it costs its triangles all the same.
+bool TooSmallToSee(const Bounds& bounds, const DetailView& view) {
+    constexpr float kSmallestPixels = 2.0f;
+    const float size = 2.0f * bounds.extents.Magnitude();
+    return size * view.pixelsPerMetre < kSmallestPixels * (bounds.centre - view.eye).Magnitude();
+}
+
 }  // namespace
 
 RenderSystem::RenderSystem(World& world) : Subsystem(world) {
@@ -156,8 +164,13 @@ void RenderSystem::BuildDrawList(const Camera& camera, DrawList& out) const {
 
 void RenderSystem::BuildDrawList(const Camera& camera, const Frustum& view, DrawList& out) const {
     out.Clear();
-    m_meshRenderers.ForEach([&out, &view](const MeshRenderer& renderer) {
-        if (renderer.IsActiveAndEnabled() && view.Intersects(renderer.WorldBounds()))
+    const float tanHalfFieldOfView = std::tan(camera.FieldOfView() * Mathf::kDeg2Rad * 0.5f);
+    const DetailView detail{camera.GetTransform().Position(),
+                            static_cast<float>(SceneHeight()) / (2.0f * std::max(tanHalfFieldOfView, 1e-3f))};
+    out.SetDetailView(detail);
+    m_meshRenderers.ForEach([&out, &view, &detail](const MeshRenderer& renderer) {
+        if (renderer.IsActiveAndEnabled() && view.Intersects(renderer.WorldBounds()) &&
+            !TooSmallToSee(renderer.WorldBounds(), detail))
             renderer.AppendTo(out);
     });
     m_mannequins.ForEach([&out, &view](const MannequinRenderer& renderer) {
@@ -177,6 +190,7 @@ void RenderSystem::BuildDrawList(const Camera& camera, const Frustum& view, Draw
 
 void RenderSystem::BuildShadowCasterList(const Frustum& sunBox, DrawList& out) const {
     out.Clear();
+    out.SetDetailView({});  // every round shape at its coarse cut
     m_meshRenderers.ForEach([&out, &sunBox](const MeshRenderer& renderer) {
         if (renderer.IsActiveAndEnabled() && renderer.CastShadows() &&
             sunBox.Intersects(renderer.WorldBounds()))

@@ -43,7 +43,7 @@ Renderer::Renderer(const GraphicsSettings& settings) : m_settings(settings) {}
 
 Renderer::~Renderer() {
     m_meshes = {};
-    m_shadowMeshes = {};
+    m_coarseMeshes = {};
     glDeleteBuffers(1, &m_instanceBuffer);
     glDeleteVertexArrays(1, &m_emptyVertexArray);
 }
@@ -72,7 +72,7 @@ bool Renderer::Build(std::string& error) {
         const auto shape = static_cast<PrimitiveMesh>(mesh);
         m_meshes[static_cast<size_t>(mesh)] =
             std::make_unique<GpuMesh>(MeshData::Build(shape), m_instanceBuffer);
-        m_shadowMeshes[static_cast<size_t>(mesh)] =
+        m_coarseMeshes[static_cast<size_t>(mesh)] =
             std::make_unique<GpuMesh>(MeshData::Build(shape, MeshDetail::Coarse), m_instanceBuffer);
     }
     glGenVertexArrays(1, &m_emptyVertexArray);
@@ -343,7 +343,7 @@ void Renderer::DrawBatches(const DrawList& list, const BatchOffsets& offsets, bo
             UsePattern(*surface, batch.key.material);
         }
         // Shadows of round shapes use their coarse cut: a limb spans a few shadow-map texels.
-        const auto& meshes = shadowPass ? m_shadowMeshes : m_meshes;
+        const auto& meshes = shadowPass || batch.key.detail == MeshDetail::Coarse ? m_coarseMeshes : m_meshes;
         meshes[static_cast<size_t>(batch.key.mesh)]->DrawInstanced(offsets[i], batch.instances.size());
         ++m_drawCalls;
     }

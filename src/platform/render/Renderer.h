@@ -129,7 +129,8 @@ private:
     size_t m_instanceCapacity = 0;
     GLuint m_emptyVertexArray = 0;  ///< the sky's triangle needs a bound vertex array and no attributes
     std::array<std::unique_ptr<GpuMesh>, kPrimitiveMeshCount> m_meshes;
-    std::array<std::unique_ptr<GpuMesh>, kPrimitiveMeshCount> m_shadowMeshes;  ///< coarse round shapes
+    /// Round shapes at their coarse cut: for shadows and for what covers few pixels on screen.
+    std::array<std::unique_ptr<GpuMesh>, kPrimitiveMeshCount> m_coarseMeshes;
     BatchOffsets m_viewOffsets;
     BatchOffsets m_casterOffsets;
     std::unique_ptr<ShadowMap> m_shadowMap;

@@ -82,13 +82,15 @@ void SceneTarget::Bind() const {
 
 void SceneTarget::PresentTo(int width, int height) const {
     GLuint source = m_framebuffer;
-    const bool sameSize = Width() == width && Height() == height;
-    if (m_samples > 0 && !sameSize) {
+    if (m_samples > 0) {
+        // Resolved into a picture of the same format first: a resolve may neither scale nor (in the GL
+        // specification) convert to the window's format.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolveFramebuffer);
         glBlitFramebuffer(0, 0, Width(), Height(), 0, 0, Width(), Height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
         source = m_resolveFramebuffer;
     }
+    const bool sameSize = Width() == width && Height() == height;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, Width(), Height(), 0, 0, width, height, GL_COLOR_BUFFER_BIT,

@@ -49,7 +49,7 @@ private:
     GLuint m_framebuffer = 0;
     GLuint m_color = 0;
     GLuint m_depth = 0;
-    // A multisampled picture is resolved at its own size first: a blit may not resolve and scale at once.
+    // A multisampled picture is resolved here first, at its own size and format.
     GLuint m_resolveFramebuffer = 0;
     GLuint m_resolveColor = 0;
 };

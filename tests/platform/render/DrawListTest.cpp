@@ -85,6 +85,45 @@ TEST_F(DrawListTest, InstancesGroupByMeshMaterialAndShadowCasting) {
     ASSERT_NE(Find(list, PrimitiveMesh::Box, nullptr), nullptr);
 }
 
+TEST(DrawListDetailTest, RoundShapesCoveringFewPixelsAreCutCoarse) {
+    // 720 pixels tall under a 60° field of view: one metre one metre away covers 623.5 pixels.
+    const DetailView view{Vector3::Zero(), 623.5f};
+    struct Case {
+        const char* what;
+        PrimitiveMesh mesh;
+        Matrix4x4 model;
+        MeshDetail detail;
+    };
+    const Case cases[] = {
+        {"a 1 m ball 10 m away: 62 pixels", PrimitiveMesh::Sphere, DrawList::SphereAt({0, 0, 10}, 0.5f),
+         MeshDetail::Full},
+        {"the ball 20 m away: 31 pixels", PrimitiveMesh::Sphere, DrawList::SphereAt({0, 0, 20}, 0.5f),
+         MeshDetail::Coarse},
+        {"a 2 m tall post 30 m away: 42 pixels", PrimitiveMesh::Cylinder,
+         DrawList::CylinderBetween({0, -1, 30}, {0, 1, 30}, 0.1f), MeshDetail::Full},
+        {"the post 40 m away", PrimitiveMesh::Cylinder, DrawList::CylinderBetween({0, -1, 40}, {0, 1, 40}, 0.1f),
+         MeshDetail::Coarse},
+        {"a box is the same at either cut", PrimitiveMesh::Box, Matrix4x4::TRS({0, 0, 900}, Quaternion::Identity(), Vector3::One()),
+         MeshDetail::Full},
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        list.SetDetailView(view);
+        list.AddInstance(c.mesh, nullptr, Color::White(), c.model, true, true);
+        ASSERT_EQ(list.ActiveBatchCount(), 1u) << c.what;
+        EXPECT_EQ(list.Batches()[0].key.detail, c.detail) << c.what;
+    }
+    DrawList unseen;
+    unseen.AddInstance(PrimitiveMesh::Sphere, nullptr, Color::White(), DrawList::SphereAt({0, 0, 900}, 0.5f), true,
+                       true);
+    EXPECT_EQ(unseen.Batches()[0].key.detail, MeshDetail::Full) << "a list seen from nowhere cuts finely";
+    DrawList shadow;
+    shadow.SetDetailView({});
+    shadow.AddInstance(PrimitiveMesh::Sphere, nullptr, Color::White(), DrawList::SphereAt({0, 0, 1}, 5.0f), true,
+                       true);
+    EXPECT_EQ(shadow.Batches()[0].key.detail, MeshDetail::Coarse) << "a shadow map cuts every round shape coarse";
+}
+
 TEST_F(DrawListTest, ASharedMaterialChangedByCopyRecoloursEveryRendererUsingIt) {
     auto heroLook = std::make_shared<Material>("hero");
     auto red = std::make_shared<Material>("red");

@@ -64,6 +64,9 @@ TEST_F(FrustumTest, CameraDrawsOnlyWhatTouchesItsView) {
         {"just left of the view", {-12.5f, 0, 10}, 2, false},
         {"above", {0, 30, 10}, 1, false},
         {"beyond the far plane", {0, 0, 1200}, 1, false},
+        {"a 5 cm box 10 m ahead: five pixels", {0, 0, 10}, 0.05f, true},
+        {"a 5 cm box 500 m ahead: a tenth of a pixel", {0, 0, 500}, 0.05f, false},
+        {"a 1 m box 300 m ahead: under four pixels, still drawn", {0, 0, 300}, 1, true},
     };
     for (const Case& c : cases) {
         MeshRenderer& box = AddBox(c.position, c.size);
