@@ -79,6 +79,7 @@
 #include "vehicles/GameControl.h"
 #include "vehicles/TrafficManager.h"
 #include "vehicles/VehicleCamera.h"
+#include "vehicles/VehicleDashboard.h"
 #include "vehicles/VehicleControl.h"
 
 namespace skyline {
@@ -101,6 +102,7 @@ void RegisterGameTypes(sky::TypeRegistry& registry) {
     registry.Register<DriveVehicle>();
     registry.Register<TrafficManager>();
     registry.Register<VehicleCamera>();
+    registry.Register<VehicleDashboard>();
     registry.Register<CityBuilder>();
     registry.Register<FallDeathZone>();
     registry.Register<HealthManager>();

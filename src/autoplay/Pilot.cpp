@@ -6,9 +6,11 @@
 
 #include "cameras/PlayerCamera.h"
 #include "combat/HealthManager.h"
+#include "combat/MeleeWeaponHandler.h"
 #include "enemies/ShooterGun.h"
 #include "missions/CheckPoint.h"
 #include "missions/ObjectiveHandler.h"
+#include "platform/camera/FreeLookRig.h"
 #include "platform/core/Mathf.h"
 #include "platform/input/InputSystem.h"
 #include "platform/navigation/NavigationSystem.h"
@@ -115,7 +117,19 @@ constexpr double kCoverHoldTime = 6.0;
 constexpr double kCoverRetryTime = 8.0;
 constexpr float kShooterLastResort = 1000.0f;  ///< metres added to a shooter's distance when choosing, low
 
+// The hammer: thrown from this band of distances once he faces the enemy this closely, struck with at arm's
+// length, a throw or a blow at most this often.
+constexpr float kHammerThrowNear = 4.0f;
+constexpr float kHammerThrowFar = 18.0f;
+constexpr float kHammerAlignment = 10.0f;
+constexpr float kHammerReach = 1.8f;
+constexpr double kHammerInterval = 0.8;
+
 const PilotHands::Control kSprint{"Sprint", true};
+const PilotHands::Control kHammerStickX{"Horizontal", true};
+const PilotHands::Control kHammerStickY{"Vertical", true};
+const PilotHands::Control kHammerThrow{"hit1", true};
+const PilotHands::Control kHammerBlow{"hit2", true};
 const PilotHands::Control kPunch{"Punch", true};
 const PilotHands::Control kKick{"Kick", true};
 const PilotHands::Control kWebThrow{"WebThrow", true};
@@ -147,7 +161,7 @@ void Pilot::LetGo() {
 }
 
 bool Pilot::InPlay() const {
-    if (!m_hero || !m_camera || m_world.GetTime().timeScale <= 0.0f)
+    if (!m_hero || !(m_camera || (m_hammer && m_rig)) || m_world.GetTime().timeScale <= 0.0f)
         return false;
     const ObjectiveHandler* objectives = ObjectiveHandler::instance.Get();
     if (!objectives || objectives->AllObjectives.empty())
@@ -183,8 +197,12 @@ void Pilot::Think() {
         LetGo();
         return;
     }
+    if (const MeleeWeaponHandler* hammer = m_hammer.Get(); hammer && m_rig) {
+        WieldHammer(*hammer, position, target->GetTransform().Position());
+        return;
+    }
     const auto* body = hero->GetComponent<ThirdPersonCharacter>();
-    if (!body) {
+    if (!body || !m_camera) {
         LetGo();
         return;
     }
@@ -339,15 +357,18 @@ void Pilot::FindHero() {
     if (!m_hero) {
         m_hero = m_world.FindWithTag("Player");
         m_health = m_hero ? m_hero->GetComponent<HealthManager>() : nullptr;
+        m_hammer = m_hero ? m_hero->GetComponent<MeleeWeaponHandler>() : nullptr;
         // The buses stand where the scene put them; a lifted one is hidden for good.
         std::vector<sky::GameObject*> vehicles;
         if (m_hero)
             m_world.FindAllWithTag(kVehicleTag, vehicles);
         m_vehicles.assign(vehicles.begin(), vehicles.end());
     }
-    if (!m_camera) {
-        if (sky::GameObject* camera = m_world.FindWithTag("MainCamera"))
+    if (!m_camera && !m_rig) {
+        if (sky::GameObject* camera = m_world.FindWithTag("MainCamera")) {
             m_camera = camera->GetComponent<PlayerCamera>();
+            m_rig = camera->GetComponent<sky::FreeLookRig>();
+        }
     }
 }
 
@@ -749,6 +770,36 @@ bool Pilot::TakeCover(const sky::Vector3& position, float targetDistance) {
         StandStill();
     }
     return true;
+}
+
+// ---- the hammer ----
+
+void Pilot::WieldHammer(const MeleeWeaponHandler& hammer, const sky::Vector3& hero, const sky::Vector3& goal) {
+    // His stick is read from the camera: the way to the enemy, turned into the camera's frame. He turns to
+    // face where he walks, so a short push brings him round to throw or strike.
+    const double now = m_world.GetTime().time;
+    const float toward = YawTowards(hero, goal);
+    const float relative = sky::Mathf::DeltaAngle(m_rig->Yaw(), toward) * sky::Mathf::kDeg2Rad;
+    const float distance = FlatDistance(hero, goal);
+    const sky::Vector3 facing = m_hero->GetTransform().Forward();
+    const float facingError = std::abs(sky::Mathf::DeltaAngle(std::atan2(facing.x, facing.z) * sky::Mathf::kRad2Deg, toward));
+    const bool canThrow = !hammer.HammerThrown && distance > kHammerThrowNear && distance < kHammerThrowFar;
+    const bool inReach = distance < kHammerReach;
+    float push = 1.0f;
+    if (canThrow || inReach)
+        push = facingError > kHammerAlignment ? 0.3f : 0.0f;
+    m_hands.SetAxis(kHammerStickX, std::sin(relative) * push);
+    m_hands.SetAxis(kHammerStickY, std::cos(relative) * push);
+    if (now - m_lastHammerTime < kHammerInterval || facingError > kHammerAlignment)
+        return;
+    if (canThrow) {
+        m_hands.Tap(kHammerThrow);
+        ++m_hammerThrows;
+        m_lastHammerTime = now;
+    } else if (inReach && !hammer.HammerThrown) {
+        m_hands.Tap(kHammerBlow);
+        m_lastHammerTime = now;
+    }
 }
 
 }  // namespace skyline

@@ -4,7 +4,8 @@
 // the checkpoint pads, the hero's health) and works the controls: it clicks the wanted dialog buttons, runs or
 // sprints along the navigation mesh to the nearest marked enemy or to the checkpoint, turns the camera to steer
 // (the hero runs where the camera looks), and fights with punches, kicks and the web; a parked bus near a group
-// of fighters is lifted and thrown into them. Low on health it goes for the fighters before the shooters and
+// of fighters is lifted and thrown into them. The hammer hero (a camera-relative walker under a free-look
+// camera) throws his hammer at an enemy from afar and strikes with it up close. Low on health it goes for the fighters before the shooters and
 // keeps out of a shooter's line of fire, behind a wall, while the fighters come to it. It never changes the
 // game's state itself.
 //
@@ -22,6 +23,7 @@
 
 namespace sky {
 class Button;
+class FreeLookRig;
 class GameObject;
 class World;
 }  // namespace sky
@@ -29,6 +31,7 @@ class World;
 namespace skyline {
 
 class HealthManager;
+class MeleeWeaponHandler;
 class PICKTHROW_SCRIPT;
 class PlayerCamera;
 class ThirdPersonCharacter;
@@ -55,6 +58,8 @@ public:
     int Clicks() const { return m_clicks; }
     /// Buses thrown so far.
     int VehicleThrows() const { return m_vehicleThrows; }
+    /// Hammer throws asked for so far.
+    int HammerThrows() const { return m_hammerThrows; }
     /// Lets go of every control (between levels and scenes).
     void LetGo();
 
@@ -95,6 +100,8 @@ private:
     void ChooseVehicle(const sky::Vector3& hero);
     void AimThrow(const PICKTHROW_SCRIPT& lift, const sky::GameObject& hero, const sky::Vector3& position);
     void StandStill();
+    /// The hammer hero's turn: walking by the stick seen from the camera, throwing and striking.
+    void WieldHammer(const MeleeWeaponHandler& hammer, const sky::Vector3& hero, const sky::Vector3& goal);
     float StrikeRange() const;
     void Turn(float yawError);
 
@@ -110,12 +117,16 @@ private:
     sky::Ref<sky::GameObject> m_hero;
     sky::Ref<HealthManager> m_health;
     sky::Ref<PlayerCamera> m_camera;
+    sky::Ref<MeleeWeaponHandler> m_hammer;  ///< the hero's hammer, if he has one
+    sky::Ref<sky::FreeLookRig> m_rig;       ///< the free-look camera the hammer hero walks by
     std::vector<sky::Ref<sky::GameObject>> m_vehicles;  ///< the scene's pickable buses, found with the hero
     sky::Ref<sky::GameObject> m_vehicle;                ///< the bus walked to, if any
     double m_vehicleSince = 0.0;
     double m_nextVehicleTime = 0.0;                     ///< no bus is walked to before this
     double m_carriedSince = 0.0;                        ///< when the bus came into the hands (0: not carried)
     int m_vehicleThrows = 0;
+    int m_hammerThrows = 0;
+    double m_lastHammerTime = 0.0;
     Goal m_goal = Goal::None;
     sky::Ref<sky::GameObject> m_target;
     bool m_targetIsShooter = false;

@@ -35,6 +35,7 @@ void GameControl::Describe(sky::TypeBuilder<GameControl>& t) {
     t.Field("controlMode", &G::controlMode);
     t.Field("getInVehicle", &G::getInVehicle);
     t.Field("drivingControls", &G::drivingControls);
+    t.Field("heroControls", &G::heroControls);
     t.Field("vehicleCamera", &G::vehicleCamera);
     t.Field("drivingTimer", &G::drivingTimer);
     t.Operation("VehicleAccelForward", &G::VehicleAccelForward);
@@ -126,6 +127,9 @@ void GameControl::ShowDrivingControls(bool seated) {
     const bool shown = seated && controlMode == ControlMode::touch;
     if (buttons && buttons->ActiveSelf() != shown)
         buttons->SetActive(shown);
+    sky::GameObject* own = heroControls.Get();
+    if (own && own->ActiveSelf() == seated)
+        own->SetActive(!seated);
 }
 
 void GameControl::ClearTouchInputs() {

@@ -41,7 +41,8 @@ public:
     /// The plain button that asks to get in or out in simple mode.
     static constexpr const char* kGetInOutButton = "GetInVehicle";
 
-    /// Content fields: "controlMode", "getInVehicle", "drivingControls", "vehicleCamera", "drivingTimer";
+    /// Content fields: "controlMode", "getInVehicle", "drivingControls", "heroControls", "vehicleCamera",
+    /// "drivingTimer";
     /// the driving operations below by name.
     static void Describe(sky::TypeBuilder<GameControl>& t);
 
@@ -97,7 +98,8 @@ public:
 
     /// Shows or hides the get-in button (null-safe).
     void ShowGetInButton(bool shown);
-    /// Shows the driving buttons while the hero sits in a vehicle, in touch mode only.
+    /// Shows the driving buttons while the hero sits in a vehicle (in touch mode only), and his own on-screen
+    /// controls while he does not.
     void ShowDrivingControls(bool seated);
 
     /// Which controls the hero and the camera read.
@@ -106,6 +108,8 @@ public:
     sky::Ref<sky::GameObject> getInVehicle;
     /// The on-screen driving buttons (pedals, steering, hand brake, view switch, get out).
     sky::Ref<sky::GameObject> drivingControls;
+    /// The hero's own on-screen controls (sticks, fight buttons), hidden while he sits in a vehicle.
+    sky::Ref<sky::GameObject> heroControls;
     /// The vehicle camera (taken from the traffic manager on the first frame).
     sky::Ref<VehicleCamera> vehicleCamera;
     /// Seconds until the touch request buttons accept another request.

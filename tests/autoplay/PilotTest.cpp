@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "combat/HealthManager.h"
+#include "combat/MeleeWeaponHandler.h"
 #include "enemies/ShooterGun.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -21,11 +22,12 @@
 namespace skyline {
 namespace {
 
-/// Runs the pilot before every frame until `done` holds or `seconds` of game time have passed.
+/// Runs the pilot before every frame until `done` holds or the frames of `seconds` have passed (counted in
+/// frames: a dialog or slow motion holds game time back).
 template <typename Done>
 bool Fly(sky::test::TestWorld& world, Pilot& pilot, double seconds, Done done) {
-    const double end = world->GetTime().time + seconds;
-    while (world->GetTime().time < end) {
+    const auto frames = static_cast<int>(seconds / sky::test::TestWorld::kFrameTime);
+    for (int frame = 0; frame < frames; ++frame) {
         if (done())
             return true;
         pilot.Think();
@@ -58,6 +60,28 @@ TEST(PilotVehicleTest, LiftsTheBusInFrontOfHimAndThrowsItIntoTheFightersAhead) {
     }
     EXPECT_GE(hurt, 2);
     EXPECT_FALSE(lift.IsCarrying());
+}
+
+TEST(PilotHammerTest, TheHammerHeroThrowsHisHammerAtAFighterCatchesItAndStrikesHimWithIt) {
+    // The hammer hero's own scene with a chasing fighter 12 m ahead of him.
+    std::ifstream file(sky::test::SourceDir() + "/content/scenes/HammerHero.scene.json");
+    nlohmann::json scene = nlohmann::json::parse(file);
+    scene["objects"].push_back(
+        {{"name", "Gangster"}, {"template", "content/templates/gangster.template.json"}, {"position", {0, 0, 12}},
+         {"rotation", {0, 180, 0}}});
+    sky::test::TestWorld world;
+    world.LoadSceneJson(scene);
+    Pilot pilot(world.GetWorld());
+    const auto& hammer = *world->Find("HammerHero")->GetComponent<MeleeWeaponHandler>();
+    const auto& fighter = *world->Find("Gangster")->GetComponentInChildren<HealthManager>();
+
+    ASSERT_TRUE(Fly(world, pilot, 5.0, [&] { return hammer.HammerThrown; })) << "the hammer was never thrown";
+    EXPECT_EQ(pilot.HammerThrows(), 1);
+    EXPECT_TRUE(world.Log().Contains("hammer threw: "));
+    ASSERT_TRUE(Fly(world, pilot, 15.0, [&] { return !hammer.HammerThrown; })) << "the hammer never came back";
+    EXPECT_TRUE(world.Log().Contains("hammer reset: "));
+    // The fighter has come up meanwhile: the hammer strikes him.
+    EXPECT_TRUE(Fly(world, pilot, 10.0, [&] { return fighter.hp < fighter.HP; })) << "the hammer never hurt him";
 }
 
 /// The enemy fixture cut down to a shooter 12 m ahead of the hero in the open, one street fighter 30 m off to
