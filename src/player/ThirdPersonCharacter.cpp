@@ -353,12 +353,7 @@ sky::Quaternion ThirdPersonCharacter::GrabRotation(const sky::Vector3& normal) c
 bool ThirdPersonCharacter::RoomToGrab(const sky::RaycastHit& hit) {
     // On a wall his body stands out along its normal: in a narrow alley it would reach into the building
     // behind him. Then there is no grab, and the jump stays a jump.
-    const sky::Transform& body = GetTransform();
-    const sky::Quaternion turn = GrabRotation(hit.normal) * body.Rotation().Inverse();
-    const sky::Vector3 position = GrabPosition(hit.point, hit.normal);
-    const Capsule now = BodyCapsule();
-    const Capsule grabbed{position + turn * (now.a - body.Position()), position + turn * (now.b - body.Position()),
-                          now.radius};
+    const Capsule grabbed = BodyCapsuleAt(GrabPosition(hit.point, hit.normal), GrabRotation(hit.normal));
     return CapsuleClearance::Deepest(*m_physics, grabbed, SolidLayers(), m_overlaps) <= kPushTolerance;
 }
 
@@ -388,7 +383,12 @@ void ThirdPersonCharacter::CrawlMovement(float dt) {
 
     const sky::Vector3 forward = sky::Vector3::Cross(body.Right(), myNormal);
     const sky::Quaternion target = sky::Quaternion::LookRotation(forward, myNormal);
-    body.SetRotation(sky::Quaternion::Lerp(body.Rotation(), target, lerpSpeed * dt));
+    // Turning about the feet swings the whole body: onto a floor met at a wall's foot it could sweep his
+    // shoulders through the floor. Such a turn waits until the crawl has carried him clear.
+    const sky::Quaternion turned = sky::Quaternion::Lerp(body.Rotation(), target, lerpSpeed * dt);
+    if (CapsuleClearance::Deepest(*m_physics, BodyCapsuleAt(body.Position(), turned), SolidLayers(), m_overlaps) <=
+        kPushTolerance)
+        body.SetRotation(turned);
     AdvanceOnSurface(m_crawlAdvance * moveSpeed * dt);
 }
 
@@ -428,6 +428,11 @@ void ThirdPersonCharacter::AdvanceOnSurface(float distance) {
 }
 
 void ThirdPersonCharacter::ApplyAdhesion() {
+    // The crawl moves the body itself: its velocity is the adhesion's alone, along the surface's normal. Speed
+    // built toward a face he has since turned off would carry him along the next one (4 m/s down the
+    // passage's wall and into its floor, 11 m/s over a roof).
+    const sky::Vector3 velocity = m_Rigidbody->Velocity();
+    m_Rigidbody->SetVelocity(myNormal * sky::Vector3::Dot(velocity, myNormal));
     m_Rigidbody->AddForce(myNormal * (-gravity * m_Rigidbody->Mass()));
 }
 
@@ -473,10 +478,14 @@ sky::LayerMask ThirdPersonCharacter::SolidLayers() const {
 
 Capsule ThirdPersonCharacter::BodyCapsule() const {
     const sky::Transform& body = GetTransform();
+    return BodyCapsuleAt(body.Position(), body.Rotation());
+}
+
+Capsule ThirdPersonCharacter::BodyCapsuleAt(const sky::Vector3& position, const sky::Quaternion& rotation) const {
     const float radius = m_Capsule->Radius();
     const float half = std::max(m_Capsule->Height() * 0.5f - radius, 0.0f);
-    const sky::Vector3 centre = body.TransformPoint(m_Capsule->Center());
-    const sky::Vector3 up = body.Up();
+    const sky::Vector3 centre = position + rotation * sky::Vector3::Scale(m_Capsule->Center(), GetTransform().LossyScale());
+    const sky::Vector3 up = rotation * sky::Vector3::Up();
     return {centre - up * half, centre + up * half, radius};
 }
 

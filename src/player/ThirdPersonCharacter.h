@@ -174,6 +174,8 @@ private:
     // Keeping the body out of solid geometry.
     /// The hero's collision capsule where it is now.
     Capsule BodyCapsule() const;
+    /// The body's capsule were the hero placed at `position` turned to `rotation`.
+    Capsule BodyCapsuleAt(const sky::Vector3& position, const sky::Quaternion& rotation) const;
     /// Sweeps the capsule's end spheres (a little slimmer, so the surface he stands on does not count)
     /// along `direction`; true and the nearest hit when something lies within `distance`.
     bool SweepBody(const sky::Vector3& direction, float distance, sky::RaycastHit& hit) const;

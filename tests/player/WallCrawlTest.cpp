@@ -232,6 +232,21 @@ TEST_F(WallCrawlTest, ThePullOntoTheWallEndsOnItsFaceNotInsideIt) {
     EXPECT_LT(deepest, 0.03f) << "a resting contact at most";
 }
 
+TEST_F(WallCrawlTest, SpeedLeftFromAnEarlierFaceDoesNotCarryHimAlongTheWall) {
+    // Turning off one face onto the next leaves the speed the first one's adhesion built, now along the new
+    // face: it carried him down the passage's wall at 4 m/s and swung him into its floor.
+    LoadWall(5.0f);
+    Jump();
+    world.StepSeconds(0.5);
+    ASSERT_EQ(Mode(), CharacterCameraMode::Crawller);
+    const Vector3 held = Position();
+    Rigid().SetVelocity({4.0f, 0.0f, 0.0f});
+    world.StepSeconds(0.5);
+    EXPECT_EQ(Mode(), CharacterCameraMode::Crawller);
+    EXPECT_NEAR(Position().x, held.x, 0.05f) << "still where the sticks left him";
+    EXPECT_NEAR(Position().z, 5.0f, 0.03f) << "on the face";
+}
+
 TEST_F(WallCrawlTest, GrabOntoNearlyLevelGroundEndsTheCrawlInTheSameStep) {
     HeroScene scene;
     // Pitched 70 degrees down, the grab ray hits the floor ahead.

@@ -122,6 +122,36 @@ std::string CheckPolygons(const dtMeshHeader& h, const TileArrays& a) {
     return {};
 }
 
+// Queries walk from polygon to polygon through shared edges and trust that crossing one leads on: an edge that
+// names a neighbour inside the tile must be that neighbour's edge too, the same two corners the other way
+// round, naming this polygon back (a ray through a tile whose neighbours do not agree can walk in a circle
+// for ever).
+std::string CheckNeighbours(const dtMeshHeader& h, const TileArrays& a) {
+    for (int p = 0; p < h.offMeshBase; ++p) {
+        const dtPoly& poly = a.polys[p];
+        for (int v = 0; v < poly.vertCount; ++v) {
+            const unsigned short neighbour = poly.neis[v];
+            if (neighbour == 0 || (neighbour & DT_EXT_LINK) != 0)
+                continue;
+            const int other = neighbour - 1;
+            const unsigned short from = poly.verts[v];
+            const unsigned short to = poly.verts[(v + 1) % poly.vertCount];
+            bool shared = false;
+            if (other != p && other < h.offMeshBase) {
+                const dtPoly& next = a.polys[other];
+                for (int w = 0; w < next.vertCount && !shared; ++w) {
+                    shared = next.neis[w] == p + 1 && next.verts[w] == to &&
+                             next.verts[(w + 1) % next.vertCount] == from;
+                }
+            }
+            if (!shared)
+                return Concat("polygon ", p, " names polygon ", other,
+                              " as its neighbour across an edge that polygon does not share back");
+        }
+    }
+    return {};
+}
+
 std::string CheckDetail(const dtMeshHeader& h, const TileArrays& a) {
     for (int p = 0; p < h.offMeshBase; ++p) {
         const dtPolyDetail& detail = a.detailMeshes[p];
@@ -178,6 +208,8 @@ std::string CheckNavTile(std::span<const unsigned char> data, int maxPolys) {
         fault = CheckPoints(arrays.detailVerts, int64_t(header.detailVertCount) * 3, "detail vertex");
     if (fault.empty())
         fault = CheckPolygons(header, arrays);
+    if (fault.empty())
+        fault = CheckNeighbours(header, arrays);
     if (fault.empty())
         fault = CheckDetail(header, arrays);
     if (fault.empty())

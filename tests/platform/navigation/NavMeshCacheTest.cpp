@@ -212,6 +212,9 @@ TEST_F(NavMeshCacheTest, DamagedTilesWithAMatchingChecksumAreRefusedBeforeDetour
         {"a neighbour past the polygons",
          [&](auto& b) { Put<unsigned short>(b, poly + offsetof(dtPoly, neis), h.polyCount + 7); },
          "outside the tile"},
+        {"a neighbour that does not share the edge back",
+         [&](auto& b) { Put<unsigned short>(b, poly + offsetof(dtPoly, neis), 1); },  // polygon 0 itself
+         "does not share back"},
         {"a vertex that is not a number",
          [&](auto& b) { Put(b, header + sizeof(dtMeshHeader) + 4, std::numeric_limits<float>::quiet_NaN()); },
          "is not a point within"},
