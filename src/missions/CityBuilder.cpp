@@ -576,7 +576,8 @@ void CityBuilder::BuildLamp(const Vector3& base, float yawDegrees) {
     lamp.GetTransform().SetLocalPosition(base);
     lamp.GetTransform().SetLocalEulerAngles({0.0f, yawDegrees, 0.0f});
     Transform& parent = lamp.GetTransform();
-    const BoxStyle pole{m_propsLayer, kLampPole, true, false};
+    // The pole is carved out of the navigation mesh, so paths lead round it rather than into it.
+    const BoxStyle pole{m_propsLayer, kLampPole, true, true};
     const BoxStyle fitting{m_propsLayer, kLampPole, false, false};
     AddBox(parent, "Pole", {0.0f, kLampHeight * 0.5f, 0.0f}, {0.18f, kLampHeight, 0.18f}, pole);
     AddBox(parent, "Arm", {0.0f, kLampHeight - 0.05f, 0.6f}, {0.1f, 0.1f, 1.3f}, fitting);
@@ -610,8 +611,9 @@ void CityBuilder::BuildTree(const Vector3& base) {
     const float crown = m_details->Range(2.6f, 3.6f);
     const Color leaves = kFoliageColors[static_cast<size_t>(
         m_details->RangeExclusive(0, static_cast<int>(kFoliageColors.size())))];
-    // The trunk is solid like a lamp post; the crown is only drawn (the hero runs under it).
-    AddCylinder(parent, "Trunk", {0.0f, trunk * 0.5f, 0.0f}, 0.28f, trunk, {m_propsLayer, kTrunk, true, false},
+    // The trunk is solid like a lamp post (and like it kept out of the navigation mesh); the crown is only
+    // drawn (the hero runs under it).
+    AddCylinder(parent, "Trunk", {0.0f, trunk * 0.5f, 0.0f}, 0.28f, trunk, {m_propsLayer, kTrunk, true, true},
                 Color::White());
     const BoxStyle crownStyle{m_propsLayer, kFoliage, false, false};
     AddBox(parent, "Crown", {0.0f, trunk + crown * 0.35f, 0.0f}, {crown, crown * 0.85f, crown}, crownStyle, leaves)

@@ -9,8 +9,10 @@
 // plus MeshRenderer) sharing a handful of materials, so the renderer draws the city in a few instanced
 // batches. The same seed and parameters always give the same city.
 //
-// Walkable surfaces (ground, sidewalks, plaza, ramp, stairs, terrace) and every building are
-// navigation-static: the buildings' walls keep the navigation mesh out of them. Layers: "Ground" for what is
+// Walkable surfaces (ground, sidewalks, plaza, ramp, stairs, terrace), every building and the solid street
+// furniture (lamp posts, tree trunks) are navigation-static: walls and posts keep the navigation mesh out of
+// where they stand, so paths lead round them (the parked car template is navigation-static for the same
+// reason). Layers: "Ground" for what is
 // walked on, "Buildings" for what blocks the camera's view, "Props" for lamps and vehicles.
 
 #include <memory>

@@ -5,16 +5,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "missions/CityBuilder.h"
-#include "player/ThirdPersonCharacter.h"
+#include "platform/input/InputSystem.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavigationSystem.h"
-#include "platform/input/InputSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "player/ThirdPersonCharacter.h"
 #include "support/InputDriver.h"
 #include "support/TestWorld.h"
 
@@ -182,7 +183,7 @@ TEST_F(PlaySceneCity, TheBusAndTheParkedCarsAreProps) {
     const sky::GameObject* car = World().Find("City/Props/ParkedCar0");
     ASSERT_NE(car, nullptr);
     EXPECT_EQ(car->Layer(), props);
-    EXPECT_FALSE(car->GetComponent<sky::BoxCollider>()->IsNavigationStatic());
+    EXPECT_TRUE(car->GetComponent<sky::BoxCollider>()->IsNavigationStatic()) << "paths lead round parked cars";
 }
 
 TEST_F(PlaySceneCity, RoofKitStandsOnRoofsAndTreesOnSidewalks) {
@@ -204,7 +205,8 @@ TEST_F(PlaySceneCity, RoofKitStandsOnRoofsAndTreesOnSidewalks) {
         const float base = p.y - box->Size().y * half.y;
         if (onRoof) {
             EXPECT_TRUE(std::any_of(buildings.begin(), buildings.end(), [&](const auto& b) {
-                return std::abs(b[1] + b[4] * 0.5f - base) < 0.01f && std::abs(p.x - b[0]) + half.x < b[3] * 0.5f &&
+                return std::abs(b[1] + b[4] * 0.5f - base) < 0.01f &&
+                       std::abs(p.x - b[0]) + half.x < b[3] * 0.5f &&
                        std::abs(p.z - b[2]) + half.z < b[5] * 0.5f;
             }));
             ++kit;
@@ -298,6 +300,93 @@ TEST(CityNavigationTest, TheMeshJoinsTheFirstSpawnPointToTheOthersAndToTheTerrac
         const Vector3 at = walkers[i]->GetTransform().Position();
         EXPECT_LT(Vector3::Distance(at, goals[i]), 1.5f)
             << "walker " << i << " stopped at " << at.x << ", " << at.y << ", " << at.z;
+    }
+}
+
+// The street furniture stands in the way of a walk along the kerb (a parked car) or along the sidewalk (a
+// lamp post, a tree trunk): the planned path leads round it, never through where it stands.
+TEST(CityNavigationTest, PathsLeadRoundParkedCarsLampPostsAndTreeTrunks) {
+    sky::test::TestWorld world;
+    auto& navigation = world->System<sky::NavigationSystem>();
+    world.LoadScene(kScene);
+    ASSERT_TRUE(navigation.HasMesh());
+    struct Obstacle {
+        const char* kind;
+        const sky::Transform* transform;
+        const sky::Transform* base;  ///< standing on the ground where it stands
+        Vector3 halfSize;            ///< of its footprint, in its own axes (y unused)
+        Vector3 along;               ///< the way the walk goes past it, in its own axes
+        float walk;                  ///< metres either side of it where the walk starts and ends
+    };
+    std::vector<Obstacle> obstacles;
+    std::vector<sky::BoxCollider*> boxes;
+    world->FindObjectsOfType(boxes);
+    int cars = 0, poles = 0, trunks = 0;
+    for (const sky::BoxCollider* box : boxes) {
+        const sky::GameObject& object = box->GetGameObject();
+        const std::string& name = object.Name();
+        if (name.rfind("ParkedCar", 0) == 0 && cars < 6) {
+            obstacles.push_back({"parked car",
+                                 &object.GetTransform(),
+                                 &object.GetTransform(),
+                                 {0.9f, 0, 2.1f},
+                                 {0, 0, 1},
+                                 4.5f});
+            ++cars;
+        } else if (name == "Pole" && poles < 6) {
+            obstacles.push_back({"lamp post",
+                                 &object.GetTransform(),
+                                 object.GetTransform().Parent(),
+                                 {0.09f, 0, 0.09f},
+                                 {1, 0, 0},
+                                 2.5f});
+            ++poles;
+        } else if (name == "Trunk" && trunks < 6) {
+            obstacles.push_back({"tree trunk",
+                                 &object.GetTransform(),
+                                 object.GetTransform().Parent(),
+                                 {0.14f, 0, 0.14f},
+                                 {1, 0, 0},
+                                 2.5f});
+            ++trunks;
+        }
+    }
+    ASSERT_EQ(obstacles.size(), 18u) << "six of each kind in the city";
+    // A walk whose ends both lie on the mesh (a trunk stands on a sidewalk either way it is turned).
+    const auto onMesh = [&](const Vector3& p) {
+        Vector3 nearest;
+        return navigation.SamplePosition(p, {0.2f, 1.0f, 0.2f}, nearest);
+    };
+    std::vector<Vector3> corners;
+    for (Obstacle& o : obstacles) {
+        const Vector3 centre = o.transform->Position();
+        SCOPED_TRACE(sky::Concat(o.kind, " at ", centre.x, ", ", centre.z));
+        const Vector3 foot{centre.x, o.base->Position().y, centre.z};
+        if (!onMesh(foot - o.transform->Rotation() * o.along * o.walk) ||
+            !onMesh(foot + o.transform->Rotation() * o.along * o.walk)) {
+            o.along = {o.along.z, 0, o.along.x};
+        }
+        const Vector3 along = o.transform->Rotation() * o.along;
+        const Vector3 from = foot - along * o.walk;
+        const Vector3 to = foot + along * o.walk;
+        ASSERT_TRUE(onMesh(from) && onMesh(to));
+        ASSERT_TRUE(navigation.CalculatePath(from, to, corners));
+        EXPECT_LT(Vector3::Distance(corners.back(), to), 0.6f) << "the walk gets past it";
+        ASSERT_GE(corners.size(), 2u);
+        // Every point of the path, every 5 cm, stays outside the footprint with a margin.
+        constexpr float kClear = 0.2f;
+        float closest = INFINITY;
+        for (size_t i = 1; i < corners.size(); ++i) {
+            const float length = Vector3::Distance(corners[i - 1], corners[i]);
+            for (float t = 0.0f; t <= length; t += 0.05f) {
+                const Vector3 p = corners[i - 1] + (corners[i] - corners[i - 1]) * (t / length);
+                const Vector3 local = o.transform->Rotation().Inverse() * (p - centre);
+                const float outside =
+                    std::max(std::fabs(local.x) - o.halfSize.x, std::fabs(local.z) - o.halfSize.z);
+                closest = std::min(closest, outside);
+            }
+        }
+        EXPECT_GT(closest, kClear) << "the path comes within " << closest << " m of it (or into it)";
     }
 }
 
