@@ -17,6 +17,8 @@
 #include "platform/ui/Canvas.h"
 #include "player/ThirdPersonUserControl.h"
 
+#include <limits>
+
 namespace skyline {
 
 namespace {
@@ -205,14 +207,20 @@ bool GameManager::ChooseRatePrompt() const {
            store.GetInt(PreferenceKeys::Rated, 0) != 1;
 }
 
+// The stored balance is outside input (a tampered store can hold any int).
+int GameManager::RewardedBalance(int balance) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    return balance > kMost - GlobalScripts::kLevelReward ? kMost : balance + GlobalScripts::kLevelReward;
+}
+
 void GameManager::OnSuccess() {
     if (m_rewarded)
         return;
     m_rewarded = true;
     m_outcome = Outcome::Won;
     sky::PreferenceStore& store = sky::PreferenceStore::Default();
-    store.SetInt(PreferenceKeys::Total_Currency,
-                 store.GetInt(PreferenceKeys::Total_Currency) + GlobalScripts::kLevelReward);
+    const int balance = store.GetInt(PreferenceKeys::Total_Currency);
+    store.SetInt(PreferenceKeys::Total_Currency, RewardedBalance(balance));
     const int unlocked = store.GetInt(PreferenceKeys::Unlocked, 0);
     if (GlobalScripts::CurrLevelIndex >= unlocked && unlocked < GlobalScripts::kLevelCount - 1)
         store.SetInt(PreferenceKeys::Unlocked, unlocked + 1);

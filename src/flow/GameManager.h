@@ -42,6 +42,8 @@ public:
 
     /// Kills each level needs for OnDeadAI_ (levels 0 to 19).
     static int KillTarget(int level);
+    /// A stored balance with a won level's reward added, held at the largest int rather than wrapped.
+    static int RewardedBalance(int balance);
 
     void Awake() override;
     void Start() override;

@@ -1,6 +1,7 @@
 #include "flow/GameManager.h"
 
 #include <fstream>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,19 @@ TEST_F(GameManagerTest, RatePromptComesOnTheThirdAndSixthLevelUntilPutOffTwiceOr
         if (c.prompt) {
             EXPECT_EQ(TimeScale(), 1.0f) << "play goes on under the prompt";
         }
+    }
+}
+
+TEST_F(GameManagerTest, AWinOnATamperedBalanceNearTheLargestIntHoldsItThereInsteadOfWrapping) {
+    constexpr int kMost = std::numeric_limits<int>::max();
+    const std::pair<int, int> cases[] = {
+        {kMost - 1000, kMost}, {kMost - 999, kMost}, {kMost, kMost}, {-5000, -4000}};
+    for (const auto& [before, after] : cases) {
+        SCOPED_TRACE(before);
+        Store().SetInt(Keys::Rated, 1);  // no prompt in the way
+        Store().SetInt(Keys::Total_Currency, before);
+        WinLevel(0);
+        EXPECT_EQ(Currency(), after);
     }
 }
 
