@@ -60,8 +60,9 @@ TEST(FightClipsTest, EverySwingReachesOutWithItsLimbAndComesBack) {
         EXPECT_GT(reach - guard.z, kick ? 0.45f : 0.3f) << "reaches out in front";
         EXPECT_GT(strikeTime, 0.2f) << "after a wind-up";
         EXPECT_LT(strikeTime, 0.8f) << "before the attack ends";
-        if (kick)
+        if (kick) {
             EXPECT_GT(height, 0.75f) << "the foot comes up to the hips or higher";
+        }
         world.StepSeconds(0.5);
         const Vector3 after = root.InverseTransformPoint(limb.Position());
         EXPECT_LT(Vector3::Distance(after, guard), 0.25f) << "back to where it started";

@@ -79,8 +79,9 @@ TEST_F(StreetFighterTest, ExactlyAtTheStoppingDistanceCountsAsInReach) {
         const bool inReach = offset == 0.0f;
         EXPECT_EQ(Ped().canPunch, inReach);
         EXPECT_EQ(animator.GetBool("canPunch"), inReach);
-        if (inReach)
+        if (inReach) {
             EXPECT_EQ(animator.GetFloat("speed"), 0.0f);
+        }
     }
 }
 

@@ -57,12 +57,14 @@ TEST(WebDeathTest, AWebKillsEveryKindOfEnemyWithHealthAndCountsOneKill) {
         arena.StepSeconds(0.5);
         EXPECT_EQ(arena.CountDeadAI(), 1);
         EXPECT_EQ(arena.EnemyKilledCalls(), 1);
-        if (kind.gone)
+        if (kind.gone) {
             EXPECT_FALSE(arena.Exists(kind.gone));
+        }
         arena.StepSeconds(2.0);
         ASSERT_TRUE(arena.Exists(kind.stays));
-        if (kind.stays == std::string("Enemy/WebCocoon"))
+        if (kind.stays == std::string("Enemy/WebCocoon")) {
             EXPECT_TRUE(arena.Find(kind.stays).ActiveSelf()) << "wrapped in web";
+        }
         if (kind.goesLater) {
             arena.StepSeconds(1.0);
             EXPECT_FALSE(arena.Exists(kind.goesLater));

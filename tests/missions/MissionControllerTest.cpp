@@ -41,8 +41,9 @@ TEST_F(MissionControllerTest, EachLevelShowsItsBriefingOnItsSpawnPoint) {
         EXPECT_LT(Vector3::Distance(HeroPosition(), Spawn(c.spawn)), 0.1f);
         const int shown = std::min(c.level, 19);
         EXPECT_TRUE(Active(PlayScene::LevelPath(shown) + "/Intro"));
-        if (shown > 0)
+        if (shown > 0) {
             EXPECT_FALSE(Active(PlayScene::LevelPath(shown - 1) + "/Intro"));
+        }
     }
 }
 

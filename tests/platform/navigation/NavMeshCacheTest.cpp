@@ -276,8 +276,9 @@ TEST(NavMeshGridTest, TileAndPolygonCountsUpToTheLargestIntegerAreWeighedWithout
         std::string error;
         const auto mesh = NavMesh::Create(layout, error);
         EXPECT_EQ(c.fits, mesh != nullptr) << error;
-        if (!c.fits)
+        if (!c.fits) {
             EXPECT_NE(std::string::npos, error.find("do not fit 32-bit polygon ids")) << error;
+        }
     }
 }
 
