@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <optional>
 
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
@@ -24,30 +23,16 @@ namespace {
 
 using test::Picture;
 
-class RenderWindowTest : public ::testing::Test {
+class RenderWindowTest : public test::GuiWindowTest {
 protected:
-    static constexpr int kWidth = 640;
-    static constexpr int kHeight = 360;
-
-    static void SetUpTestSuite() {
-        // Hold SDL video open for the whole program so the GL driver stays loaded between windows (and its
-        // own allocations stay attributable for the leak checker).
-        static const bool videoHeld = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        (void)videoHeld;
-    }
-
     void SetUp() override {
-        m_gui.emplace(kWidth, kHeight);
-        ASSERT_TRUE(m_gui->Ok());
-        m_world = &m_gui->GetWorld();
+        GuiWindowTest::SetUp();
+        if (!HasFatalFailure())
+            m_world = &m_gui->GetWorld();
     }
 
-    void TearDown() override { m_gui.reset(); }
-
-    RenderSystem& Render() { return m_world->System<RenderSystem>(); }
     Picture Capture() { return m_gui->Capture(); }
 
-    std::optional<test::GuiWindow> m_gui;
     World* m_world = nullptr;
 };
 

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <optional>
 
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
@@ -23,21 +22,13 @@ namespace {
 
 using test::Picture;
 
-class SceneTargetTest : public ::testing::Test {
+class SceneTargetTest : public test::GuiWindowTest {
 protected:
-    static constexpr int kWidth = 640;
-    static constexpr int kHeight = 360;
-
-    static void SetUpTestSuite() {
-        // Hold SDL video open for the whole program so the GL driver stays loaded between windows.
-        static const bool videoHeld = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        (void)videoHeld;
-    }
-
     // A red square turned 45 degrees on a black background: a picture that is all hard diagonal edges.
     void SetUp() override {
-        m_gui.emplace(kWidth, kHeight);
-        ASSERT_TRUE(m_gui->Ok());
+        GuiWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
         World& world = m_gui->GetWorld();
         GameObject& camera = test::CityFixture::AddMainCamera(world, {0.0f, 0.0f, -5.0f}, Vector3::Zero());
         camera.GetComponent<Camera>()->SetClearFlags(CameraClearFlags::SolidColor);
@@ -50,21 +41,14 @@ protected:
         box.AddComponent<MeshRenderer>().SetMaterial(red);
     }
 
-    void TearDown() override { m_gui.reset(); }
-
-    RenderSystem& Render() { return m_gui->GetWorld().System<RenderSystem>(); }
-
     /// Pixels part way between the background and the square's face: the blend of a smoothed edge. A hard
     /// edge has none (a flat face shades evenly).
     static int BlendedEdgePixels(const Picture& picture) {
         const int face = picture.At(kWidth / 2, kHeight / 2)[0];
         EXPECT_GT(face, 60) << "the square covers the centre";
-        return picture.Count({0, 0, kWidth, kHeight}, 0, [face](const uint8_t* p) {
-            return p[0] > face / 5 && p[0] < face * 4 / 5;
-        });
+        return picture.Count({0, 0, kWidth, kHeight}, 0,
+                             [face](const uint8_t* p) { return p[0] > face / 5 && p[0] < face * 4 / 5; });
     }
-
-    std::optional<test::GuiWindow> m_gui;
 };
 
 TEST_F(SceneTargetTest, AHalfRenderScaleDrawsTheSceneAtHalfSizeAndTheOverlaysAtFullSize) {

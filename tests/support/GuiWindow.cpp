@@ -64,4 +64,14 @@ Picture GuiWindow::Capture() {
     return Picture::Read(m_screenshot);
 }
 
+void GuiWindowTest::SetUpTestSuite() {
+    static const bool videoHeld = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    (void)videoHeld;
+}
+
+void GuiWindowTest::SetUp() {
+    m_gui.emplace(kWidth, kHeight);
+    ASSERT_TRUE(m_gui->Ok());
+}
+
 }  // namespace sky::test

@@ -3,9 +3,13 @@
 // registered, the window has the given size with vsync off, and Capture() runs one frame and decodes its
 // screenshot. The world goes before the window, while the GL context still exists.
 
+#include <gtest/gtest.h>
+
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/render/RenderSystem.h"
 #include "platform/render/Window.h"
 #include "platform/scene/World.h"
 #include "support/Picture.h"
@@ -33,6 +37,23 @@ private:
     std::unique_ptr<Window> m_window;
     std::unique_ptr<World> m_world;
     std::string m_screenshot;
+};
+
+/// A test fixture with a 640 × 360 GuiWindow open for each test. SDL's video stays up for the whole
+/// program, so the GL driver stays loaded between windows (and its own allocations stay attributable for
+/// the leak checker).
+class GuiWindowTest : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 640;
+    static constexpr int kHeight = 360;
+
+    static void SetUpTestSuite();
+    void SetUp() override;
+    void TearDown() override { m_gui.reset(); }
+
+    RenderSystem& Render() { return m_gui->GetWorld().System<RenderSystem>(); }
+
+    std::optional<GuiWindow> m_gui;
 };
 
 }  // namespace sky::test

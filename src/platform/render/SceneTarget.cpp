@@ -83,8 +83,8 @@ void SceneTarget::Bind() const {
 void SceneTarget::PresentTo(int width, int height) const {
     GLuint source = m_framebuffer;
     if (m_samples > 0) {
-        // Resolved into a picture of the same format first: a resolve may neither scale nor (in the GL
-        // specification) convert to the window's format.
+        // Resolved into a picture of the same format first: OpenGL lets a resolve neither scale nor convert
+        // to the window's format.
         glBindFramebuffer(GL_READ_FRAMEBUFFER, m_framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_resolveFramebuffer);
         glBlitFramebuffer(0, 0, Width(), Height(), 0, 0, Width(), Height(), GL_COLOR_BUFFER_BIT, GL_NEAREST);
