@@ -22,6 +22,7 @@
 #include "platform/scene/Subsystem.h"
 
 class btDbvtBroadphase;
+struct btDbvtNode;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btCollisionObject;
@@ -142,6 +143,7 @@ private:
     std::vector<Collider*> m_colliders;  ///< registered (enabled) colliders, in registration order
     std::vector<Collider*> m_movedColliders;  ///< reused by SyncFromTransforms
     std::vector<Rigidbody*> m_bodies;    ///< registered bodies, in registration order
+    mutable std::vector<const btDbvtNode*> m_walkStack;  ///< reused by the ray and sweep queries
     uint64_t m_nextSerial = 1;
     bool m_fixedTreeChanged = false;  ///< objects joined the broadphase's tree of still objects since its rebuild
     static constexpr int kStepsBetweenTreeRebuilds = 50;  ///< a second
