@@ -120,6 +120,32 @@ std::vector<std::pair<float, float>> Split(sky::Random& random, float start, flo
 
 }  // namespace
 
+namespace {
+
+bool IsBareGroup(const sky::Transform& object) {
+    return object.ChildCount() > 0 && object.GetGameObject().Components().size() == 1;
+}
+
+void AppendKeepClearPoints(const sky::Transform& object, std::vector<Vector3>& out) {
+    if (!IsBareGroup(object)) {
+        out.push_back(object.Position());
+        return;
+    }
+    for (size_t i = 0; i < object.ChildCount(); ++i)
+        AppendKeepClearPoints(*object.Child(i), out);
+}
+
+}  // namespace
+
+std::vector<Vector3> KeepClearPoints(const std::vector<sky::Ref<sky::Transform>>& objects) {
+    std::vector<Vector3> points;
+    for (const sky::Ref<sky::Transform>& object : objects) {
+        if (const sky::Transform* found = object.Get())
+            AppendKeepClearPoints(*found, points);
+    }
+    return points;
+}
+
 void CityBuilder::Describe(sky::TypeBuilder<CityBuilder>& t) {
     t.Field("seed", &CityBuilder::m_seed);
     t.Field(
@@ -183,11 +209,9 @@ void CityBuilder::Awake() {
     m_details = &details;
     ResolveLayers();
     CreateMaterials();
-    m_clearPoints.clear();
-    for (const auto& point : m_keepClear) {
-        if (point)
-            m_clearPoints.push_back(GetTransform().InverseTransformPoint(point->Position()));
-    }
+    m_clearPoints = KeepClearPoints(m_keepClear);
+    for (Vector3& point : m_clearPoints)
+        point = GetTransform().InverseTransformPoint(point);
     m_propsGroup = &Group("Props");
     BuildGround();
     BuildEdge();

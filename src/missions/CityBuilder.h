@@ -32,6 +32,11 @@ class TypeBuilder;
 
 namespace skyline {
 
+/// The ground points a list of keep-clear objects stands for: each object's position or, for a bare group (an
+/// object with children and no component but its transform), the points of what it groups, so a group of
+/// barrels keeps every barrel clear and not the group's origin. World space; missing objects are skipped.
+std::vector<sky::Vector3> KeepClearPoints(const std::vector<sky::Ref<sky::Transform>>& objects);
+
 class CityBuilder : public sky::Behaviour {
     SKY_COMPONENT(CityBuilder, sky::Behaviour)
 
