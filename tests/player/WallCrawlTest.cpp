@@ -4,9 +4,8 @@
 #include "platform/animation/Animator.h"
 #include "platform/input/OnScreenStick.h"
 #include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "player/CapsuleClearance.h"
 #include "player/HeroTestBase.h"
+#include "support/HeroOverlap.h"
 
 namespace sky::test {
 namespace {
@@ -46,16 +45,8 @@ protected:
         return roll > 180.0f ? roll - 360.0f : roll;
     }
     /// How deep the hero's capsule is inside the static boxes around him, metres.
-    float Overlap() {
-        std::vector<Collider*> scratch;
-        const CapsuleCollider& shape = *hero->GetComponent<CapsuleCollider>();
-        const Transform& body = hero->GetTransform();
-        const float half = shape.Height() * 0.5f - shape.Radius();
-        const Vector3 centre = body.TransformPoint(shape.Center());
-        const skyline::Capsule capsule{centre - body.Up() * half, centre + body.Up() * half, shape.Radius()};
-        return skyline::CapsuleClearance::Deepest(world->System<PhysicsWorld>(), capsule,
-                                                  LayerMask::All(), scratch);
-    }
+    float Overlap() { return HeroOverlap(*hero, LayerMask::All(), scratch); }
+    std::vector<Collider*> scratch;
     skyline::PlayerCamera& Camera() {
         return *world->Find("Main Camera")->GetComponent<skyline::PlayerCamera>();
     }
@@ -409,9 +400,11 @@ TEST_F(WallCrawlTest, TurningSidewaysOnAWallKeepsCrawling) {
     EXPECT_NEAR(Up().z, -1.0f, 0.05f) << "still on the face";
 }
 
-TEST_F(WallCrawlTest, CrawlUpIntoAnOverhangTurnsOntoItsUndersideAndNeverThroughIt) {
+TEST_F(WallCrawlTest, CrawlUpIntoAnOverhangHangsFromItsUndersideAndLetsGoBelowItNeverThroughIt) {
     // A 0.5 m slab juts out 12 m from the face 6 m up: climbing into the corner he turns onto the slab's
-    // underside and hangs there, crawling on; he never passes through the slab onto its top.
+    // underside and hangs there, crawling on; he never passes through the slab onto its top. Letting go, he
+    // drops from it: stood upright about his feet (which touch the underside) his body went up into the slab
+    // and the way out of that overlap was its top (found under the play scene's ramp).
     HeroScene scene;
     scene.Floor()
         .Block("Building", {0, 15, 15}, {20, 30, 20})   // face at z = 5
@@ -436,6 +429,19 @@ TEST_F(WallCrawlTest, CrawlUpIntoAnOverhangTurnsOntoItsUndersideAndNeverThroughI
     EXPECT_LT(highest, 6.05f) << "never through the slab";
     EXPECT_LT(Up().y, -0.9f) << "hanging from the underside";
     EXPECT_LT(Overlap(), 0.06f);
+
+    Jump();
+    EXPECT_EQ(Mode(), CharacterCameraMode::Standard);
+    float deepest = 0.0f;
+    for (int i = 0; i < 120; ++i) {
+        Steps(1);
+        highest = std::max(highest, Position().y);
+        deepest = std::max(deepest, Overlap());
+    }
+    EXPECT_LT(highest, 6.05f) << "let go, never through the slab onto its top";
+    EXPECT_LT(deepest, 0.06f);
+    EXPECT_NEAR(Position().y, 0.0f, 0.05f) << "dropped to the floor";
+    EXPECT_TRUE(Body().m_IsGrounded);
 }
 
 TEST_F(WallCrawlTest, CrawlingSidewaysRoundAnOutsideCornerWrapsOntoTheNextFace) {
