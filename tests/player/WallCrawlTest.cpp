@@ -444,6 +444,49 @@ TEST_F(WallCrawlTest, CrawlUpIntoAnOverhangHangsFromItsUndersideAndLetsGoBelowIt
     EXPECT_TRUE(Body().m_IsGrounded);
 }
 
+TEST_F(WallCrawlTest, CameraLookingAlongTheWallNeverSpringsBackOutWhileHeCrawlsAlongIt) {
+    // Crawling along a wall with the camera looking along it, the view's sphere grazes the face: the camera
+    // used to pull in and spring back out every one to three frames. Swung to and fro across the face's
+    // plane, it pulls in at once each time the face comes between, and eases back out: it never springs out.
+    HeroScene scene;
+    scene.Floor()
+        .Block("Building", {0, 15, 15}, {60, 30, 20})  // face at z = 5
+        .Hero({0, 0, 0})
+        .Camera({0, 3, -5}, {20, 0, 0}, {{"lineOfSightMask", {"Buildings"}}, {"targetOffset", {0, 1.5f, 0}}})
+        .Controls()
+        .Referees("simple");
+    Load(scene);
+    Steps(10);
+    Jump();
+    ASSERT_EQ(Mode(), CharacterCameraMode::Crawller);
+    Controls().SetOnScreenAxis("HCrawlJoystick", 1.0f);  // a quarter turn, to head along +x
+    world.StepSeconds(1.0);
+    Controls().SetOnScreenAxis("HCrawlJoystick", std::nullopt);
+    Camera().x = 90.0f;
+    world.StepSeconds(0.5);
+    Controls().SetOnScreenAxis("VCrawlJoystick", 1.0f);
+    const GameObject& camera = *world->Find("Main Camera");
+    float previous = -1.0f;
+    int springs = 0;
+    float minimum = 100.0f;
+    std::string distances;
+    for (int i = 0; i < 180; ++i) {
+        Camera().x = 90.0f + 6.0f * std::sin(static_cast<float>(i) * 0.15f);
+        Steps(1);
+        const float distance = Vector3::Distance(camera.GetTransform().Position(), Position() + Camera().targetPos);
+        if (previous >= 0.0f && distance - previous > 0.2f)
+            ++springs;
+        previous = distance;
+        minimum = std::min(minimum, distance);
+        distances += Concat(distance, " ");
+    }
+    Controls().SetOnScreenAxis("VCrawlJoystick", std::nullopt);
+    ASSERT_EQ(Mode(), CharacterCameraMode::Crawller);
+    ASSERT_GT(Position().x, 10.0f) << "crawled along the face";
+    EXPECT_LT(minimum, 1.0f) << "the face came between";
+    EXPECT_EQ(springs, 0) << "camera distance frame by frame: " << distances;
+}
+
 TEST_F(WallCrawlTest, CrawlingSidewaysRoundAnOutsideCornerWrapsOntoTheNextFace) {
     // The face at z = 5 ends at x = 10; the building's east face (normal +x) lies round the corner.
     HeroScene scene;
