@@ -50,6 +50,7 @@ constexpr float kPushTolerance = 0.03f;    ///< overlaps this shallow are the so
 constexpr float kMaxPush = 0.25f;          ///< deeper than this the body goes back where it was clear, m
 constexpr float kStepHeight = 0.3f;        ///< steps up to this height (kerbs, stairs) are walked up, m
 constexpr float kStepMinSpeed = 0.3f;      ///< slower than this nothing is stepped onto, m/s
+constexpr float kStepProbeLift = 0.05f;    ///< the step-up's probe floats this far above the ground, m
 constexpr float kDeathFailDelay = 3.0f;    ///< seconds from the hero's death to the failed level
 
 /// The pitch as a signed angle in −180..180.
@@ -607,19 +608,25 @@ void ThirdPersonCharacter::StepUp(const sky::Vector3& velocity, float dt) {
     const sky::Vector3 direction = flat / speed;
     sky::Transform& body = GetTransform();
     const sky::Vector3 feet = body.Position();
-    const float radius = m_Capsule->Radius() - kSweepSkin;
-    const float reach = speed * dt + kSweepSkin;
+    // The capsule's own foot sphere, lifted clear of the ground it stands on, over this step's travel: a
+    // slimmer one that looked further met a kerb run onto at a glancing angle only after the capsule had, and
+    // the solver threw him up onto it; looking further lifted him before he was over the step.
+    const float radius = m_Capsule->Radius();
+    const float reach = speed * dt;
     // A sphere at the feet meets the step's face within this step's travel...
-    const sky::Vector3 low = feet + sky::Vector3::Up() * m_Capsule->Radius();
+    const sky::Vector3 low = feet + sky::Vector3::Up() * (radius + kStepProbeLift);
     sky::RaycastHit face;
     if (!m_physics->SphereCast(low, radius, direction, face, reach, SolidLayers(), sky::QueryTriggers::Ignore))
         return;
     const float edge = face.point.y - feet.y;
     if (edge <= 0.01f || edge > kStepHeight)
         return;
-    // ... the step has a walkable top just past the edge...
+    // ... the step has a walkable top just past the edge (into the step across its face, so that an edge met
+    // at a glancing angle is not missed)...
+    const sky::Vector3 across{-face.normal.x, 0.0f, -face.normal.z};
+    const sky::Vector3 inward = across.SqrMagnitude() > 0.01f ? across.Normalized() : direction;
     const sky::Vector3 above =
-        sky::Vector3(face.point.x, feet.y + kStepHeight + 0.05f, face.point.z) + direction * kSweepSkin;
+        sky::Vector3(face.point.x, feet.y + kStepHeight + 0.05f, face.point.z) + inward * kSweepSkin;
     sky::RaycastHit top;
     if (!m_physics->Raycast(above, sky::Vector3::Down(), top, kStepHeight + 0.05f, GroundLayer,
                             sky::QueryTriggers::Ignore) ||
