@@ -38,6 +38,7 @@ class CharacterController;
 class Collider;
 class GameObject;
 class ContactDispatcher;
+class TreeRebuilder;
 class Rigidbody;
 
 class PhysicsWorld final : public Subsystem {
@@ -137,6 +138,7 @@ private:
     std::unique_ptr<btDiscreteDynamicsWorld> m_dynamicsWorld;
     std::unique_ptr<btOverlapFilterCallback> m_filter;
     std::unique_ptr<ContactDispatcher> m_contacts;
+    std::unique_ptr<TreeRebuilder> m_fixedTreeRebuilder;
     std::unique_ptr<btSphereShape> m_querySphere;      ///< reused by OverlapSphere
     std::unique_ptr<btCollisionObject> m_queryObject;  ///< reused by OverlapSphere
 
