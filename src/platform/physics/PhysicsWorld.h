@@ -105,6 +105,7 @@ public:
     /// The collider a Bullet object stands for (childIndex picks a compound child), or null.
     static Collider* ColliderOf(const btCollisionObject& object, int childIndex);
     btDiscreteDynamicsWorld& BulletWorld() const { return *m_dynamicsWorld; }
+    const ContactDispatcher& Contacts() const { return *m_contacts; }
     /// Whether objects on the two layers collide (the project's collision matrix).
     bool LayersCollide(int a, int b) const;
     /// Logs "physics: <what> of '<object path>' is not finite (…); ignored" and returns true when it is not.
