@@ -487,6 +487,54 @@ TEST_F(WallCrawlTest, CameraLookingAlongTheWallNeverSpringsBackOutWhileHeCrawlsA
     EXPECT_EQ(springs, 0) << "camera distance frame by frame: " << distances;
 }
 
+TEST_F(WallCrawlTest, CrawlingDownToTheFloorUnderALowShelfEndsCrouchedUnderIt) {
+    // A shelf juts 3 m out from the face with its underside 1.4 m up: too low to stand under. He crawls along
+    // the face under it and down to the floor. Turning onto the floor about his feet would stand his body up
+    // into the shelf: there is room to crouch only.
+    HeroScene scene;
+    scene.Floor()
+        .Block("Building", {0, 15, 15}, {40, 30, 20})   // face at z = 5
+        .Block("Shelf", {0, 1.65f, 3.5f}, {10, 0.5f, 3})  // x −5..5, z 2..5, underside at 1.4 m
+        .Hero({-8, 0, 0})
+        .Camera({-8, 3, -5}, {20, 0, 0})
+        .Controls()
+        .Referees("simple");
+    Load(scene);
+    Steps(10);
+    Jump();
+    ASSERT_EQ(Mode(), CharacterCameraMode::Crawller);
+    float deepest = 0.0f;
+    float highest = 0.0f;  // his body's highest point while under the shelf
+    auto crawl = [&](const char* stick, float value, int steps) {
+        Controls().SetOnScreenAxis(stick, value);
+        for (int i = 0; i < steps; ++i) {
+            Steps(1);
+            deepest = std::max(deepest, Overlap());
+            const Vector3 p = Position();
+            if (std::abs(p.x) < 5.0f && p.z > 2.0f)
+                highest = std::max(highest, p.y + (Body().CameraMode == CharacterCameraMode::Crawller
+                                                       ? 0.3f
+                                                       : hero->GetComponent<CapsuleCollider>()->Height()));
+        }
+        Controls().SetOnScreenAxis(stick, std::nullopt);
+    };
+    crawl("VCrawlJoystick", -1.0f, 20);  // down the face to about 0.7 m
+    ASSERT_EQ(Mode(), CharacterCameraMode::Crawller);
+    ASSERT_LT(Position().y, 1.0f);
+    ASSERT_GT(Position().y, 0.4f);
+    crawl("HCrawlJoystick", 1.0f, 60);   // a quarter turn, to head along +x
+    crawl("VCrawlJoystick", 1.0f, 100);  // along the face, under the shelf
+    ASSERT_GT(Position().x, -3.0f) << "under the shelf";
+    crawl("HCrawlJoystick", 1.0f, 60);   // another quarter turn: head down
+    crawl("VCrawlJoystick", 1.0f, 60);   // down to the floor
+    EXPECT_EQ(Mode(), CharacterCameraMode::Standard) << "the crawl ended on the floor";
+    EXPECT_TRUE(Body().m_Crouching);
+    EXPECT_LT(highest, 1.4f + 0.03f) << "never into the shelf";
+    EXPECT_LT(deepest, 0.06f);
+    world.StepSeconds(0.5);
+    EXPECT_NEAR(Position().y, 0.0f, 0.05f) << "on the floor";
+}
+
 TEST_F(WallCrawlTest, CrawlingSidewaysRoundAnOutsideCornerWrapsOntoTheNextFace) {
     // The face at z = 5 ends at x = 10; the building's east face (normal +x) lies round the corner.
     HeroScene scene;
