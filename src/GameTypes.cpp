@@ -77,6 +77,7 @@
 #include "vehicles/CarComponents.h"
 #include "vehicles/DriveVehicle.h"
 #include "vehicles/GameControl.h"
+#include "vehicles/Headlights.h"
 #include "vehicles/ParkedVehicle.h"
 #include "vehicles/TrafficManager.h"
 #include "vehicles/VehicleCamera.h"
@@ -101,6 +102,7 @@ void RegisterGameTypes(sky::TypeRegistry& registry) {
     registry.Register<BikeControl>();
     registry.Register<CarComponents>();
     registry.Register<DriveVehicle>();
+    registry.Register<Headlights>();
     registry.Register<ParkedVehicle>();
     registry.Register<TrafficManager>();
     registry.Register<VehicleCamera>();

@@ -54,6 +54,7 @@ public:
 
     /// Starts or stops the engine sound (the engine runs while anyone drives or it was left running).
     void SetEngineRunning(bool running);
+    bool EngineRunning() const { return m_engineRunning; }
     /// Whether the tyres' rolling noise is heard (the player's own vehicle: every car in the street rolling
     /// aloud would only crowd out the voices of what matters).
     void SetRollingNoise(bool heard) { m_rollingNoise = heard; }
