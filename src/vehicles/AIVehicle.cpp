@@ -86,6 +86,7 @@ void AIVehicle::Update() {
     if (!control)
         return;
     control->SetEngineRunning(vehicleStatus != VehicleStatus::EmptyOff);
+    control->SetRollingNoise(vehicleStatus == VehicleStatus::Player);
     switch (vehicleStatus) {
         case VehicleStatus::Player:
             control->SetInput(GameControl::PlayerDriveInput(GetWorld().System<sky::InputSystem>()));

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
@@ -167,6 +169,10 @@ TEST_F(TrafficCityTest, FillsItsBudgetOutOfViewAndDrivesTheBlockLoops) {
     }
     for (size_t i = 0; i < travelled.size(); ++i)
         EXPECT_GT(travelled[i], 120.0f) << "car " << i << " drove its loop";
+    for (const PlayRecord& played : world->System<AudioSystem>().PlayLog()) {
+        EXPECT_EQ(played.clip->Path().find("tyre_squeal"), std::string::npos)
+            << "traffic takes its corners and stops without a squeal (at " << played.gameTime << " s)";
+    }
     for (size_t i = 0; i < Traffic().CarCount(); ++i) {
         for (size_t j = i + 1; j < Traffic().CarCount(); ++j) {
             EXPECT_GT(Vector3::Distance(Traffic().Car(i)->GetTransform().Position(),
