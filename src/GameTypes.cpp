@@ -77,6 +77,8 @@
 #include "vehicles/CarComponents.h"
 #include "vehicles/DriveVehicle.h"
 #include "vehicles/GameControl.h"
+#include "vehicles/Headlights.h"
+#include "vehicles/ParkedVehicle.h"
 #include "vehicles/TrafficManager.h"
 #include "vehicles/VehicleCamera.h"
 #include "vehicles/VehicleDashboard.h"
@@ -100,6 +102,8 @@ void RegisterGameTypes(sky::TypeRegistry& registry) {
     registry.Register<BikeControl>();
     registry.Register<CarComponents>();
     registry.Register<DriveVehicle>();
+    registry.Register<Headlights>();
+    registry.Register<ParkedVehicle>();
     registry.Register<TrafficManager>();
     registry.Register<VehicleCamera>();
     registry.Register<VehicleDashboard>();

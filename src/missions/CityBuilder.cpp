@@ -120,6 +120,32 @@ std::vector<std::pair<float, float>> Split(sky::Random& random, float start, flo
 
 }  // namespace
 
+namespace {
+
+bool IsBareGroup(const sky::Transform& object) {
+    return object.ChildCount() > 0 && object.GetGameObject().Components().size() == 1;
+}
+
+void AppendKeepClearPoints(const sky::Transform& object, std::vector<Vector3>& out) {
+    if (!IsBareGroup(object)) {
+        out.push_back(object.Position());
+        return;
+    }
+    for (size_t i = 0; i < object.ChildCount(); ++i)
+        AppendKeepClearPoints(*object.Child(i), out);
+}
+
+}  // namespace
+
+std::vector<Vector3> KeepClearPoints(const std::vector<sky::Ref<sky::Transform>>& objects) {
+    std::vector<Vector3> points;
+    for (const sky::Ref<sky::Transform>& object : objects) {
+        if (const sky::Transform* found = object.Get())
+            AppendKeepClearPoints(*found, points);
+    }
+    return points;
+}
+
 void CityBuilder::Describe(sky::TypeBuilder<CityBuilder>& t) {
     t.Field("seed", &CityBuilder::m_seed);
     t.Field(
@@ -145,7 +171,7 @@ void CityBuilder::Describe(sky::TypeBuilder<CityBuilder>& t) {
     t.Field(
         "parkedCars", &CityBuilder::m_parkedCars, [](int n) { return n >= 0 && n <= 400; },
         "a count in 0..400");
-    t.Field("parkedCar", &CityBuilder::m_parkedCar);
+    t.Field("parkedCarModels", &CityBuilder::m_parkedCarModels);
     t.Field("keepClear", &CityBuilder::m_keepClear);
 }
 
@@ -183,11 +209,9 @@ void CityBuilder::Awake() {
     m_details = &details;
     ResolveLayers();
     CreateMaterials();
-    m_clearPoints.clear();
-    for (const auto& point : m_keepClear) {
-        if (point)
-            m_clearPoints.push_back(GetTransform().InverseTransformPoint(point->Position()));
-    }
+    m_clearPoints = KeepClearPoints(m_keepClear);
+    for (Vector3& point : m_clearPoints)
+        point = GetTransform().InverseTransformPoint(point);
     m_propsGroup = &Group("Props");
     BuildGround();
     BuildEdge();
@@ -622,7 +646,7 @@ void CityBuilder::BuildTree(const Vector3& base) {
 }
 
 void CityBuilder::BuildParkedCars() {
-    if (!m_parkedCar || m_parkedCars == 0)
+    if (m_parkedCarModels.empty() || m_parkedCars == 0)
         return;
     // Slots along every kerb, just inside the road, facing along the street; a seeded shuffle picks the cars.
     struct Slot {
@@ -657,9 +681,12 @@ void CityBuilder::BuildParkedCars() {
         const Vector3 world = GetTransform().TransformPoint(slot.position);
         const sky::Quaternion rotation =
             GetTransform().Rotation() * sky::Quaternion::Euler(0.0f, slot.yaw, 0.0f);
-        GameObject* car = m_parkedCar->Instantiate(GetWorld(), world, rotation, m_propsGroup);
+        // The model is a finishing touch: which one stands in a slot moves no other car.
+        const sky::PrefabRef& model = m_parkedCarModels[static_cast<size_t>(
+            m_details->RangeExclusive(0, static_cast<int>(m_parkedCarModels.size())))];
+        GameObject* car = model ? model->Instantiate(GetWorld(), world, rotation, m_propsGroup) : nullptr;
         if (!car)
-            return;  // the template's errors are logged by Instantiate
+            return;  // a template's errors are logged by Instantiate
         car->SetName(sky::Concat("ParkedCar", placed));
         if (auto* body = car->GetTransform().Find("Body")) {
             if (auto* renderer = body->GetGameObject().GetComponent<sky::MeshRenderer>())

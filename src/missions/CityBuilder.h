@@ -11,7 +11,7 @@
 //
 // Walkable surfaces (ground, sidewalks, plaza, ramp, stairs, terrace), every building and the solid street
 // furniture (lamp posts, tree trunks) are navigation-static: walls and posts keep the navigation mesh out of
-// where they stand, so paths lead round them (the parked car template is navigation-static for the same
+// where they stand, so paths lead round them (the parked cars' colliders are navigation-static for the same
 // reason). Layers: "Ground" for what is
 // walked on, "Buildings" for what blocks the camera's view, "Props" for lamps and vehicles.
 
@@ -31,6 +31,11 @@ class TypeBuilder;
 }  // namespace sky
 
 namespace skyline {
+
+/// The ground points a list of keep-clear objects stands for: each object's position or, for a bare group (an
+/// object with children and no component but its transform), the points of what it groups, so a group of
+/// barrels keeps every barrel clear and not the group's origin. World space; missing objects are skipped.
+std::vector<sky::Vector3> KeepClearPoints(const std::vector<sky::Ref<sky::Transform>>& objects);
 
 class CityBuilder : public sky::Behaviour {
     SKY_COMPONENT(CityBuilder, sky::Behaviour)
@@ -123,7 +128,7 @@ private:
     float m_maxHeight = 80.0f;     ///< tallest building, metres
     float m_parapetChance = 0.4f;  ///< share of buildings with a roof ledge, 0..1
     int m_parkedCars = 40;         ///< cars parked along the kerbs [0, 400]
-    sky::PrefabRef m_parkedCar;    ///< the template of a parked car (none: no cars)
+    std::vector<sky::PrefabRef> m_parkedCarModels;  ///< templates of the parked cars, one at random a car (none: no cars)
     std::vector<sky::Ref<sky::Transform>>
         m_keepClear;  ///< points (spawn points) that lamps and cars keep away from
 

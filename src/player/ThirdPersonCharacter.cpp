@@ -50,6 +50,7 @@ constexpr float kPushTolerance = 0.03f;    ///< overlaps this shallow are the so
 constexpr float kMaxPush = 0.25f;          ///< deeper than this the body goes back where it was clear, m
 constexpr float kStepHeight = 0.3f;        ///< steps up to this height (kerbs, stairs) are walked up, m
 constexpr float kStepMinSpeed = 0.3f;      ///< slower than this nothing is stepped onto, m/s
+constexpr float kStepProbeLift = 0.05f;    ///< the step-up's probe floats this far above the ground, m
 constexpr float kDeathFailDelay = 3.0f;    ///< seconds from the hero's death to the failed level
 
 /// The pitch as a signed angle in −180..180.
@@ -323,16 +324,45 @@ void ThirdPersonCharacter::EndCrawl() {
     CameraMode = CharacterCameraMode::Standard;
     ShowStick(CrawlJoystick, false);
     ShowWalkingControls(true);
-    sky::Transform& body = GetTransform();
-    body.SetEulerAngles({0.0f, body.EulerAngles().y, 0.0f});
     // A crawl can end where there is no room to stand (down a wall into the low passage): standing up there
     // would put his head inside the ceiling, so he ends it crouched, and stands once the head is free.
-    if (WalkingBody::HeadroomBlocked(*this, *m_physics)) {
+    if (StandUpright() || WalkingBody::HeadroomBlocked(*this, *m_physics)) {
         WalkingBody::ResizeCapsule(*this, m_CapsuleHeight * k_Half, m_CapsuleCenter * k_Half);
         m_Crouching = true;
     }
     SetCameraLimits(Ymin_Limit_Standard, Ymax_Limit_Standard, YOffset_Standard);
     m_Rigidbody->SetUseGravity(true);
+}
+
+bool ThirdPersonCharacter::StandUpright() {
+    sky::Transform& body = GetTransform();
+    const sky::Quaternion upright = sky::Quaternion::Euler(0.0f, body.EulerAngles().y, 0.0f);
+    const sky::Vector3 feet = body.Position();
+    // Turned upright about his feet, his body must come out of the surface he crawled on: off a wall by his
+    // radius, from under a ceiling by his whole height (he drops from it; turned about the feet his body went
+    // up into the slab, and the way out of that overlap was its top), not at all on level ground. Standing if
+    // that fits, else crouched; where neither does, whichever overlaps least.
+    sky::Vector3 chosen = feet;
+    bool crouched = false;
+    float shallowest = 0.0f;
+    for (const bool crouch : {false, true}) {
+        const float height = crouch ? m_CapsuleHeight * k_Half : m_CapsuleHeight;
+        const sky::Vector3 centre = crouch ? m_CapsuleCenter * k_Half : m_CapsuleCenter;
+        const Capsule atFeet = CapsuleOf(feet, upright, height, centre);
+        const float behind = std::max(sky::Vector3::Dot(feet - atFeet.a, myNormal),
+                                      sky::Vector3::Dot(feet - atFeet.b, myNormal)) + atFeet.radius;
+        const sky::Vector3 out = myNormal * std::max(behind, 0.0f);
+        const float depth = CapsuleClearance::Deepest(*m_physics, atFeet.Moved(out), SolidLayers(), m_overlaps);
+        if (!crouch || depth < shallowest) {
+            chosen = feet + out;
+            crouched = crouch;
+            shallowest = depth;
+        }
+        if (depth <= kPushTolerance)
+            break;
+    }
+    body.SetPositionAndRotation(chosen, upright);
+    return crouched;
 }
 
 void ThirdPersonCharacter::JumpToWall(const sky::Vector3& point, const sky::Vector3& normal) {
@@ -482,9 +512,14 @@ Capsule ThirdPersonCharacter::BodyCapsule() const {
 }
 
 Capsule ThirdPersonCharacter::BodyCapsuleAt(const sky::Vector3& position, const sky::Quaternion& rotation) const {
+    return CapsuleOf(position, rotation, m_Capsule->Height(), m_Capsule->Center());
+}
+
+Capsule ThirdPersonCharacter::CapsuleOf(const sky::Vector3& position, const sky::Quaternion& rotation, float height,
+                                        const sky::Vector3& center) const {
     const float radius = m_Capsule->Radius();
-    const float half = std::max(m_Capsule->Height() * 0.5f - radius, 0.0f);
-    const sky::Vector3 centre = position + rotation * sky::Vector3::Scale(m_Capsule->Center(), GetTransform().LossyScale());
+    const float half = std::max(height * 0.5f - radius, 0.0f);
+    const sky::Vector3 centre = position + rotation * sky::Vector3::Scale(center, GetTransform().LossyScale());
     const sky::Vector3 up = rotation * sky::Vector3::Up();
     return {centre - up * half, centre + up * half, radius};
 }
@@ -573,19 +608,25 @@ void ThirdPersonCharacter::StepUp(const sky::Vector3& velocity, float dt) {
     const sky::Vector3 direction = flat / speed;
     sky::Transform& body = GetTransform();
     const sky::Vector3 feet = body.Position();
-    const float radius = m_Capsule->Radius() - kSweepSkin;
-    const float reach = speed * dt + kSweepSkin;
+    // The capsule's own foot sphere, lifted clear of the ground it stands on, over this step's travel: a
+    // slimmer one that looked further met a kerb run onto at a glancing angle only after the capsule had, and
+    // the solver threw him up onto it; looking further lifted him before he was over the step.
+    const float radius = m_Capsule->Radius();
+    const float reach = speed * dt;
     // A sphere at the feet meets the step's face within this step's travel...
-    const sky::Vector3 low = feet + sky::Vector3::Up() * m_Capsule->Radius();
+    const sky::Vector3 low = feet + sky::Vector3::Up() * (radius + kStepProbeLift);
     sky::RaycastHit face;
     if (!m_physics->SphereCast(low, radius, direction, face, reach, SolidLayers(), sky::QueryTriggers::Ignore))
         return;
     const float edge = face.point.y - feet.y;
     if (edge <= 0.01f || edge > kStepHeight)
         return;
-    // ... the step has a walkable top just past the edge...
+    // ... the step has a walkable top just past the edge (into the step across its face, so that an edge met
+    // at a glancing angle is not missed)...
+    const sky::Vector3 across{-face.normal.x, 0.0f, -face.normal.z};
+    const sky::Vector3 inward = across.SqrMagnitude() > 0.01f ? across.Normalized() : direction;
     const sky::Vector3 above =
-        sky::Vector3(face.point.x, feet.y + kStepHeight + 0.05f, face.point.z) + direction * kSweepSkin;
+        sky::Vector3(face.point.x, feet.y + kStepHeight + 0.05f, face.point.z) + inward * kSweepSkin;
     sky::RaycastHit top;
     if (!m_physics->Raycast(above, sky::Vector3::Down(), top, kStepHeight + 0.05f, GroundLayer,
                             sky::QueryTriggers::Ignore) ||

@@ -143,6 +143,8 @@ private:
     void CheckWallClimb(bool jump);
     void StartCrawl(const sky::RaycastHit& hit);
     void EndCrawl();
+    /// Turns the hero upright where a crawl ends, placed where his body fits; true when only a crouch fits.
+    bool StandUpright();
     /// Places the hero at the grab's destination at once.
     void JumpNow(const sky::Vector3& position, const sky::Quaternion& rotation, const sky::Vector3& normal);
     /// Level ground ends a crawl: pitch within a few degrees of level and the hero's up pointing upward.
@@ -176,6 +178,9 @@ private:
     Capsule BodyCapsule() const;
     /// The body's capsule were the hero placed at `position` turned to `rotation`.
     Capsule BodyCapsuleAt(const sky::Vector3& position, const sky::Quaternion& rotation) const;
+    /// The capsule of the given height and centre (the standing or the crouched one) at that pose.
+    Capsule CapsuleOf(const sky::Vector3& position, const sky::Quaternion& rotation, float height,
+                      const sky::Vector3& center) const;
     /// Sweeps the capsule's end spheres (a little slimmer, so the surface he stands on does not count)
     /// along `direction`; true and the nearest hit when something lies within `distance`.
     bool SweepBody(const sky::Vector3& direction, float distance, sky::RaycastHit& hit) const;

@@ -52,9 +52,11 @@ void AIVehicle::Describe(sky::TypeBuilder<AIVehicle>& t) {
 
 void AIVehicle::Awake() {
     m_control = GetComponent<VehicleControl>();
-    // Drivers created together look ahead on different frames.
-    static int s_nextPhase = 0;
-    m_lookCountdown = 1 + (s_nextPhase++ % kLookInterval);
+    // Drivers created together look ahead on different frames. The phase comes from where the car starts, so
+    // a run replays the same whatever ran before it in the process.
+    const sky::Vector3 start = GetTransform().Position();
+    const long cell = std::lround(std::floor(start.x / 3.0f) + std::floor(start.z / 3.0f) * 7.0f);
+    m_lookCountdown = 1 + static_cast<int>(((cell % kLookInterval) + kLookInterval) % kLookInterval);
     if (waypoints.size() >= 2)
         SetLoop(waypoints);
 }
@@ -84,6 +86,7 @@ void AIVehicle::Update() {
     if (!control)
         return;
     control->SetEngineRunning(vehicleStatus != VehicleStatus::EmptyOff);
+    control->SetRollingNoise(vehicleStatus == VehicleStatus::Player);
     switch (vehicleStatus) {
         case VehicleStatus::Player:
             control->SetInput(GameControl::PlayerDriveInput(GetWorld().System<sky::InputSystem>()));

@@ -88,6 +88,8 @@ void TrafficManager::BuildLoops() {
     // From the kerb to the middle of the lane.
     const float kerbToLane = streets->StreetWidth() * 0.5f - laneOffset;
     const float reach = half + kerbToLane;
+    const std::vector<sky::Vector3> clearPoints = KeepClearPoints(keepClear);
+    const std::vector<sky::Vector3> props = KeepClearPoints(streetProps);
     for (int row = 0; row < streets->BlocksPerSide(); ++row) {
         for (int column = 0; column < streets->BlocksPerSide(); ++column) {
             const sky::Vector3 c = streets->BlockCentre(column, row);
@@ -96,19 +98,15 @@ void TrafficManager::BuildLoops() {
                                               frame.TransformPoint({c.x - reach, 0.0f, c.z + reach}),
                                               frame.TransformPoint({c.x + reach, 0.0f, c.z + reach}),
                                               frame.TransformPoint({c.x + reach, 0.0f, c.z - reach})};
-            if (!PassesNear(loop, keepClear, keepClearRadius) && !PassesNear(loop, streetProps, propClearance))
+            if (!PassesNear(loop, clearPoints, keepClearRadius) && !PassesNear(loop, props, propClearance))
                 m_loops.push_back(std::move(loop));
         }
     }
 }
 
-bool TrafficManager::PassesNear(const std::vector<sky::Vector3>& loop,
-                                const std::vector<sky::Ref<sky::Transform>>& points, float radius) {
-    for (const sky::Ref<sky::Transform>& point : points) {
-        const sky::Transform* clear = point.Get();
-        if (!clear)
-            continue;
-        const sky::Vector3 at = clear->Position();
+bool TrafficManager::PassesNear(const std::vector<sky::Vector3>& loop, const std::vector<sky::Vector3>& points,
+                                float radius) {
+    for (const sky::Vector3& at : points) {
         for (size_t i = 0; i < loop.size(); ++i) {
             const sky::Vector3& from = loop[i];
             const sky::Vector3 side = loop[(i + 1) % loop.size()] - from;

@@ -73,15 +73,17 @@ public:
     float carSpacing = 14.0f;               ///< metres between a placed car and any other
     int checksPerFrame = 2;                 ///< cars looked at per frame
     int seed = 4242;                        ///< where the cars are placed comes from it
-    std::vector<sky::Ref<sky::Transform>> keepClear;  ///< points (spawn points) no loop passes near
+    /// Points (spawn points) no loop passes near; a bare group stands for each object in it.
+    std::vector<sky::Ref<sky::Transform>> keepClear;
     float keepClearRadius = 10.0f;          ///< metres a loop's lanes keep from each of those points
-    std::vector<sky::Ref<sky::Transform>> streetProps;  ///< props in the road (buses, barrels) no lane runs through
+    /// Props in the road (buses, barrels) no lane runs through; a bare group stands for each object in it.
+    std::vector<sky::Ref<sky::Transform>> streetProps;
     float propClearance = 4.0f;             ///< metres from a lane's centre to a prop's that let a car pass
 
 private:
     void BuildLoops();
     /// Whether a loop's lanes pass within `radius` of one of `points` (seen from above).
-    static bool PassesNear(const std::vector<sky::Vector3>& loop, const std::vector<sky::Ref<sky::Transform>>& points,
+    static bool PassesNear(const std::vector<sky::Vector3>& loop, const std::vector<sky::Vector3>& points,
                            float radius);
     /// Places a new car or moves `reuse` (may be null); false when no free place was found this frame.
     bool PlaceCar(AIVehicle* reuse);

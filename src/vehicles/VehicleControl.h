@@ -8,12 +8,17 @@
 // angle follows the wheel at `steerSpeed` and shrinks with speed (from `maxSteerAngle` at a standstill to
 // `highSpeedSteerAngle` at `topSpeed`), so a full keyboard turn at speed stays a curve, not a spin. The hand
 // brake locks the rear wheels and takes some of their grip, so the tail slides a little.
+//
+// Sounds: the engine's loop (louder with the throttle), a tyre squeal while the tyres slide (the wheels slip,
+// the car slides sideways through a hand-brake turn or a corner taken too fast, or full brakes bite at speed),
+// louder the harder they slide, and for the player's own vehicle a rolling noise that swells with speed.
 
 #include "platform/scene/Component.h"
 
 namespace sky {
 class AudioSource;
 class RaycastVehicle;
+class Rigidbody;
 template <typename T>
 class TypeBuilder;
 }  // namespace sky
@@ -31,7 +36,8 @@ class VehicleControl : public sky::Behaviour {
     SKY_COMPONENT(VehicleControl, sky::Behaviour)
 
 public:
-    /// Content fields below, plus "openDoor", "closeDoor" and "engineSound" (audio sources).
+    /// Content fields below, plus "openDoor", "closeDoor", "engineSound", "tyreSquealSound" and
+    /// "tyreRollSound" (audio sources, looping clips for the last three).
     static void Describe(sky::TypeBuilder<VehicleControl>& t);
 
     void Awake() override;
@@ -48,12 +54,22 @@ public:
 
     /// Starts or stops the engine sound (the engine runs while anyone drives or it was left running).
     void SetEngineRunning(bool running);
+    bool EngineRunning() const { return m_engineRunning; }
+    /// Whether the tyres' rolling noise is heard (the player's own vehicle: every car in the street rolling
+    /// aloud would only crowd out the voices of what matters).
+    void SetRollingNoise(bool heard) { m_rollingNoise = heard; }
+    /// How hard the tyres slide, 0 (gripping) .. 1, as of the last physics step.
+    float TyreSlip() const { return m_tyreSlip; }
 
     /// Door sounds, played by the hero's get-in and get-out sequence.
     sky::Ref<sky::AudioSource> openDoor;
     sky::Ref<sky::AudioSource> closeDoor;
     /// The engine's loop, louder with the throttle (optional).
     sky::Ref<sky::AudioSource> engineSound;
+    /// The tyres sliding (optional).
+    sky::Ref<sky::AudioSource> tyreSquealSound;
+    /// The tyres rolling on the road (optional).
+    sky::Ref<sky::AudioSource> tyreRollSound;
 
     // Content fields.
     float engineForce = 6000.0f;          ///< newtons at full throttle, forward
@@ -74,10 +90,18 @@ private:
     bool ThrottleBrakes(float speed) const;
 
     void UpdateEngineSound();
+    /// The slide of the tyres this step, from the wheels' own slip, the car's sideways speed and the brakes.
+    float MeasureTyreSlip(float speed) const;
+    void UpdateTyreSounds(float speed);
 
     sky::Ref<sky::RaycastVehicle> m_vehicle;
+    sky::Ref<sky::Rigidbody> m_chassis;
     DriveInput m_input;
     bool m_engineRunning = false;
+    bool m_rollingNoise = false;
+    bool m_squealing = false;  ///< the squeal's loop plays
+    bool m_rolling = false;    ///< the rolling noise's loop plays
+    float m_tyreSlip = 0.0f;
     float m_steerAngle = 0.0f;
 };
 

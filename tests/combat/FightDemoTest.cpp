@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
 
 #include "support/LogCapture.h"
 #include "support/ScratchFolder.h"
@@ -51,19 +52,28 @@ TEST(FightDemoTest, FistsDownOneDummyAndAWebTheOther) {
 }
 
 TEST(FightDemoTest, TheKickSeenFromAboveLandsOnTheFirstDummyInTheDemosLastFrame) {
-    // The demo's last frame is the one a windowed run pictures (--frames 737 --screenshot).
+    // The demo's last frame is the one a windowed run pictures (--frames 735 --screenshot); a frame earlier
+    // the kick has not landed yet. Which kick the hero throws is the world's random draw, which no effect
+    // shifts.
     sky::test::ScratchFolder folder{"skyline-kick-demo"};
     sky::test::LogCapture log;
-    const std::string dump = (folder / "state.json").string();
-    ASSERT_EQ(0, RunSkyline({"--headless", "--scene", "MainPlayScene", "--frames", "737", "--input-script",
-                             sky::test::SourceDir() + "/content/demos/kick-from-above.input.json", "--data-dir",
-                             folder.Path().string(), "--dump-state", dump}));
-    std::ifstream in(dump);
-    const nlohmann::json state = nlohmann::json::parse(in);
+    const auto dummyAfter = [&](int frames) {
+        const std::string dump = (folder / "state.json").string();
+        EXPECT_EQ(0, RunSkyline({"--headless", "--scene", "MainPlayScene", "--frames", std::to_string(frames),
+                                 "--input-script",
+                                 sky::test::SourceDir() + "/content/demos/kick-from-above.input.json",
+                                 "--data-dir", folder.Path().string(), "--dump-state", dump}));
+        std::ifstream in(dump);
+        return nlohmann::json::parse(in);
+    };
+    const nlohmann::json before = dummyAfter(734);
+    ASSERT_TRUE(FindObject(before, "DummyA"));
+    EXPECT_EQ(FindObject(before, "DummyA")->at("components")["HealthManager"]["hp"], 100) << "not yet";
+    const nlohmann::json state = dummyAfter(735);
     const nlohmann::json* dummy = FindObject(state, "DummyA");
     ASSERT_TRUE(dummy);
     EXPECT_EQ((*dummy)["components"]["HealthManager"]["hp"], 70) << "one blow of 30";
-    EXPECT_EQ((*dummy)["components"]["EnemyReactionController"]["CurrentHit"]["hitType"], "Right_Kick_High");
+    EXPECT_EQ((*dummy)["components"]["EnemyReactionController"]["CurrentHit"]["hitType"], "Right_Kick_Straight");
     const nlohmann::json* camera = FindObject(state, "Main Camera");
     ASSERT_TRUE(camera);
     EXPECT_NEAR((*camera)["rotation"][0].get<float>(), 60.0f, 1.0f) << "looking down at the highest pitch";

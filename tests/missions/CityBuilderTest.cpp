@@ -18,6 +18,8 @@
 #include "player/ThirdPersonCharacter.h"
 #include "support/InputDriver.h"
 #include "support/TestWorld.h"
+#include "vehicles/CarComponents.h"
+#include "vehicles/ParkedVehicle.h"
 
 namespace skyline {
 namespace {
@@ -174,16 +176,20 @@ TEST_F(PlaySceneCity, ThePassageIsLowAndOpenToTheStreet) {
     EXPECT_NEAR(ceiling->GetTransform().LossyScale().x, 6.0f, 0.01f);
 }
 
-TEST_F(PlaySceneCity, TheBusAndTheParkedCarsAreProps) {
+TEST_F(PlaySceneCity, TheBusIsAPropAndTheParkedCarsAreVehiclesToTake) {
     const int props = World().Settings().LayerByName("Props");
     const sky::GameObject* bus = World().Find("City/Bus01");
     ASSERT_NE(bus, nullptr);
     EXPECT_EQ(bus->Layer(), props);
     EXPECT_NE(bus->GetComponent<sky::BoxCollider>(), nullptr);
+    // The parked cars are drivable vehicles, held still until the hero takes one.
     const sky::GameObject* car = World().Find("City/Props/ParkedCar0");
     ASSERT_NE(car, nullptr);
-    EXPECT_EQ(car->Layer(), props);
+    EXPECT_EQ(car->Layer(), props) << "parked, traffic passes it by";
     EXPECT_TRUE(car->GetComponent<sky::BoxCollider>()->IsNavigationStatic()) << "paths lead round parked cars";
+    EXPECT_NE(car->GetComponent<skyline::ParkedVehicle>(), nullptr);
+    EXPECT_FALSE(car->GetComponent<sky::Rigidbody>()->Simulated()) << "standing static";
+    EXPECT_NE(car->GetComponent<skyline::CarComponents>()->handleTrigger.Get(), nullptr);
 }
 
 TEST_F(PlaySceneCity, RoofKitStandsOnRoofsAndTreesOnSidewalks) {

@@ -1,9 +1,13 @@
 // Random play in the play scene with the real engine, from each of the five spawn points: keys held and let go
 // at random (walk, sprint, crouch, jump, roll, the crawl's keys on a wall) and the mouse swinging the camera.
 // Whatever he does, the hero stays inside the city, never below the street and never inside a building or the
-// ground; the one way out is over the quay wall into the water, which ends the level. SKY_RANDOM_PLAY_SECONDS (30) and SKY_RANDOM_PLAY_SEEDS (1) make the runs longer or more.
+// ground; the one way out is over the quay wall into the water, which ends the level. SKY_RANDOM_PLAY_SECONDS (30)
+// and SKY_RANDOM_PLAY_SEEDS (1) make the runs longer or more; SKY_RANDOM_PLAY_FIRST_SEED (0) starts the seeds
+// elsewhere, so a long run can try seeds the last one did not.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -12,11 +16,9 @@
 #include "missions/CityBuilder.h"
 #include "platform/core/Random.h"
 #include "platform/input/InputSystem.h"
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "player/CapsuleClearance.h"
 #include "player/ThirdPersonCharacter.h"
+#include "support/HeroOverlap.h"
 #include "support/InputDriver.h"
 #include "support/TestWorld.h"
 
@@ -119,6 +121,8 @@ public:
                 fault = sky::Concat("out of the city at frame ", frame, ": ", p.x, ", ", p.y, ", ", p.z);
             else if (p.y < kLowestAllowed && !outside)
                 fault = sky::Concat("below the street at frame ", frame, ": ", p.x, ", ", p.y, ", ", p.z);
+            if (!outside)
+                lowest = std::min(lowest, p.y);
             if (const float overlap = Overlap(); overlap > deepest) {
                 deepest = overlap;
                 deepestAt = p;
@@ -132,6 +136,7 @@ public:
     std::string fault;
     const char* endedBy = nullptr;  ///< how the hero died, if he did
     int endedAt = 0;
+    float lowest = 0.0f;  ///< the lowest the hero's feet went inside the city, metres
     float deepest = 0.0f;
     Vector3 deepestAt;  ///< where, when and how the hero moved at the deepest overlap
     int deepestFrame = 0;
@@ -140,14 +145,7 @@ public:
 
 private:
     /// How deep the hero's capsule is inside the street, the sidewalks and the buildings, metres.
-    float Overlap() {
-        const auto& shape = *hero->GetComponent<sky::CapsuleCollider>();
-        const sky::Transform& body = hero->GetTransform();
-        const float halfSpine = shape.Height() * 0.5f - shape.Radius();
-        const Vector3 centre = body.TransformPoint(shape.Center());
-        const Capsule capsule{centre - body.Up() * halfSpine, centre + body.Up() * halfSpine, shape.Radius()};
-        return CapsuleClearance::Deepest(world->System<sky::PhysicsWorld>(), capsule, solid, scratch);
-    }
+    float Overlap() { return sky::test::HeroOverlap(*hero, solid, scratch); }
 
     sky::test::TestWorld world;
     sky::GameObject* hero = nullptr;
@@ -162,7 +160,8 @@ TEST_P(RandomPlayTest, KeepsTheHeroInsideTheCityAboveTheStreetAndOutOfEveryWall)
     const int spawn = GetParam();
     const int frames = static_cast<int>(EnvironmentNumber("SKY_RANDOM_PLAY_SECONDS", 30.0) * 60.0);
     const int seeds = static_cast<int>(EnvironmentNumber("SKY_RANDOM_PLAY_SEEDS", 1.0));
-    for (int seed = 0; seed < seeds; ++seed) {
+    const int firstSeed = static_cast<int>(EnvironmentNumber("SKY_RANDOM_PLAY_FIRST_SEED", 0.0));
+    for (int seed = firstSeed; seed < firstSeed + seeds; ++seed) {
         SCOPED_TRACE(sky::Concat("spawn point ", spawn, ", seed ", seed));
         RandomRun run(spawn);
         run.Play(static_cast<uint64_t>(1000 * spawn + seed + 1), frames);
@@ -172,9 +171,10 @@ TEST_P(RandomPlayTest, KeepsTheHeroInsideTheCityAboveTheStreetAndOutOfEveryWall)
             << run.deepestFrame << ", mode " << static_cast<int>(run.deepestMode) << ", velocity "
             << run.deepestVelocity.x << ", " << run.deepestVelocity.y << ", " << run.deepestVelocity.z;
         const std::string ending = run.endedBy ? sky::Concat(" (died ", run.endedBy, ")") : "";
-        std::printf("random play from spawn point %d, seed %d: %d frames%s, deepest overlap %.3f m (frame %d)\n",
-                    spawn, seed, run.endedBy ? run.endedAt : frames, ending.c_str(), static_cast<double>(run.deepest),
-                    run.deepestFrame);
+        std::printf(
+            "random play from spawn point %d, seed %d: %d frames%s, deepest overlap %.3f m (frame %d), lowest %.3f m\n",
+            spawn, seed, run.endedBy ? run.endedAt : frames, ending.c_str(), static_cast<double>(run.deepest),
+            run.deepestFrame, static_cast<double>(run.lowest));
     }
 }
 

@@ -227,21 +227,33 @@ TEST_F(ThirdPersonCharacterTest, RollTriggerPlaysTheRollWithItsOwnMotion) {
 }
 
 TEST_F(ThirdPersonCharacterTest, RunningOntoAKerbWalksUpItWithoutALaunch) {
-    // A 15 cm kerb 3 m ahead, run at full speed: he ends on top of it, never more than a few centimetres
-    // above it on the way.
-    LoadHero();
-    AddBlock({0, 0.075f, 8}, {10, 0.15f, 10});  // its near edge at z = 3
-    Steps(2);
-    Controls().HoldOnScreenButton("Sprint");
-    float highest = 0.0f;
-    for (int i = 0; i < 100; ++i) {
-        Steps(1);
-        highest = std::max(highest, Position().y);
+    // A 15 cm kerb whose edge runs along z = 3, run onto at full speed head-on and at glancing angles: he
+    // ends on top of it, never more than a few centimetres above it on the way. At a glancing angle the
+    // capsule met the edge before the step-up's slimmer probe did, and the solver threw him up 13 cm.
+    for (const float heading : {0.0f, 45.0f, 65.0f, 75.0f}) {
+        SCOPED_TRACE(Concat("heading ", heading, " degrees off the kerb's normal"));
+        Reset();
+        HeroScene scene;
+        scene.Floor()
+            .Block("Kerb", {0, 0.075f, 23}, {80, 0.15f, 40})
+            .Hero({0, 0, 0}, heading)
+            .Camera({0, 3, -5}, {20, heading, 0}, {}, false)
+            .Controls()
+            .Referees();
+        Load(scene);
+        Steps(10);
+        Controls().HoldOnScreenButton("Sprint");
+        float highest = 0.0f;
+        for (int i = 0; i < 150 && Position().z < 5.0f; ++i) {
+            Steps(1);
+            highest = std::max(highest, Position().y);
+        }
+        Steps(10);
+        Controls().ReleaseOnScreenButton("Sprint");
+        EXPECT_GT(Position().z, 4.0f) << "ran on past the edge";
+        EXPECT_NEAR(Position().y, 0.15f, 0.03f) << "standing on the kerb";
+        EXPECT_LT(highest, 0.15f + 0.06f) << "no launch off the edge";
     }
-    Controls().ReleaseOnScreenButton("Sprint");
-    EXPECT_GT(Position().z, 5.0f) << "ran on past the edge";
-    EXPECT_NEAR(Position().y, 0.15f, 0.03f) << "standing on the kerb";
-    EXPECT_LT(highest, 0.15f + 0.08f) << "no launch off the edge";
 }
 
 TEST_F(ThirdPersonCharacterTest, RollIntoAWallNeverOverlapsIt) {

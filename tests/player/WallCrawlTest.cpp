@@ -4,9 +4,8 @@
 #include "platform/animation/Animator.h"
 #include "platform/input/OnScreenStick.h"
 #include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "player/CapsuleClearance.h"
 #include "player/HeroTestBase.h"
+#include "support/HeroOverlap.h"
 
 namespace sky::test {
 namespace {
@@ -46,16 +45,8 @@ protected:
         return roll > 180.0f ? roll - 360.0f : roll;
     }
     /// How deep the hero's capsule is inside the static boxes around him, metres.
-    float Overlap() {
-        std::vector<Collider*> scratch;
-        const CapsuleCollider& shape = *hero->GetComponent<CapsuleCollider>();
-        const Transform& body = hero->GetTransform();
-        const float half = shape.Height() * 0.5f - shape.Radius();
-        const Vector3 centre = body.TransformPoint(shape.Center());
-        const skyline::Capsule capsule{centre - body.Up() * half, centre + body.Up() * half, shape.Radius()};
-        return skyline::CapsuleClearance::Deepest(world->System<PhysicsWorld>(), capsule,
-                                                  LayerMask::All(), scratch);
-    }
+    float Overlap() { return HeroOverlap(*hero, LayerMask::All(), scratch); }
+    std::vector<Collider*> scratch;
     skyline::PlayerCamera& Camera() {
         return *world->Find("Main Camera")->GetComponent<skyline::PlayerCamera>();
     }
@@ -409,9 +400,11 @@ TEST_F(WallCrawlTest, TurningSidewaysOnAWallKeepsCrawling) {
     EXPECT_NEAR(Up().z, -1.0f, 0.05f) << "still on the face";
 }
 
-TEST_F(WallCrawlTest, CrawlUpIntoAnOverhangTurnsOntoItsUndersideAndNeverThroughIt) {
+TEST_F(WallCrawlTest, CrawlUpIntoAnOverhangHangsFromItsUndersideAndLetsGoBelowItNeverThroughIt) {
     // A 0.5 m slab juts out 12 m from the face 6 m up: climbing into the corner he turns onto the slab's
-    // underside and hangs there, crawling on; he never passes through the slab onto its top.
+    // underside and hangs there, crawling on; he never passes through the slab onto its top. Letting go, he
+    // drops from it: stood upright about his feet (which touch the underside) his body went up into the slab
+    // and the way out of that overlap was its top (found under the play scene's ramp).
     HeroScene scene;
     scene.Floor()
         .Block("Building", {0, 15, 15}, {20, 30, 20})   // face at z = 5
@@ -436,6 +429,62 @@ TEST_F(WallCrawlTest, CrawlUpIntoAnOverhangTurnsOntoItsUndersideAndNeverThroughI
     EXPECT_LT(highest, 6.05f) << "never through the slab";
     EXPECT_LT(Up().y, -0.9f) << "hanging from the underside";
     EXPECT_LT(Overlap(), 0.06f);
+
+    Jump();
+    EXPECT_EQ(Mode(), CharacterCameraMode::Standard);
+    float deepest = 0.0f;
+    for (int i = 0; i < 120; ++i) {
+        Steps(1);
+        highest = std::max(highest, Position().y);
+        deepest = std::max(deepest, Overlap());
+    }
+    EXPECT_LT(highest, 6.05f) << "let go, never through the slab onto its top";
+    EXPECT_LT(deepest, 0.06f);
+    EXPECT_NEAR(Position().y, 0.0f, 0.05f) << "dropped to the floor";
+    EXPECT_TRUE(Body().m_IsGrounded);
+}
+
+TEST_F(WallCrawlTest, CameraLookingAlongTheWallNeverSpringsBackOutWhileHeCrawlsAlongIt) {
+    // Crawling along a wall with the camera looking along it, the view's sphere grazes the face: the camera
+    // used to pull in and spring back out every one to three frames. Swung to and fro across the face's
+    // plane, it pulls in at once each time the face comes between, and eases back out: it never springs out.
+    HeroScene scene;
+    scene.Floor()
+        .Block("Building", {0, 15, 15}, {60, 30, 20})  // face at z = 5
+        .Hero({0, 0, 0})
+        .Camera({0, 3, -5}, {20, 0, 0}, {{"lineOfSightMask", {"Buildings"}}, {"targetOffset", {0, 1.5f, 0}}})
+        .Controls()
+        .Referees("simple");
+    Load(scene);
+    Steps(10);
+    Jump();
+    ASSERT_EQ(Mode(), CharacterCameraMode::Crawller);
+    Controls().SetOnScreenAxis("HCrawlJoystick", 1.0f);  // a quarter turn, to head along +x
+    world.StepSeconds(1.0);
+    Controls().SetOnScreenAxis("HCrawlJoystick", std::nullopt);
+    Camera().x = 90.0f;
+    world.StepSeconds(0.5);
+    Controls().SetOnScreenAxis("VCrawlJoystick", 1.0f);
+    const GameObject& camera = *world->Find("Main Camera");
+    float previous = -1.0f;
+    int springs = 0;
+    float minimum = 100.0f;
+    std::string distances;
+    for (int i = 0; i < 180; ++i) {
+        Camera().x = 90.0f + 6.0f * std::sin(static_cast<float>(i) * 0.15f);
+        Steps(1);
+        const float distance = Vector3::Distance(camera.GetTransform().Position(), Position() + Camera().targetPos);
+        if (previous >= 0.0f && distance - previous > 0.2f)
+            ++springs;
+        previous = distance;
+        minimum = std::min(minimum, distance);
+        distances += Concat(distance, " ");
+    }
+    Controls().SetOnScreenAxis("VCrawlJoystick", std::nullopt);
+    ASSERT_EQ(Mode(), CharacterCameraMode::Crawller);
+    ASSERT_GT(Position().x, 10.0f) << "crawled along the face";
+    EXPECT_LT(minimum, 1.0f) << "the face came between";
+    EXPECT_EQ(springs, 0) << "camera distance frame by frame: " << distances;
 }
 
 TEST_F(WallCrawlTest, CrawlingSidewaysRoundAnOutsideCornerWrapsOntoTheNextFace) {

@@ -12,6 +12,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/content/Prefab.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -214,6 +215,43 @@ TEST_F(DriveVehicleTest, CarJackDriveAndExitRunTheSevenStagesInOrder) {
     EXPECT_NEAR(Vector3::Dot(hero.Up(), Vector3::Up()), 1.0f, 1e-4f) << "pitch and roll are 0";
     EXPECT_TRUE(Orbit().IsEnabled());
     EXPECT_FALSE(ChaseCamera().IsEnabled());
+}
+
+TEST_F(DriveVehicleTest, AParkedCarStandsEmptyAndStillUntilTheHeroTakesItThenDrives) {
+    std::string error;
+    const auto model = Prefab::Load(SourceDir(), "content/templates/vehicles/parked-hatchback.template.json", error);
+    ASSERT_TRUE(model) << error;
+    // At the west kerb facing down the street, its door to the road.
+    GameObject* parked = model->Instantiate(world.GetWorld(), {-4.6f, 0.0f, -185.0f}, Quaternion::Euler(0, 180, 0));
+    ASSERT_NE(parked, nullptr);
+    m_car = parked;
+    world.StepSeconds(2.0);
+    EXPECT_EQ(Points().driver.Get(), nullptr) << "nobody at the wheel";
+    EXPECT_EQ(parked->GetTransform().Find("Driver"), nullptr);
+    EXPECT_EQ(Traffic().vehicleStatus, VehicleStatus::EmptyOff);
+    EXPECT_FALSE(parked->GetComponent<Rigidbody>()->Simulated()) << "standing static: no wheel rays while parked";
+    const int vehicles = world->Settings().LayerByName("Vehicles");
+    EXPECT_EQ(parked->Layer(), world->Settings().LayerByName("Props")) << "street furniture traffic passes by";
+    EXPECT_LT(Vector3::Distance(parked->GetTransform().Position(), {-4.6f, 0.0f, -185.0f}), 1e-4f);
+
+    StandAtHandle({0.5f, 0.0f, 0.0f});
+    input.HoldKey(KeyCode::F);
+    ASSERT_TRUE(StepUntil(PlayerCarStatus::OpenDoor, 4.0));
+    input.ReleaseKey(KeyCode::F);
+    ASSERT_TRUE(StepUntil(PlayerCarStatus::Sit));
+    world.Step(2);
+    EXPECT_EQ(world->Find("Driver"), nullptr) << "nobody to throw out: the scene's own car keeps its driver";
+    EXPECT_EQ(Traffic().vehicleStatus, VehicleStatus::Player);
+    EXPECT_TRUE(parked->GetComponent<Rigidbody>()->Simulated());
+    EXPECT_FALSE(parked->GetComponent<Rigidbody>()->IsKinematic());
+    EXPECT_EQ(parked->Layer(), vehicles) << "a vehicle traffic stops for again";
+    EXPECT_TRUE(ChaseCamera().IsEnabled());
+    const Vector3 start = parked->GetTransform().Position();
+    input.HoldKey(KeyCode::W);
+    Run(3.0);
+    input.ReleaseKey(KeyCode::W);
+    EXPECT_GT(Vector3::Distance(parked->GetTransform().Position(), start), 10.0f) << "driven away";
+    EXPECT_LT(parked->GetTransform().Position().z, start.z) << "down the street, the way it faced";
 }
 
 TEST_F(DriveVehicleTest, HandleOfAnObjectWithoutAVehicleStartsNothing) {

@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <vector>
 
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/GameObject.h"
@@ -166,6 +169,10 @@ TEST_F(TrafficCityTest, FillsItsBudgetOutOfViewAndDrivesTheBlockLoops) {
     }
     for (size_t i = 0; i < travelled.size(); ++i)
         EXPECT_GT(travelled[i], 120.0f) << "car " << i << " drove its loop";
+    for (const PlayRecord& played : world->System<AudioSystem>().PlayLog()) {
+        EXPECT_EQ(played.clip->Path().find("tyre_squeal"), std::string::npos)
+            << "traffic takes its corners and stops without a squeal (at " << played.gameTime << " s)";
+    }
     for (size_t i = 0; i < Traffic().CarCount(); ++i) {
         for (size_t j = i + 1; j < Traffic().CarCount(); ++j) {
             EXPECT_GT(Vector3::Distance(Traffic().Car(i)->GetTransform().Position(),
@@ -188,17 +195,26 @@ TEST(TrafficKeepClearTest, NoLoopPassesNearAKeepClearPointOrThroughAStreetProp) 
         float clearance;  // metres no lane may come nearer than
         size_t loops;
     };
+    // A bare group (barrels under one parent) stands for what it groups, not for its own origin.
     for (const Case& c : {Case{"the hero's start", "keepClear", {30, 0, 0}, 10.0f, 7u},
                           Case{"a barrel in a lane", "streetProps", {33, 0, 0}, 4.0f, 8u},
-                          Case{"a barrel on the sidewalk", "streetProps", {38, 0, 0}, 4.0f, 9u}}) {
+                          Case{"a barrel on the sidewalk", "streetProps", {38, 0, 0}, 4.0f, 9u},
+                          Case{"a group of barrels in a lane", "streetProps", {-33, 0, 0}, 4.0f, 8u}}) {
         SCOPED_TRACE(c.what);
+        const bool group = std::string(c.what).find("group") != std::string::npos;
+        const nlohmann::json point =
+            group ? nlohmann::json{{"name", "Point"},
+                                   {"children", {{{"name", "Barrel"},
+                                                  {"position", {c.at.x, c.at.y, c.at.z}},
+                                                  {"components", {{{"type", "SphereCollider"}}}}}}}}
+                  : nlohmann::json{{"name", "Point"}, {"position", {c.at.x, c.at.y, c.at.z}}};
         TestWorld world;
         world.LoadSceneJson(
             {{"objects",
               {{{"name", "City"},
                 {"components", {{{"type", "CityBuilder"}, {"blocksPerSide", 3}, {"parkedCars", 0}}}}},
                Pedestrian({-90, 0, -90}),
-               {{"name", "Point"}, {"position", {c.at.x, c.at.y, c.at.z}}},
+               point,
                {{"name", "Traffic"},
                 {"components",
                  {{{"type", "TrafficManager"},

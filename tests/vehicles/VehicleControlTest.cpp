@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Mathf.h"
 #include "platform/physics/RaycastVehicle.h"
 #include "platform/physics/Rigidbody.h"
@@ -169,6 +171,61 @@ TEST_F(VehicleControlTest, EveryCarModelSettlesAndDrivesStraight) {
         Drive({-1.0f, 0.0f, false}, 3.0);
         EXPECT_LT(Speed(), 1.0f) << "brakes to a stop";
     }
+}
+
+TEST_F(VehicleControlTest, TyresSquealWhileTheySlideAndRollAloudWithSpeedInThePlayersCar) {
+    // Through the silent back end's play log: what started, and whether it still plays.
+    const auto starts = [&](const AudioSource& source) {
+        int count = 0;
+        for (const PlayRecord& played : world()->System<AudioSystem>().PlayLog())
+            count += played.source.Get() == &source ? 1 : 0;
+        return count;
+    };
+    // On the open lot, where a hand-brake turn has room.
+    const auto drive = [&](const DriveInput& input, double seconds) {
+        Control().SetInput(input);
+        world().StepSeconds(seconds);
+    };
+    struct Case {
+        const char* what;
+        DriveInput input;
+        bool squeals;
+    };
+    for (const Case& c : {Case{"cruising straight on", {1.0f, 0.0f, false}, false},
+                          Case{"a gentle curve", {0.5f, 0.1f, false}, false},
+                          Case{"a corner taken too fast", {1.0f, 1.0f, false}, true},
+                          Case{"a hand-brake turn", {0.0f, 1.0f, true}, true},
+                          Case{"full brakes", {-1.0f, 0.0f, false}, true}}) {
+        SCOPED_TRACE(c.what);
+        LoadOpenLot();
+        const AudioSource& squeal = *Control().tyreSquealSound;
+        drive({1.0f, 0.0f, false}, 5.0);
+        EXPECT_EQ(starts(squeal), 0) << "no squeal speeding up in a straight line";
+        drive(c.input, 0.6);
+        EXPECT_EQ(starts(squeal), c.squeals ? 1 : 0) << "slip " << Control().TyreSlip();
+        EXPECT_EQ(squeal.IsPlaying(), c.squeals);
+        if (c.squeals) {
+            drive({-1.0f, 0.0f, true}, 4.0);
+            drive({0.0f, 0.0f, true}, 1.0);
+            EXPECT_FALSE(squeal.IsPlaying()) << "quiet once stopped";
+            EXPECT_EQ(starts(squeal), 1) << "one squeal through one slide, no stutter";
+        }
+    }
+
+    // The rolling noise: only when the player drives (traffic keeps its voices for what matters), louder faster.
+    LoadOpenLot();
+    const AudioSource& roll = *Control().tyreRollSound;
+    drive({1.0f, 0.0f, false}, 2.0);
+    EXPECT_FALSE(roll.IsPlaying()) << "not for traffic";
+    Control().SetRollingNoise(true);
+    drive({0.3f, 0.0f, false}, 0.5);
+    ASSERT_TRUE(roll.IsPlaying());
+    const float slower = roll.Volume();
+    drive({1.0f, 0.0f, false}, 3.0);
+    EXPECT_GT(roll.Volume(), slower + 0.2f);
+    drive({0.0f, 0.0f, true}, 5.0);
+    EXPECT_FALSE(roll.IsPlaying()) << "standing still";
+    EXPECT_EQ(starts(roll), 1);
 }
 
 TEST_F(VehicleControlTest, NonFiniteInputIsIgnored) {

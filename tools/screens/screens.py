@@ -441,6 +441,16 @@ def hero_materials(hero):
     return paths
 
 
+def blob_shadow(name, x, thickness):
+    """The shadow under a hero on his pad: a soft dark puff lying on it. The sun casts no shadows here: a
+    shadow map and its filter on every pixel of the stage cost half of a frame on a CPU rasteriser, and a hero
+    standing still needs no more than this."""
+    width = 1.5 * thickness
+    return {"name": name, "position": [x, 0.056, 0.02], "rotation": [90, 0, 0], "scale": [width, width * 0.8, 1],
+            "components": [{"type": "MeshRenderer", "mesh": "Quad", "castShadows": False, "receiveShadows": False,
+                            "material": {"color": [0, 0, 0, 0.55], "floats": {"softParticle": 1}}}]}
+
+
 def hero_selection():
     c = "@CameraRig#CameraAnimMove"
     heroes, spots = [], []
@@ -459,6 +469,7 @@ def hero_selection():
     for i in range(4):
         stage.append({"name": f"Pad{i}", "position": [i * 4.0, 0.01, 0], "scale": [1.6, 0.04, 1.6],
                       "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "color": TEAL[:3]}]})
+        stage.append(blob_shadow(f"Shadow{i}", i * 4.0, HERO_THICKNESS[i]))
     rig = {"name": "CameraRig", "tag": "MainCamera", "position": [-0.6, 1.45, -3.6], "rotation": [8, 10, 0],
            # The stage's back wall is the camera's clear colour: a lit wall filling the view cost most of a
            # frame on a CPU rasteriser, and a flat backdrop needs no light.
@@ -498,8 +509,7 @@ def hero_selection():
         "skyTopColor": [0.10, 0.09, 0.22], "skyHorizonColor": [0.95, 0.55, 0.28], "groundColor": [0.1, 0.1, 0.12],
         "ambientIntensity": 0.8, "fog": False}}]}
     sun = {"name": "Sun", "position": [0, 10, 0], "rotation": [40, 20, 0],
-           "components": [{"type": "Light", "color": [1.0, 0.85, 0.7], "intensity": 1.1, "shadows": True,
-                           "shadowStrength": 0.6}]}
+           "components": [{"type": "Light", "color": [1.0, 0.85, 0.7], "intensity": 1.1, "shadows": False}]}
     spots_root = {"name": "Spots", "children": spots}
     write("HeroSelection", [ads(), env, sun] + stage + heroes + [spots_root, rig, shop])
 

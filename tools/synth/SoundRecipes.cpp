@@ -190,6 +190,43 @@ SampleBuffer EngineLoop(NoiseSource& noise) {
     return Finish(out);
 }
 
+/// Rubber slipping over tarmac: a high, wavering screech (a few close band-passed partials of noise that beat
+/// against each other) over a hiss.
+SampleBuffer TyreSquealLoop(NoiseSource& noise) {
+    constexpr float kFade = 0.2f;
+    SampleBuffer out(1.5f + kFade);
+    StateVariableFilter low(14.0f);
+    StateVariableFilter high(14.0f);
+    StateVariableFilter hiss(0.7f);
+    for (size_t i = 0; i < out.Size(); ++i) {
+        const float t = SampleBuffer::TimeOf(i);
+        const float waver = std::sin(kTwoPi * 3.0f * t) * 40.0f + std::sin(kTwoPi * 7.3f * t) * 25.0f;
+        const float grain = noise.Next();
+        out[i] = low.Process(grain, 1150.0f + waver).bandPass + high.Process(grain, 1720.0f - waver).bandPass * 0.7f +
+                 hiss.Process(noise.Next(), 4000.0f).highPass * 0.15f;
+    }
+    out.MakeSeamlessLoop(kFade);
+    return Finish(out);
+}
+
+/// Tyres rolling on the road: a low, steady roar of filtered noise with a faint grain of the surface.
+SampleBuffer TyreRollLoop(NoiseSource& noise) {
+    constexpr float kFade = 0.25f;
+    SampleBuffer out(2.0f + kFade);
+    StateVariableFilter roar(0.8f);
+    StateVariableFilter grain(1.5f);
+    for (size_t i = 0; i < out.Size(); ++i) {
+        const float t = SampleBuffer::TimeOf(i);
+        const float surface = 0.85f + 0.15f * std::sin(kTwoPi * 1.7f * t);
+        out[i] = roar.Process(noise.Next(), 220.0f).lowPass * surface +
+                 grain.Process(noise.Next(), 900.0f).bandPass * 0.12f;
+    }
+    out.MakeSeamlessLoop(kFade);
+    // Under the engine: a bed the speed swells, not a sound of its own.
+    out.Normalize(kPeak * 0.6f);
+    return out;
+}
+
 SampleBuffer UiClick(NoiseSource&) {
     SampleBuffer out(0.05f);
     out.Mix(Note(0.05f, 2200.0f, 0.008f, &Oscillator::Sine), 0.0f, 1.0f);
@@ -248,7 +285,7 @@ SampleBuffer AmbientCityLoop(NoiseSource& noise) {
     return out;
 }
 
-constexpr std::array<SoundRecipe, 15> kRecipes = {{
+constexpr std::array<SoundRecipe, 17> kRecipes = {{
     {"footstep.wav", 101, Footstep},
     {"punch_hit.wav", 102, PunchHit},
     {"kick_hit.wav", 103, KickHit},
@@ -264,6 +301,8 @@ constexpr std::array<SoundRecipe, 15> kRecipes = {{
     {"fail_sting.wav", 113, FailSting},
     {"success_jingle.wav", 114, SuccessJingle},
     {"ambient_city_loop.wav", 115, AmbientCityLoop},
+    {"tyre_squeal_loop.wav", 116, TyreSquealLoop},
+    {"tyre_roll_loop.wav", 117, TyreRollLoop},
 }};
 
 }  // namespace

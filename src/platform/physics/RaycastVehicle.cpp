@@ -207,6 +207,18 @@ bool RaycastVehicle::WheelOnGround(size_t index) const {
            m_vehicle->getWheelInfo(static_cast<int>(index)).m_raycastInfo.m_isInContact;
 }
 
+float RaycastVehicle::WheelSlip() const {
+    float slip = 0.0f;
+    for (size_t i = 0; i < m_wheels.size(); ++i) {
+        if (!WheelOnGround(i))
+            continue;
+        // Bullet's skid info is the share of the wanted friction impulse the tyre could give (1: all of it).
+        const float grip = static_cast<float>(m_vehicle->getWheelInfo(static_cast<int>(i)).m_skidInfo);
+        slip = std::max(slip, 1.0f - Mathf::Clamp01(grip));
+    }
+    return slip;
+}
+
 int RaycastVehicle::WheelsOnGround() const {
     int count = 0;
     for (size_t i = 0; i < m_wheels.size(); ++i)

@@ -86,6 +86,9 @@ public:
     bool WheelOnGround(size_t index) const;
     /// Wheels touching the ground in the last physics step.
     int WheelsOnGround() const;
+    /// How much the most sliding wheel on the ground slid in the last physics step: 0 while every tyre
+    /// grips, towards 1 as the force asked of a tyre outgrows its grip (a locked or spinning wheel, a slide).
+    float WheelSlip() const;
     /// True while the vehicle is simulated (its chassis dynamic and in the physics world).
     bool IsSimulated() const { return m_vehicle != nullptr; }
 

@@ -1,10 +1,17 @@
 #include "platform/render/Light.h"
 
+#include <algorithm>
+
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/TypeBuilder.h"
 #include "platform/scene/World.h"
 
 namespace sky {
+
+float SunDarkness(const Vector3& direction) {
+    const float sunHeight = -direction.Normalized().y;
+    return std::clamp(1.0f - (sunHeight - 0.05f) / 0.35f, 0.0f, 1.0f);
+}
 
 void Light::Describe(TypeBuilder<Light>& t) {
     t.Field("type", &Light::m_type);

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/core/Color.h"
+#include "platform/core/Vector3.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/FieldCodec.h"
 
@@ -20,6 +21,10 @@ template <>
 struct EnumNames<LightType> {
     static constexpr std::pair<LightType, const char*> kValues[] = {{LightType::Directional, "Directional"}};
 };
+
+/// How far a sun shining along `direction` has gone down: 0 by day (24° and more above the horizon) .. 1 from
+/// about 3° above it down (dusk and night). Lit windows and a car's headlights go by it.
+float SunDarkness(const Vector3& direction);
 
 class Light : public Behaviour {
     SKY_COMPONENT(Light, Behaviour)

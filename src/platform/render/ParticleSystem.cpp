@@ -1,10 +1,11 @@
 #include "platform/render/ParticleSystem.h"
 
 #include <cmath>
-#include <limits>
 
+#include "platform/input/InputId.h"
 #include "platform/render/DrawList.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/scene/GameObject.h"
 #include "platform/scene/TypeBuilder.h"
 #include "platform/scene/World.h"
 
@@ -101,10 +102,21 @@ void ParticleSystem::AppendTo(DrawList& list, const Quaternion& cameraRotation) 
     }
 }
 
+uint64_t ParticleSystem::StreamSeed() const {
+    // A stream of its own that draws nothing from the world's, so an effect never shifts the random choices
+    // of the game (a demo replays the same with or without it). Seeded by the world's seed, where the effect
+    // sits in the scene and the frame it woke in: the same run gives the same particles, and two effects of
+    // one template spawned on different frames differ.
+    uint64_t seed = InputId::Of(GetGameObject().Path()).hash ^ GetWorld().Options().seed;
+    seed ^= static_cast<uint64_t>(GetWorld().GetTime().frameCount) * 0x9E3779B97F4A7C15ull;
+    // splitmix64's finaliser spreads nearby seeds over the whole range.
+    seed = (seed ^ (seed >> 30)) * 0xBF58476D1CE4E5B9ull;
+    seed = (seed ^ (seed >> 27)) * 0x94D049BB133111EBull;
+    return seed ^ (seed >> 31);
+}
+
 void ParticleSystem::Awake() {
-    // A stream of its own, seeded once from the world's, so effects do not shift other random draws.
-    m_random.Seed(
-        static_cast<uint64_t>(GetWorld().GetRandom().RangeInclusive(0, std::numeric_limits<int>::max())));
+    m_random.Seed(StreamSeed());
     m_particles.reserve(static_cast<size_t>(std::max(m_maxParticles, 0)));
 }
 

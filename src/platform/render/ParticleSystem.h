@@ -113,6 +113,7 @@ private:
     /// Turns a chunk by its spin over `deltaTime`.
     static void Tumble(Particle& particle, float deltaTime);
     Vector3 RandomConeDirection();
+    uint64_t StreamSeed() const;
 
     std::shared_ptr<Material> m_material;
     std::vector<Particle> m_particles;

@@ -191,6 +191,10 @@ void RenderSystem::BuildDrawList(const Camera& camera, const Frustum& view,
     });
 }
 
+float RenderSystem::Darkness() const {
+    return SunDarkness(FrameSun(m_lights.First(), m_settings).direction);
+}
+
 void RenderSystem::BuildShadowCasterList(const Frustum& sunBox, DrawList& out) const {
     out.Clear();
     out.SetDetailView({});  // every round shape at its coarse cut

@@ -56,6 +56,8 @@ public:
     const std::vector<std::string>& ScreenshotsWritten() const { return m_screenshotsWritten; }
     const std::vector<std::string>& ScreenshotFailures() const { return m_screenshotFailures; }
 
+    /// How far the sun of the scene has gone down: 0 by day .. 1 at dusk and night (SunDarkness), headless too.
+    float Darkness() const;
     /// GL draw calls of the last presented frame (0 headless).
     int DrawCallsLastFrame() const { return m_drawCalls; }
     /// The picture size in pixels: the window's drawable size, or the configured size headless.

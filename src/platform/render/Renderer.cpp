@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/render/Light.h"
 #include "platform/render/ShaderSources.h"
 
 namespace sky {
@@ -357,8 +358,7 @@ void Renderer::SetSurfaceUniforms(SurfaceProgram& surface, const View& view, con
     glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(m_settings.shadowMapSize));
     glUniform1f(u.shadowSoftness, m_settings.shadowSoftness);
     // Lit windows show more as the sun sinks toward the horizon.
-    const float sunHeight = -sun.direction.Normalized().y;
-    m_darkness = std::clamp(1.0f - (sunHeight - 0.05f) / 0.35f, 0.0f, 1.0f);
+    m_darkness = SunDarkness(sun.direction);
     surface.pattern = {};
     surface.viewSet = true;
     if (m_shadowMap)

@@ -56,7 +56,8 @@ std::unique_ptr<Window> Window::Create(const GraphicsSettings& settings, std::st
     error.clear();
     std::unique_ptr<Window> result(new Window(window, context));
     result->SetVsync(settings.vsync);
-    result->m_fullscreen = settings.fullscreen;
+    if (settings.fullscreen)
+        result->SetFullscreen(true);
     result->m_rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     Log::Info(Concat("render: ", result->m_rendererName, ", OpenGL ",
                      reinterpret_cast<const char*>(glGetString(GL_VERSION)), ", ", result->m_drawableWidth,
@@ -66,9 +67,8 @@ std::unique_ptr<Window> Window::Create(const GraphicsSettings& settings, std::st
 
 bool Window::Open(const GraphicsSettings& settings, SDL_Window*& window, SDL_GLContext& context,
                   std::string& error) {
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (settings.fullscreen)
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Always opened as a window: Create goes fullscreen afterwards, the way a toggle does (see SetFullscreen).
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     SetContextAttributes();
     window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
                               settings.height, flags);
@@ -127,13 +127,46 @@ bool Window::HandleEvent(const SDL_Event& event) {
 }
 
 void Window::SetFullscreen(bool fullscreen) {
+    if (fullscreen == m_fullscreen)
+        return;
+    if (fullscreen) {
+        SDL_GetWindowPosition(m_window, &m_windowed.x, &m_windowed.y);
+        SDL_GetWindowSize(m_window, &m_windowed.w, &m_windowed.h);
+        CoverDisplay();
+    }
     if (SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
         Log::Warning(
             Concat("render: cannot switch fullscreen ", fullscreen ? "on" : "off", ": ", SDL_GetError()));
+        if (fullscreen)
+            RestoreWindowed();
+        UpdateDrawableSize();
         return;
     }
     m_fullscreen = fullscreen;
+    if (!fullscreen)
+        RestoreWindowed();
     UpdateDrawableSize();
+}
+
+void Window::CoverDisplay() {
+    // SDL asks the window manager for fullscreen and from then on reports the display's size, whether or not
+    // the request was granted. A display without a window manager (a kiosk, a bare X server) grants nothing,
+    // and the picture, laid out for the whole display, would fill only the window's corner. So the window
+    // first covers the display itself; a window manager then makes it fullscreen as usual.
+    SDL_Rect bounds;
+    const int display = SDL_GetWindowDisplayIndex(m_window);
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0)
+        return;
+    SDL_SetWindowPosition(m_window, bounds.x, bounds.y);
+    SDL_SetWindowSize(m_window, bounds.w, bounds.h);
+}
+
+void Window::RestoreWindowed() {
+    // SDL would bring back the size the window had just before fullscreen: the display's (CoverDisplay).
+    if (m_windowed.w <= 0 || m_windowed.h <= 0)
+        return;
+    SDL_SetWindowSize(m_window, m_windowed.w, m_windowed.h);
+    SDL_SetWindowPosition(m_window, m_windowed.x, m_windowed.y);
 }
 
 void Window::SwapBuffers() {

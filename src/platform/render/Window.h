@@ -24,7 +24,7 @@ public:
 
     /// Handles resize, focus and the fullscreen keys; true when the event was a fullscreen key that it used.
     bool HandleEvent(const SDL_Event& event);
-    /// Switches between a window and desktop fullscreen.
+    /// Switches between a window and desktop fullscreen; the window comes back where it was, at its size.
     void SetFullscreen(bool fullscreen);
     bool IsFullscreen() const { return m_fullscreen; }
     /// Waits for the display between frames, or not; false (with a warning) when the driver refuses.
@@ -49,11 +49,16 @@ private:
     static bool Open(const GraphicsSettings& settings, SDL_Window*& window, SDL_GLContext& context,
                      std::string& error);
     void UpdateDrawableSize();
+    /// Moves and sizes the window over its whole display.
+    void CoverDisplay();
+    /// Puts the window back where it was, at the size it had, before it went fullscreen.
+    void RestoreWindowed();
 
     SDL_Window* m_window;
     SDL_GLContext m_context;
     int m_drawableWidth = 0;
     int m_drawableHeight = 0;
+    SDL_Rect m_windowed{};  ///< the window's place and size before it went fullscreen
     bool m_fullscreen = false;
     bool m_vsync = false;
     bool m_focused = true;

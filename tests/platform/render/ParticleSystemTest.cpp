@@ -19,8 +19,9 @@ protected:
     void SetUp() override { RegisterRenderTypes(TypeRegistry::Instance()); }
 
     /// A system that does not start by itself, pointing up, with the given settings applied.
-    ParticleSystem& AddSystem(test::TestWorld& world, const std::function<void(ParticleSystem&)>& configure) {
-        GameObject& object = world->CreateDormantObject("Effect");
+    ParticleSystem& AddSystem(test::TestWorld& world, const std::function<void(ParticleSystem&)>& configure,
+                              const char* name = "Effect") {
+        GameObject& object = world->CreateDormantObject(name);
         object.GetTransform().SetEulerAngles({-90, 0, 0});  // forward = up
         auto& system = object.AddComponent<ParticleSystem>();
         system.m_playOnAwake = false;
@@ -146,25 +147,36 @@ TEST_F(ParticleSystemTest, TimeScaleZeroFreezesTheEffect) {
     EXPECT_EQ(system.Particles()[0].position, position);
 }
 
-TEST_F(ParticleSystemTest, PlayOnAwakeStartsItAndTheSameSeedGivesTheSameParticles) {
-    const auto run = [this](uint64_t seed) {
+TEST_F(ParticleSystemTest, PlayOnAwakeStartsItOnAStreamOfItsOwnThatLeavesTheWorldsAlone) {
+    // The same effect in the same run gives the same particles, another effect others, and neither shifts
+    // what the game draws from the world's stream after it (so a new effect cannot change a replayed demo).
+    const auto run = [this](const char* name, float& worldDrawAfter) {
         test::TestWorld world{nlohmann::json::object()};
-        world->GetRandom().Seed(seed);
-        ParticleSystem& system = AddSystem(world, [](ParticleSystem& s) {
-            s.m_playOnAwake = true;
-            s.m_shapeAngle = 40.0f;
-        });
+        ParticleSystem& system = AddSystem(
+            world,
+            [](ParticleSystem& s) {
+                s.m_playOnAwake = true;
+                s.m_shapeAngle = 40.0f;
+            },
+            name);
         EXPECT_TRUE(system.IsPlaying());
         world.StepSeconds(0.5);
+        worldDrawAfter = world->GetRandom().Value();
         std::vector<Vector3> positions;
         for (const auto& particle : system.Particles())
             positions.push_back(particle.position);
         return positions;
     };
-    const std::vector<Vector3> first = run(11);
+    float drawWithEffect = 0.0f;
+    const std::vector<Vector3> first = run("Effect", drawWithEffect);
     ASSERT_FALSE(first.empty());
-    EXPECT_EQ(first, run(11));
-    EXPECT_NE(first, run(12));
+    float drawAgain = 0.0f;
+    EXPECT_EQ(first, run("Effect", drawAgain));
+    float drawOther = 0.0f;
+    EXPECT_NE(first, run("Other", drawOther));
+    test::TestWorld bare{nlohmann::json::object()};
+    bare.StepSeconds(0.5);
+    EXPECT_EQ(drawWithEffect, bare->GetRandom().Value()) << "the world's stream as if there were no effect";
 }
 
 TEST_F(ParticleSystemTest, ChunksAreLitShardsThatTumbleVaryAndShrinkAway) {
@@ -218,7 +230,6 @@ TEST_F(ParticleSystemTest, BillboardsKeepTheirStreamWithoutVariations) {
     // direction comes next in the stream unless a variation drew from it first.
     const auto secondVelocity = [this](float variation) {
         test::TestWorld world{nlohmann::json::object()};
-        world->GetRandom().Seed(5);
         ParticleSystem& system = AddSystem(world, [&](ParticleSystem& s) { s.m_sizeVariation = variation; });
         system.Emit(2);
         return system.Particles().at(1).velocity;
