@@ -14,11 +14,13 @@
 #include "flow/GameDialogs.h"
 #include "flow/GameManager.h"
 #include "flow/GlobalScripts.h"
+#include "missions/ObjectiveHandler.h"
 #include "heroes/CameraAnimMove.h"
 #include "platform/core/Log.h"
 #include "platform/persistence/PreferenceStore.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
+#include "platform/ui/MinimapMarker.h"
 
 namespace skyline {
 
@@ -106,7 +108,12 @@ void AutoplayRun::BeforeFrame() {
                 m_phase = Phase::Playing;
                 m_level = GlobalScripts::CurrLevelIndex;
                 m_playStarted = m_world.GetTime().time;
+            } else if (m_frames == 1 && IsFreePlay()) {  // after the scene's first frame, marks and all
+                BeginFreePlay();
             }
+            break;
+        case Phase::FreePlay:
+            WatchFreePlay();
             break;
         case Phase::Playing:
             WatchPlay();
@@ -125,12 +132,53 @@ void AutoplayRun::BeforeFrame() {
             }
             break;
     }
+    ++m_frames;
     if (Soaking()) {
         ReportSoakProgress();
         // A soak ends on its hour, between levels; one still being played is finished first.
         if (m_world.GetTime().time >= *m_plan.soakHours * 3600.0 && m_phase != Phase::Playing)
             m_finished = true;
     }
+}
+
+bool AutoplayRun::IsFreePlay() const {
+    // A fight scene of its own: a hero and no objective chain, so no play button and no level to win.
+    const ObjectiveHandler* objectives = ObjectiveHandler::instance.Get();
+    return (!objectives || objectives->AllObjectives.empty()) && m_world.FindWithTag("Player");
+}
+
+int AutoplayRun::MarkedEnemies() const {
+    // An enemy's minimap mark goes with its life.
+    const auto* markers = m_world.FindSystem<sky::MinimapMarkers>();
+    return markers ? static_cast<int>(markers->All().size()) : 0;
+}
+
+void AutoplayRun::BeginFreePlay() {
+    m_phase = Phase::FreePlay;
+    m_level = kFreePlay;
+    m_playStarted = m_world.GetTime().time;
+    m_enemiesAtStart = MarkedEnemies();
+    if (m_enemiesAtStart == 0) {
+        m_out << "free play: no marked enemy to fight, nothing to win\n" << std::flush;
+        Finish();
+    }
+}
+
+void AutoplayRun::WatchFreePlay() {
+    // Won when every marked enemy is down, lost when the hero is.
+    const sky::GameObject* hero = m_world.FindWithTag("Player");
+    const auto* health = hero ? hero->GetComponent<HealthManager>() : nullptr;
+    const bool dead = !health || health->hp <= 0;
+    const bool timedOut = m_world.GetTime().time - m_playStarted > m_plan.levelTimeLimit;
+    if (!dead && !timedOut && MarkedEnemies() > 0)
+        return;
+    Record(!dead && !timedOut, timedOut);
+    Finish();
+}
+
+void AutoplayRun::Finish() {
+    m_finished = true;
+    m_pilot.LetGo();
 }
 
 void AutoplayRun::WatchPlay() {
@@ -159,8 +207,7 @@ void AutoplayRun::Conclude(bool won, bool timedOut) {
     m_attempt = 1;
     const int next = NextInPlan(m_level);
     if (next < 0) {
-        m_finished = true;
-        m_pilot.LetGo();
+        Finish();
         return;
     }
     // Levels are chosen where a player chooses them, on the menu's level panel, as far as it has them open.
@@ -269,12 +316,16 @@ void AutoplayRun::Record(bool won, bool timedOut) {
             result.maxHealth = health->HP;
         }
     }
-    if (const GameManager* manager = GameManager::instance.Get())
+    if (m_phase == Phase::FreePlay) {
+        result.killed = m_enemiesAtStart - MarkedEnemies();
+    } else if (const GameManager* manager = GameManager::instance.Get()) {
         result.killed = manager->CountDeadAI;
+    }
     m_results.push_back(result);
+    const std::string what = result.level == kFreePlay ? "free play" : sky::Concat("level ", result.level);
     char line[160];
-    std::snprintf(line, sizeof line, "level %d: %s%s in %.1f s of game time, health %d/%d, %d killed%s\n",
-                  result.level, won ? "won" : "failed", timedOut ? " (time limit)" : "", result.gameSeconds,
+    std::snprintf(line, sizeof line, "%s: %s%s in %.1f s of game time, health %d/%d, %d killed%s\n",
+                  what.c_str(), won ? "won" : "failed", timedOut ? " (time limit)" : "", result.gameSeconds,
                   result.health, result.maxHealth, result.killed,
                   result.attempts > 1 ? sky::Concat(", attempt ", result.attempts).c_str() : "");
     m_out << line << std::flush;
@@ -317,6 +368,7 @@ nlohmann::json AutoplayRun::Summary() const {
             {"heroesBought", m_heroesBought},
             {"heroChanges", m_heroChanges},
             {"busThrows", m_pilot.VehicleThrows()},
+            {"hammerThrows", m_pilot.HammerThrows()},
             {"gameSeconds", m_world.GetTime().time},
             {"wallSeconds", WallSeconds() - m_wallStarted},
             {"residentMB", ResidentMegabytes()}};

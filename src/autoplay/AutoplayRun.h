@@ -11,6 +11,10 @@
 // A soak goes round through the menus each time it starts the levels over: back to the main menu, and in
 // again through its level panel, or, every other time, through a new game, the hero shop (the next hero along
 // is bought when the money is there and becomes the one played) and the level-button screen.
+//
+// A fight scene of its own (a hero and no objective chain, so no play button) is played at once and gives one
+// result: won when every marked enemy is down, failed when the hero falls or the time limit passes. A scene
+// with no marked enemy has nothing to win: the run says so and ends, with no result (and exit code 1).
 
 #include <cstdint>
 #include <iosfwd>
@@ -30,7 +34,7 @@ class World;
 namespace skyline {
 
 struct LevelResult {
-    int level = 0;           ///< 0-based level index
+    int level = 0;           ///< 0-based level index; kFreePlay in a fight scene of its own
     bool won = false;
     int attempts = 1;        ///< plays of the level, the last one counted
     double gameSeconds = 0;  ///< game time of the last attempt, from the play button to the outcome
@@ -40,6 +44,9 @@ struct LevelResult {
     int killed = 0;          ///< enemies killed in the last attempt
     bool timedOut = false;   ///< the last attempt ran past the time limit
 };
+
+/// The level of a free-play result: a fight scene of its own, with no objective chain and no play button.
+constexpr int kFreePlay = -1;
 
 class AutoplayRun {
 public:
@@ -65,8 +72,13 @@ public:
     nlohmann::json Summary() const;
 
 private:
-    enum class Phase { WaitingForPlay, Playing, GivingUp, Leaving, RoundTrip };
+    enum class Phase { WaitingForPlay, Playing, FreePlay, GivingUp, Leaving, RoundTrip };
 
+    bool IsFreePlay() const;
+    int MarkedEnemies() const;
+    void BeginFreePlay();
+    void WatchFreePlay();
+    void Finish();
     void WatchPlay();
     void Conclude(bool won, bool timedOut);
     void Record(bool won, bool timedOut);
@@ -100,6 +112,8 @@ private:
     int m_heroChanges = 0;
     int m_lastHero = 0;       ///< the hero of the last level played
     int64_t m_wallStarted = 0;
+    int64_t m_frames = 0;      ///< frames run so far
+    int m_enemiesAtStart = 0;  ///< marked enemies when free play began
 };
 
 }  // namespace skyline

@@ -5,8 +5,10 @@
 #include <variant>
 
 #include "cameras/PlayerCamera.h"
+#include "combat/EnemyReactionController.h"
 #include "combat/HealthManager.h"
 #include "combat/MeleeWeaponHandler.h"
+#include "combat/PlayerFightController.h"
 #include "enemies/ShooterGun.h"
 #include "missions/CheckPoint.h"
 #include "missions/ObjectiveHandler.h"
@@ -58,6 +60,29 @@ constexpr float kCrowdRadius = 2.5f;
 constexpr int kMobSize = 2;
 constexpr float kBreakAwayDistance = 7.0f;
 constexpr double kBreakAwayTime = 1.6;
+// A climb starts from open ground before a face of the building under the target: the faces are looked for
+// on rays at the grab's height from this far round the target; one counts with this much open air in front
+// of it and a spot on the mesh this far out from it (in the jump band), and he jumps facing the wall this
+// closely, so many times at one face before the next.
+constexpr int kFaceBearings = 16;
+constexpr float kFaceSearchRadius = 40.0f;
+constexpr float kFaceClearance = 6.0f;
+constexpr float kFaceStandOff = 3.5f;
+constexpr float kFaceAlignment = 8.0f;
+constexpr int kJumpsPerFace = 2;
+const sky::Vector3 kFaceSpotExtents{0.5f, 2.0f, 0.5f};
+// A spot he runs to of his own accord (away from a mob, round an obstacle) must have ground under it, and on
+// the way to it, no further down than this below his feet: on a roof, not past its edge, unless the target
+// is down there. Bearings tried, in turn, off the one he wants.
+constexpr float kSafeDrop = 1.5f;
+constexpr float kFootingProbe = 1.0f;
+constexpr int kFootingSamples = 3;
+// Stopped at a roof's edge above the target, he walks back this far and jumps this far short of where he
+// stopped, running.
+constexpr float kRunUpDistance = 3.0f;
+constexpr float kLeapReach = 1.0f;
+constexpr float kShortOfTheWall = 0.9f;  ///< of the way to a wall ahead, where its foot is looked for
+constexpr float kFootingBearings[] = {0.0f, 45.0f, -45.0f, 90.0f, -90.0f, 135.0f, -135.0f};
 // Blows that leave the enemy's health where it was for this long do not land: step round.
 constexpr double kStallTime = 5.0;
 constexpr float kSidestepAcross = 3.5f;
@@ -67,9 +92,12 @@ constexpr float kSprintDistance = 8.0f;
 constexpr float kSprintAlignment = 15.0f;  ///< degrees off the way at most while sprinting
 constexpr float kRunAlignment = 70.0f;     ///< beyond this he slows to turn
 constexpr float kStrikeAlignment = 35.0f;  ///< blows are thrown only this close to facing the enemy
-// The web flies straight along the hero's facing: thrown from this band of distances, this often.
-constexpr float kWebNear = 3.0f;
+// The web flies straight along the hero's facing and takes a street fighter's whole health, whatever the
+// range: thrown within this far, with his body this close to facing the enemy, as soon as the cooldown has
+// run (a frame or so after it; without the hero's own figure, this often).
 constexpr float kWebFar = 12.0f;
+constexpr float kWebAlignment = 20.0f;
+constexpr double kWebMargin = 0.05;
 constexpr double kWebInterval = 2.5;
 // Blows: punches, punches, a kick, each held for a beat.
 constexpr double kBlowBeat = 0.45;
@@ -226,8 +254,20 @@ void Pilot::Pursue(const sky::GameObject& hero, const ThirdPersonCharacter& body
         Steer(position, m_retreatTo, INFINITY);
         return;
     }
-    const bool climb = goal.y - position.y > kRoofHeight && FlatDistance(position, goal) < kClimbReach;
-    Steer(position, climb ? ClimbSpot(position, goal) : NextWaypoint(position), distance);
+    const bool climb = OnARoofAbove(position, goal);
+    if (!climb) {
+        m_faces.clear();
+    } else {
+        if (sky::Vector3::Distance(m_climbGoal, goal) > kClimbSpacing)
+            BeginClimb(position, body, goal);
+        if (m_face < m_faces.size()) {
+            ClimbFromTheFace(position, body);
+            Fight(distance);
+            return;
+        }
+    }
+    Steer(position, climb ? ClimbSpot(goal) : NextWaypoint(position), distance);
+    LeapOffTheEdge(position);
     Fight(distance);
     if (climb)
         RunUpToTheWall(position, body);
@@ -324,8 +364,41 @@ void Pilot::BreakAwayWhenMobbed(const sky::GameObject& hero, const sky::Vector3&
     sky::Vector3 away(position.x - m_crowdCentre.x, 0.0f, position.z - m_crowdCentre.z);
     if (away.Magnitude() < 0.1f)
         away = -hero.GetTransform().Forward();
-    m_retreatTo = position + away.Normalized() * kBreakAwayDistance;
-    m_retreatUntil = m_world.GetTime().time + kBreakAwayTime;
+    RetreatTowards(position, away, kBreakAwayDistance, kBreakAwayTime);
+}
+
+bool Pilot::RetreatTowards(const sky::Vector3& hero, const sky::Vector3& direction, float distance, double seconds) {
+    const sky::Vector3 flat = sky::Vector3(direction.x, 0.0f, direction.z).Normalized();
+    for (const float bearing : kFootingBearings) {
+        const float angle = bearing * sky::Mathf::kDeg2Rad;
+        const sky::Vector3 turned(flat.x * std::cos(angle) + flat.z * std::sin(angle), 0.0f,
+                                  flat.z * std::cos(angle) - flat.x * std::sin(angle));
+        const sky::Vector3 spot = hero + turned * distance;
+        if (TargetBelow(hero) || FootingAllTheWay(hero, spot)) {
+            m_retreatTo = spot;
+            m_retreatUntil = m_world.GetTime().time + seconds;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Pilot::TargetBelow(const sky::Vector3& hero) const {
+    const sky::GameObject* target = m_target.Get();
+    return target && target->GetTransform().Position().y < hero.y - kRoofHeight;
+}
+
+bool Pilot::FootingAllTheWay(const sky::Vector3& hero, const sky::Vector3& spot) const {
+    const auto& physics = m_world.System<sky::PhysicsWorld>();
+    for (int sample = 1; sample <= kFootingSamples; ++sample) {
+        const sky::Vector3 at = sky::Vector3::Lerp(hero, spot, static_cast<float>(sample) / kFootingSamples);
+        if (!physics.Raycast(sky::Vector3(at.x, hero.y + kFootingProbe, at.z), sky::Vector3::Down(),
+                             kFootingProbe + kSafeDrop, sky::LayerMask::DefaultRaycastLayers(),
+                             sky::QueryTriggers::Ignore)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void Pilot::Crawl(const sky::Vector3& hero, const sky::Vector3& goal) {
@@ -347,6 +420,28 @@ void Pilot::Jump(const sky::Vector3& hero) {
     m_lastJumpTime = now;
     m_stuckFrom = hero;
     m_stuckSince = now;
+}
+
+void Pilot::Hop(const sky::Vector3& hero) {
+    // A jump with a wall within the grab's reach ahead is a leap onto that wall: from a roof, over the
+    // street to the next building. Where a drop lies between, he steps aside instead, unless the way on is
+    // down there anyway (the crawl lets go of a wall above the target).
+    if (!TargetBelow(hero) && LeapsOverADrop(hero)) {
+        StepAside();
+        return;
+    }
+    Jump(hero);
+}
+
+bool Pilot::LeapsOverADrop(const sky::Vector3& hero) const {
+    // The grab's own ray: from his shoulders' height along his facing, as far as the jump reaches.
+    const auto* body = m_hero->GetComponent<ThirdPersonCharacter>();
+    sky::RaycastHit wall;
+    return body &&
+           m_world.System<sky::PhysicsWorld>().Raycast(hero + sky::Vector3::Up() * kGrabLookHeight,
+                                                       body->GetTransform().Forward(), wall, body->jumpRange,
+                                                       body->CrawlerGround, sky::QueryTriggers::Ignore) &&
+           !FootingAllTheWay(hero, sky::Vector3::Lerp(hero, wall.point, kShortOfTheWall));
 }
 
 float Pilot::StrikeRange() const {
@@ -378,6 +473,7 @@ void Pilot::ChooseTarget(const sky::Vector3& hero) {
     m_target = nullptr;
     m_targetIsShooter = false;
     m_shooters.clear();
+    m_crowd = 0;
     const bool low = LowOnHealth();
     float nearest = INFINITY;
     auto consider = [&](sky::GameObject& object, bool shooter) {
@@ -393,7 +489,6 @@ void Pilot::ChooseTarget(const sky::Vector3& hero) {
     };
     if (!objective || objective->type == ObjectiveTypes::Kill) {
         m_goal = Goal::Enemy;
-        m_crowd = 0;
         m_crowdCentre = sky::Vector3::Zero();
         if (const auto* markers = m_world.FindSystem<sky::MinimapMarkers>()) {
             // The map marks shooters with squares.
@@ -437,7 +532,15 @@ void Pilot::PlanRoute(const sky::Vector3& hero) {
     const sky::GameObject* target = m_target.Get();
     const auto* navigation = m_world.FindSystem<sky::NavigationSystem>();
     if (target && navigation)
-        navigation->CalculatePath(hero, target->GetTransform().Position(), m_route);
+        navigation->CalculatePath(hero, Destination(), m_route);
+}
+
+sky::Vector3 Pilot::Destination() const {
+    // On the way to climb, the spot before the wall; otherwise the target.
+    const sky::Vector3 target = m_target->GetTransform().Position();
+    if (m_face < m_faces.size() && sky::Vector3::Distance(m_climbGoal, target) <= kClimbSpacing)
+        return m_faces[m_face].spot;
+    return target;
 }
 
 sky::Vector3 Pilot::NextWaypoint(const sky::Vector3& hero) {
@@ -446,7 +549,7 @@ sky::Vector3 Pilot::NextWaypoint(const sky::Vector3& hero) {
     // The last corner is the target's foot on the mesh, or as near as the mesh gets: past it, head straight
     // for the target (a pad or an enemy on a roof is climbed to).
     if (m_waypoint + 1 >= m_route.size())
-        return m_target->GetTransform().Position();
+        return Destination();
     return m_route[m_waypoint];
 }
 
@@ -480,11 +583,27 @@ void Pilot::Fight(float distance) {
     m_hands.Hold(kKick, strike && beat == 2);
     if (strike)
         WatchForStall(*target);
-    if (m_goal == Goal::Enemy && facing && distance > kWebNear && distance < kWebFar &&
-        now - m_lastWebTime > kWebInterval) {
+    if (target && m_goal == Goal::Enemy && distance < kWebFar && WebReady(now) && WebAimedAt(*target)) {
         m_hands.Tap(kWebThrow);
         m_lastWebTime = now;
     }
+}
+
+bool Pilot::WebReady(double now) const {
+    // A press before the cooldown has run, or while he is staggered, is lost and starts the cooldown again.
+    const auto* fists = m_hero->GetComponent<PlayerFightController>();
+    const auto* reaction = m_hero->GetComponent<EnemyReactionController>();
+    const double cooldown = fists ? fists->WebBulletWaitTime + kWebMargin : kWebInterval;
+    return now - m_lastWebTime > cooldown && !(reaction && reaction->reacting);
+}
+
+bool Pilot::WebAimedAt(const sky::GameObject& target) const {
+    // The web leaves along his body's facing, which lags the camera while he turns.
+    const sky::Transform& body = m_hero->GetTransform();
+    const sky::Vector3 facing = body.Forward();
+    const float yaw = std::atan2(facing.x, facing.z) * sky::Mathf::kRad2Deg;
+    return std::abs(sky::Mathf::DeltaAngle(yaw, YawTowards(body.Position(), target.GetTransform().Position()))) <
+           kWebAlignment;
 }
 
 void Pilot::WatchForStall(sky::GameObject& target) {
@@ -503,7 +622,29 @@ void Pilot::WatchForStall(sky::GameObject& target) {
         return;
     m_strikeSince = now;
     StepAside();
-    Jump(m_hero->GetTransform().Position());
+    Hop(m_hero->GetTransform().Position());
+}
+
+void Pilot::TakeARunUp(const sky::Vector3& hero) {
+    // Stopped at a roof's edge (a ledge along it) with the target down in the street: a jump from a stand
+    // goes straight up and lands where it left, so he walks back a few steps and jumps as he runs at it.
+    const sky::Vector3 forward = m_hero->GetTransform().Forward();
+    const sky::Vector3 back = -sky::Vector3(forward.x, 0.0f, forward.z).Normalized();
+    m_leapAt = hero;
+    m_leapPending = true;
+    m_retreatTo = hero + back * kRunUpDistance;
+    m_retreatUntil = m_world.GetTime().time + kRetreatTime;
+}
+
+void Pilot::LeapOffTheEdge(const sky::Vector3& hero) {
+    if (!m_leapPending)
+        return;
+    if (!TargetBelow(hero)) {
+        m_leapPending = false;
+    } else if (FlatDistance(hero, m_leapAt) < kLeapReach) {
+        Jump(hero);
+        m_leapPending = false;
+    }
 }
 
 void Pilot::StepAside() {
@@ -513,8 +654,8 @@ void Pilot::StepAside() {
         m_sidestepSign = -m_sidestepSign;
     const sky::Transform& body = m_hero->GetTransform();
     const sky::Vector3 on(body.Forward().x, 0.0f, body.Forward().z);
-    m_retreatTo = body.Position() + body.Right() * (m_sidestepSign * kSidestepAcross) + on.Normalized() * kSidestepOn;
-    m_retreatUntil = m_world.GetTime().time + kRetreatTime;
+    const sky::Vector3 step = body.Right() * (m_sidestepSign * kSidestepAcross) + on.Normalized() * kSidestepOn;
+    RetreatTowards(body.Position(), step, step.Magnitude(), kRetreatTime);
 }
 
 void Pilot::RunUpToTheWall(const sky::Vector3& hero, const ThirdPersonCharacter& body) {
@@ -542,13 +683,94 @@ void Pilot::RunUpToTheWall(const sky::Vector3& hero, const ThirdPersonCharacter&
     }
 }
 
-sky::Vector3 Pilot::ClimbSpot(const sky::Vector3& hero, const sky::Vector3& goal) {
-    if (sky::Vector3::Distance(m_climbGoal, goal) > kClimbSpacing) {
-        m_climbGoal = goal;
-        m_climbTries = 0;
-        const sky::Vector3 toward(goal.x - hero.x, 0.0f, goal.z - hero.z);
-        m_climbAxis = sky::Vector3::Cross(sky::Vector3::Up(), toward).Normalized();
+bool Pilot::OnARoofAbove(const sky::Vector3& hero, const sky::Vector3& goal) const {
+    // Close under it, or at the end of the way the mesh knows when that ends at the foot of the building: the
+    // rest of the way is up the wall (a roof is an island of the mesh that no path reaches).
+    if (goal.y - hero.y <= kRoofHeight)
+        return false;
+    if (FlatDistance(hero, goal) < kClimbReach || m_face < m_faces.size())
+        return true;
+    const bool onTheLastLeg = m_waypoint + 1 >= m_route.size();
+    return onTheLastLeg && (m_route.empty() || goal.y - m_route.back().y > kRoofHeight);
+}
+
+void Pilot::BeginClimb(const sky::Vector3& hero, const ThirdPersonCharacter& body, const sky::Vector3& goal) {
+    m_climbGoal = goal;
+    m_climbTries = 0;
+    const sky::Vector3 toward(goal.x - hero.x, 0.0f, goal.z - hero.z);
+    m_climbAxis = sky::Vector3::Cross(sky::Vector3::Up(), toward).Normalized();
+    FindClimbFaces(hero, body, goal);
+}
+
+void Pilot::FindClimbFaces(const sky::Vector3& hero, const ThirdPersonCharacter& body, const sky::Vector3& goal) {
+    // Pressed against the wall, or in an alley too narrow for the body to hang on the wall, a jump grabs
+    // nothing: he goes round to a face that opens onto the street, the nearest by the mesh.
+    m_faces.clear();
+    m_face = 0;
+    m_faceJumps = 0;
+    const auto& physics = m_world.System<sky::PhysicsWorld>();
+    const auto* navigation = m_world.FindSystem<sky::NavigationSystem>();
+    sky::RaycastHit roof;
+    if (!navigation || !physics.Raycast(goal + sky::Vector3::Up(), sky::Vector3::Down(), roof,
+                                        kFootingProbe + kSafeDrop, body.CrawlerGround, sky::QueryTriggers::Ignore)) {
+        return;
     }
+    std::vector<sky::Vector3> path;
+    for (int bearing = 0; bearing < kFaceBearings; ++bearing) {
+        const float angle = sky::Mathf::kPi * 2.0f * static_cast<float>(bearing) / kFaceBearings;
+        const sky::Vector3 out(std::sin(angle), 0.0f, std::cos(angle));
+        const sky::Vector3 from = sky::Vector3(goal.x, hero.y + kGrabLookHeight, goal.z) + out * kFaceSearchRadius;
+        sky::RaycastHit wall;
+        if (!physics.Raycast(from, -out, wall, kFaceSearchRadius, body.CrawlerGround, sky::QueryTriggers::Ignore) ||
+            wall.collider != roof.collider) {
+            continue;
+        }
+        const sky::Vector3 normal = sky::Vector3(wall.normal.x, 0.0f, wall.normal.z).Normalized();
+        sky::Vector3 spot;
+        if (physics.Raycast(wall.point + normal * 0.05f, normal, kFaceClearance, sky::LayerMask::DefaultRaycastLayers(),
+                            sky::QueryTriggers::Ignore) ||
+            !navigation->SamplePosition(wall.point + normal * kFaceStandOff - sky::Vector3::Up() * kGrabLookHeight,
+                                        kFaceSpotExtents, spot) ||
+            !navigation->CalculatePath(hero, spot, path) || FlatDistance(path.back(), spot) > kWaypointReach) {
+            continue;
+        }
+        float length = 0.0f;
+        for (size_t i = 1; i < path.size(); ++i)
+            length += sky::Vector3::Distance(path[i - 1], path[i]);
+        m_faces.push_back({spot, wall.point, length});
+    }
+    std::sort(m_faces.begin(), m_faces.end(), [](const ClimbFace& a, const ClimbFace& b) { return a.way < b.way; });
+    PlanRoute(hero);
+}
+
+void Pilot::ClimbFromTheFace(const sky::Vector3& hero, const ThirdPersonCharacter& body) {
+    const ClimbFace& face = m_faces[m_face];
+    if (FlatDistance(hero, face.spot) > kWaypointReach) {
+        Steer(hero, NextWaypoint(hero), INFINITY);
+        WatchForStuck(hero, false);
+        return;
+    }
+    // On the spot: the camera turns him to the wall and a short push brings his body round; the jump then
+    // grabs the wall straight ahead.
+    const float wallYaw = YawTowards(hero, face.wall);
+    Turn(sky::Mathf::DeltaAngle(m_camera->x, wallYaw));
+    const sky::Vector3 facing = body.GetTransform().Forward();
+    const float bodyError = sky::Mathf::DeltaAngle(std::atan2(facing.x, facing.z) * sky::Mathf::kRad2Deg, wallYaw);
+    const bool aimed = std::abs(bodyError) < kFaceAlignment;
+    m_hands.SetAxis(*m_forward, aimed ? 0.0f : 0.2f);
+    m_hands.Hold(kSprint, false);
+    if (!aimed || m_world.GetTime().time - m_lastJumpTime < kJumpInterval)
+        return;
+    Jump(hero);
+    // Should the grab fail here, the next jump is from the next face along.
+    if (++m_faceJumps >= kJumpsPerFace) {
+        ++m_face;
+        m_faceJumps = 0;
+        PlanRoute(hero);
+    }
+}
+
+sky::Vector3 Pilot::ClimbSpot(const sky::Vector3& goal) const {
     // Where a sill or a ledge leaves no room to grab the wall, the next try is further along it, on
     // alternate sides: 0, +3, −3, +6, −6 ... metres, then round again.
     const int step = m_climbTries % kClimbSpots;
@@ -569,10 +791,14 @@ void Pilot::WatchForStuck(const sky::Vector3& hero, bool climbing) {
     if (climbing || !wantsToMove || now - m_stuckSince <= kStuckTime)
         return;
     m_stuckSince = now;
+    if (TargetBelow(hero)) {
+        TakeARunUp(hero);
+        return;
+    }
     // A kerb or a low wall is jumped; what a jump does not clear (a parked car, a lamp post: things the
     // navigation mesh does not know) is walked round, on alternate sides.
     if (++m_stuckCount % 2 == 1) {
-        Jump(hero);
+        Hop(hero);
     } else {
         StepAside();
     }

@@ -81,11 +81,28 @@ private:
     void Steer(const sky::Vector3& hero, const sky::Vector3& toward, float distance);
     void Fight(float distance);
     void WatchForStuck(const sky::Vector3& hero, bool climbing);
-    sky::Vector3 ClimbSpot(const sky::Vector3& hero, const sky::Vector3& goal);
+    /// Where the route leads: the target, or the spot a climb to it starts from.
+    sky::Vector3 Destination() const;
+    void BeginClimb(const sky::Vector3& hero, const ThirdPersonCharacter& body, const sky::Vector3& goal);
+    void FindClimbFaces(const sky::Vector3& hero, const ThirdPersonCharacter& body, const sky::Vector3& goal);
+    void ClimbFromTheFace(const sky::Vector3& hero, const ThirdPersonCharacter& body);
+    sky::Vector3 ClimbSpot(const sky::Vector3& goal) const;
     void RunUpToTheWall(const sky::Vector3& hero, const ThirdPersonCharacter& body);
     void Crawl(const sky::Vector3& hero, const sky::Vector3& goal);
+    bool WebReady(double now) const;
+    bool WebAimedAt(const sky::GameObject& target) const;
     void WatchForStall(sky::GameObject& target);
     void StepAside();
+    void TakeARunUp(const sky::Vector3& hero);
+    void LeapOffTheEdge(const sky::Vector3& hero);
+    /// Sets the spot to run to for `seconds`: `distance` along `direction`, or off it as little as keeps
+    /// ground under him all the way; false (and nothing set) where every way ends in a drop.
+    bool RetreatTowards(const sky::Vector3& hero, const sky::Vector3& direction, float distance, double seconds);
+    /// The target stands below a roof or a ledge he is on.
+    bool TargetBelow(const sky::Vector3& hero) const;
+    bool FootingAllTheWay(const sky::Vector3& hero, const sky::Vector3& spot) const;
+    /// The target stands on a roof above him that he must climb to.
+    bool OnARoofAbove(const sky::Vector3& hero, const sky::Vector3& goal) const;
     void BreakAwayWhenMobbed(const sky::GameObject& hero, const sky::Vector3& position);
     /// Hides from the shooter that sees a hero low on health; true while it takes the controls.
     bool TakeCover(const sky::Vector3& position, float targetDistance);
@@ -95,6 +112,10 @@ private:
     /// The muzzle of the nearest shooter in range with a clear shot at the hero, if any.
     sky::GameObject* ShooterWithASightOf(const sky::Vector3& hero) const;
     void Jump(const sky::Vector3& hero);
+    /// A jump over a kerb or an obstacle, unless it would leap onto a wall beyond a drop.
+    void Hop(const sky::Vector3& hero);
+    /// A jump now would grab a wall ahead with a drop between him and its foot.
+    bool LeapsOverADrop(const sky::Vector3& hero) const;
     /// Lifting, carrying and throwing a bus; true while it takes the controls.
     bool UseVehicle(const PICKTHROW_SCRIPT& lift, const sky::GameObject& hero, const sky::Vector3& position);
     void ChooseVehicle(const sky::Vector3& hero);
@@ -133,6 +154,14 @@ private:
     sky::Vector3 m_climbGoal{INFINITY, 0.0f, 0.0f};  ///< where the target stood when its climb spots were chosen
     sky::Vector3 m_climbAxis;               ///< along the wall under it
     int m_climbTries = 0;
+    struct ClimbFace {
+        sky::Vector3 spot;  ///< on the mesh, in the jump band before the wall
+        sky::Vector3 wall;  ///< the point of the wall he jumps at
+        float way = 0.0f;   ///< metres along the mesh from where he was
+    };
+    std::vector<ClimbFace> m_faces;  ///< of the building under the target, nearest first
+    size_t m_face = 0;               ///< the face tried now
+    int m_faceJumps = 0;
     sky::Vector3 m_retreatTo;    ///< a point out from a wall too close to grab
     double m_retreatUntil = 0.0;
     int m_crowd = 0;             ///< enemies close round the hero at the last look
@@ -156,6 +185,8 @@ private:
     double m_stuckSince = 0.0;
     double m_lastJumpTime = 0.0;
     int m_stuckCount = 0;  ///< stops in a row at the same place
+    sky::Vector3 m_leapAt;       ///< where he stopped at a roof's edge, to jump from on the run
+    bool m_leapPending = false;
 };
 
 }  // namespace skyline

@@ -1,5 +1,8 @@
-// The autoplay pilot: its command line, and one short level won through the controls alone.
+// The autoplay pilot: its command line, one short level won through the controls alone, a short soak, and
+// free play in a fight scene of its own.
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include <nlohmann/json.hpp>
 
@@ -7,6 +10,7 @@
 #include "support/LogCapture.h"
 #include "support/ScratchFolder.h"
 #include "support/SkylineCommand.h"
+#include "support/TestWorld.h"
 
 namespace skyline {
 namespace {
@@ -86,6 +90,54 @@ TEST(AutoplaySoakTest, StartingOverGoesThroughTheMenusAndTheShopChangesTheHero) 
     // Hero 0 to begin with; after each shop visit the one bought there, kept through the level panel's trip.
     ASSERT_GE(heroes.size(), 5u);
     EXPECT_EQ(std::vector<int>({0, 0, 1, 1, 2}), std::vector<int>(heroes.begin(), heroes.begin() + 5));
+}
+
+TEST(AutoplayFreePlayTest, AFightSceneWithoutAPlayButtonIsPlayedAtOnceAndScoredByTheMarksLeft) {
+    // The hammer hero's own scene with a chasing fighter 12 m ahead of him: a scene with no objective chain.
+    sky::test::ScratchFolder folder{"skyline-autoplay-free-play"};
+    std::ifstream file(sky::test::SourceDir() + "/content/scenes/HammerHero.scene.json");
+    nlohmann::json hammerFight = nlohmann::json::parse(file);
+    hammerFight["objects"].push_back(
+        {{"name", "Gangster"}, {"template", "content/templates/gangster.template.json"}, {"position", {0, 0, 12}},
+         {"rotation", {0, 180, 0}}});
+    const std::string hammerFightPath = (folder / "HammerFight.scene.json").string();
+    std::ofstream(hammerFightPath) << hammerFight.dump();
+
+    struct Case {
+        std::string scene;
+        int results;     ///< 0: nothing to fight, nothing recorded
+        int killed;      ///< -1: as the fight went
+        bool mustWin;
+        bool throwsTheHammer;
+    } cases[] = {
+        {"content/scenes/EnemyFixture.scene.json", 1, 6, true, false},
+        {hammerFightPath, 1, -1, false, true},
+        {"content/scenes/HammerHero.scene.json", 0, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        const sky::test::AutoplayOutcome run = sky::test::RunAutoplay("0", 300.0, {"--scene", c.scene});
+        const nlohmann::json& summary = run.summary;
+        ASSERT_TRUE(summary.is_object()) << "no summary written";
+        ASSERT_EQ(c.results, static_cast<int>(summary["levels"].size())) << summary.dump();
+        const bool won = c.results == 1 && summary["levels"][0]["won"].get<bool>();
+        EXPECT_EQ(won ? 0 : 1, run.exitCode) << "the exit code says whether something was won";
+        if (c.results == 0)
+            continue;
+        const nlohmann::json& result = summary["levels"][0];
+        EXPECT_EQ(kFreePlay, result["level"]);
+        EXPECT_GT(result["gameSeconds"].get<double>(), 0.0);
+        if (c.mustWin) {
+            EXPECT_TRUE(won);
+            EXPECT_GT(result["health"].get<int>(), 0);
+        } else if (!won) {
+            EXPECT_TRUE(result["timedOut"].get<bool>() || result["health"] == 0) << result.dump();
+        }
+        if (c.killed >= 0) {
+            EXPECT_EQ(c.killed, result["killed"]);
+        }
+        EXPECT_EQ(c.throwsTheHammer, summary["hammerThrows"].get<int>() > 0);
+    }
 }
 
 }  // namespace

@@ -84,6 +84,53 @@ TEST(PilotHammerTest, TheHammerHeroThrowsHisHammerAtAFighterCatchesItAndStrikesH
     EXPECT_TRUE(Fly(world, pilot, 10.0, [&] { return fighter.hp < fighter.HP; })) << "the hammer never hurt him";
 }
 
+/// The enemy fixture cut down to one street fighter on the roof of a building 8 m tall, with the hero below it
+/// in the 2 m alley between that building and the next: too narrow for his body to hang on either wall.
+nlohmann::json FighterOnARoofAboveAnAlley() {
+    std::ifstream file(sky::test::SourceDir() + "/content/scenes/EnemyFixture.scene.json");
+    nlohmann::json scene = nlohmann::json::parse(file);
+    for (nlohmann::json& object : scene["objects"]) {
+        if (object["name"] == "Hero")
+            object["position"] = {1, 0, 0};
+        if (object["name"] != "Enemies")
+            continue;
+        nlohmann::json kept = nlohmann::json::array();
+        for (nlohmann::json& enemy : object["children"]) {
+            if (enemy["name"] == "StreetFighter1") {
+                enemy["position"] = {7, 8, 0};
+                kept.push_back(enemy);
+            }
+        }
+        object["children"] = kept;
+    }
+    const auto building = [](const char* name, float x, float width) {
+        return nlohmann::json{{"name", name},
+                              {"layer", "Buildings"},
+                              {"position", {x, 4, 0}},
+                              {"components", {{{"type", "BoxCollider"}, {"size", {width, 8, 10}},
+                                               {"navigationStatic", true}}}}};
+    };
+    scene["objects"].push_back(building("Roofed", 7, 10));   // x 2..12
+    scene["objects"].push_back(building("Neighbour", -3, 6));  // x -6..0
+    return scene;
+}
+
+TEST(PilotClimbTest, FromAnAlleyTooNarrowToGrabHeGoesRoundToAFaceOnTheStreetAndClimbsToTheRoof) {
+    sky::test::TestWorld world;
+    world.LoadSceneJson(FighterOnARoofAboveAnAlley());
+    Pilot pilot(world.GetWorld());
+    const sky::GameObject& hero = *world->FindWithTag("Player");
+    const sky::Ref<sky::GameObject> fighter = world->Find("Enemies/StreetFighter1");
+    ASSERT_TRUE(fighter);
+
+    ASSERT_TRUE(Fly(world, pilot, 30.0, [&] { return hero.GetTransform().Position().y > 7.5f; }))
+        << "he never reached the roof; he stands at x " << hero.GetTransform().Position().x << ", z "
+        << hero.GetTransform().Position().z;
+    EXPECT_TRUE(Fly(world, pilot, 30.0, [&] { return !fighter || !fighter->ActiveInHierarchy(); }))
+        << "the fighter on the roof was never put down";
+    EXPECT_GT(hero.GetTransform().Position().y, 7.5f) << "he fought him on the roof, not from the street";
+}
+
 /// The enemy fixture cut down to a shooter 12 m ahead of the hero in the open, one street fighter 30 m off to
 /// his left, and a wall 4 m long a few metres to his right.
 nlohmann::json ShooterInTheOpen() {

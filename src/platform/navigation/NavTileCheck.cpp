@@ -31,6 +31,14 @@ bool IsPlausibleCoordinate(float value) {
     return std::isfinite(value) && std::fabs(value) <= kMaxCoordinate;
 }
 
+bool HasBoundaryEdge(unsigned char triangleFlags) {
+    for (int edge = 0; edge < 3; ++edge) {
+        if ((dtGetDetailTriEdgeFlags(triangleFlags, edge) & DT_DETAIL_EDGE_BOUNDARY) != 0)
+            return true;
+    }
+    return false;
+}
+
 int64_t Align4(int64_t bytes) {
     return (bytes + 3) & ~int64_t(3);
 }
@@ -162,10 +170,18 @@ std::string CheckDetail(const dtMeshHeader& h, const TileArrays& a) {
         if (detail.triCount == 0)
             return Concat("the detail mesh of polygon ", p, " has no triangles, expected at least one");
         const int corners = a.polys[p].vertCount + detail.vertCount;
+        const unsigned char* triangles = a.detailTris + int64_t(detail.triBase) * 4;
+        bool boundary = false;
         for (int t = 0; t < detail.triCount * 4; ++t) {
-            if (t % 4 != 3 && a.detailTris[(int64_t(detail.triBase) * 4) + t] >= corners)
+            if (t % 4 != 3 && triangles[t] >= corners)
                 return Concat("a detail triangle of polygon ", p, " uses a corner it does not have");
+            if (t % 4 == 3)
+                boundary = boundary || HasBoundaryEdge(triangles[t]);
         }
+        // The nearest point on a polygon from outside it is sought along the edges flagged as its boundary;
+        // a polygon without one leaves that search with no edge, and Detour reads through a null pointer.
+        if (!boundary)
+            return Concat("the detail mesh of polygon ", p, " has no boundary edge, expected its outline");
     }
     return {};
 }

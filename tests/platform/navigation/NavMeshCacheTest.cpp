@@ -175,9 +175,12 @@ size_t PolygonsAt(const dtMeshHeader& h) {
 size_t DetailAt(const dtMeshHeader& h) {
     return PolygonsAt(h) + Align4(sizeof(dtPoly) * h.polyCount) + Align4(sizeof(dtLink) * h.maxLinkCount);
 }
-size_t TreeAt(const dtMeshHeader& h) {
+size_t DetailTrianglesAt(const dtMeshHeader& h) {
     return DetailAt(h) + Align4(sizeof(dtPolyDetail) * h.detailMeshCount) +
-           Align4(sizeof(float) * 3 * h.detailVertCount) + Align4(4 * h.detailTriCount);
+           Align4(sizeof(float) * 3 * h.detailVertCount);
+}
+size_t TreeAt(const dtMeshHeader& h) {
+    return DetailTrianglesAt(h) + Align4(4 * h.detailTriCount);
 }
 
 template <typename T>
@@ -223,6 +226,14 @@ TEST_F(NavMeshCacheTest, DamagedTilesWithAMatchingChecksumAreRefusedBeforeDetour
         {"a polygon without detail triangles",
          [&](auto& b) { Put<unsigned char>(b, DetailAt(h) + offsetof(dtPolyDetail, triCount), 0); },
          "has no triangles"},
+        {"a polygon whose detail triangles mark no edge of its outline",
+         [&](auto& b) {
+             dtPolyDetail detail;
+             std::memcpy(&detail, b.data() + DetailAt(h), sizeof detail);
+             for (unsigned t = 0; t < detail.triCount; ++t)
+                 Put<unsigned char>(b, DetailTrianglesAt(h) + (detail.triBase + t) * 4 + 3, 0);
+         },
+         "has no boundary edge"},
         {"a detail triangle past the detail arrays",
          [&](auto& b) { Put<uint32_t>(b, DetailAt(h) + offsetof(dtPolyDetail, triBase), h.detailTriCount); },
          "runs past the detail arrays"},
