@@ -5,8 +5,8 @@
 // - BM_PlaySceneCityFrame: the play scene's own city (CityBuilder: facades with their window grids, road
 //   paint, kerbs, trees, roof kit, the quay and the water) under its sun, the whole city in view from above
 //   its south-west corner (no controls canvas: its buttons now name the hero, who is not loaded here);
-// - BM_ScreenFrame/0..4: an empty scene (the floor), the splash, the main menu, the level selection and the
-//   hero carousel.
+// - BM_ScreenFrame/0..8: an empty scene (the floor), the splash, the main menu, the level selection, the
+//   hero carousel, the second menu, and over the main menu the loading screen, the options and a house ad.
 // Needs a display: run it under xvfb-run. SKY_MSAA=<samples>, SKY_SHADOW_MAP=<texels>, SKY_SHADOW_TAPS=<2|3>
 // and SKY_NO_SHADOWS=1 override the graphics settings, as the project settings file would.
 
@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GameTypes.h"
+#include "flow/OptionsMenu.h"
 #include "platform/EngineTypes.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/render/Camera.h"
@@ -28,6 +29,7 @@
 #include "platform/render/Window.h"
 #include "platform/scene/TypeBuilder.h"
 #include "platform/scene/World.h"
+#include "platform/services/HouseAdService.h"
 #include "platform/ui/UiSystem.h"
 #include "support/CityFixture.h"
 #include "support/TestWorld.h"
@@ -77,6 +79,7 @@ json SceneObjects(std::initializer_list<const char*> names, std::string& error) 
 struct FrameBench {
     std::unique_ptr<Window> window;
     std::unique_ptr<World> world;
+    std::unique_ptr<HouseAdService> ads;  ///< when a screen shows a house ad
 };
 
 /// Opens the window and the world; false (and the benchmark skipped with the reason) when it cannot.
@@ -171,29 +174,67 @@ void BM_PlaySceneCityFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlaySceneCityFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
-/// The screens around play as the player sees them: the splash's notice, the main menu, the level selection
-/// and the hero carousel, from their own scene files, after an empty scene for the floor.
+/// A screen around play as the player sees it: a scene file, and what is opened over it.
+struct Screen {
+    const char* label;
+    const char* scene;
+    void (*open)(FrameBench& bench);
+};
+
+void ShowLoading(FrameBench& bench) {
+    bench.world->Find("Menu/Loading")->SetActive(true);
+}
+
+void ShowOptions(FrameBench& bench) {
+    bench.world->Find("Options")->GetComponent<skyline::OptionsMenu>()->Open();
+}
+
+/// The house back end's interstitial over the main menu, as an ad placement shows it.
+void ShowHouseAd(FrameBench& bench) {
+    bench.ads = std::make_unique<HouseAdService>(*bench.world, [](int) {
+        return HouseAdCreative{"Four heroes, one city", "Win levels to earn the next one."};
+    });
+    bench.ads->Start(true, {});
+    bench.ads->RequestInterstitial();
+    bench.ads->ShowInterstitial(0);
+}
+
+/// The splash's notice, the main menu, the second menu, the level selection, the hero carousel, the loading
+/// screen, the options and a house ad, from their own scene files, after an empty scene for the floor.
 void BM_ScreenFrame(benchmark::State& state) {
     // The empty scene first: what clearing and presenting a frame costs, the floor under every screen.
-    static constexpr const char* kScreens[] = {"Empty", "Splash", "MainMenu_664", "LevelSelection_LS3",
-                                               "HeroSelection"};
-    const char* screen = kScreens[state.range(0)];
-    state.SetLabel(screen);
+    static constexpr Screen kScreens[] = {
+        {"Empty", "Empty", nullptr},
+        {"Splash", "Splash", nullptr},
+        {"MainMenu_664", "MainMenu_664", nullptr},
+        {"LevelSelection_LS3", "LevelSelection_LS3", nullptr},
+        {"HeroSelection", "HeroSelection", nullptr},
+        {"StartMenu", "StartMenu", nullptr},
+        {"Loading", "MainMenu_664", ShowLoading},
+        {"Options", "MainMenu_664", ShowOptions},
+        {"HouseAd", "MainMenu_664", ShowHouseAd},
+    };
+    const Screen& screen = kScreens[state.range(0)];
+    state.SetLabel(screen.label);
     FrameBench bench;
     if (!OpenFrameBench(state, bench))
         return;
     skyline::RegisterGameTypes(TypeRegistry::Instance());
-    const std::string path = test::SourceDir() + "/content/scenes/" + screen + ".scene.json";
+    const std::string path = test::SourceDir() + "/content/scenes/" + screen.scene + ".scene.json";
     std::ifstream file(path);
     std::string error;
     if (!SceneLoader::BuildFromJson(*bench.world, json::parse(file, nullptr, false), path, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
+    if (screen.open) {
+        bench.world->RunFrame(1.0f / 60.0f);  // the screen's objects start
+        screen.open(bench);
+    }
     MeasureFrames(state, *bench.world);
     bench.world.reset();
 }
-BENCHMARK(BM_ScreenFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_ScreenFrame)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace
 }  // namespace sky

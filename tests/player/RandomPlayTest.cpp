@@ -123,6 +123,8 @@ public:
                 fault = sky::Concat("below the street at frame ", frame, ": ", p.x, ", ", p.y, ", ", p.z);
             if (!outside)
                 lowest = std::min(lowest, p.y);
+            if (hero->GetComponent<ThirdPersonCharacter>()->CameraMode == CharacterCameraMode::Crawller)
+                ++framesCrawling;
             if (const float overlap = Overlap(); overlap > deepest) {
                 deepest = overlap;
                 deepestAt = p;
@@ -137,6 +139,7 @@ public:
     const char* endedBy = nullptr;  ///< how the hero died, if he did
     int endedAt = 0;
     float lowest = 0.0f;  ///< the lowest the hero's feet went inside the city, metres
+    int framesCrawling = 0;
     float deepest = 0.0f;
     Vector3 deepestAt;  ///< where, when and how the hero moved at the deepest overlap
     int deepestFrame = 0;
@@ -172,9 +175,10 @@ TEST_P(RandomPlayTest, KeepsTheHeroInsideTheCityAboveTheStreetAndOutOfEveryWall)
             << run.deepestVelocity.x << ", " << run.deepestVelocity.y << ", " << run.deepestVelocity.z;
         const std::string ending = run.endedBy ? sky::Concat(" (died ", run.endedBy, ")") : "";
         std::printf(
-            "random play from spawn point %d, seed %d: %d frames%s, deepest overlap %.3f m (frame %d), lowest %.3f m\n",
-            spawn, seed, run.endedBy ? run.endedAt : frames, ending.c_str(), static_cast<double>(run.deepest),
-            run.deepestFrame, static_cast<double>(run.lowest));
+            "random play from spawn point %d, seed %d: %d frames%s (%d crawling), deepest overlap %.3f m (frame %d), "
+            "lowest %.3f m\n",
+            spawn, seed, run.endedBy ? run.endedAt : frames, ending.c_str(), run.framesCrawling,
+            static_cast<double>(run.deepest), run.deepestFrame, static_cast<double>(run.lowest));
     }
 }
 
