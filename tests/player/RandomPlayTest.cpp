@@ -1,9 +1,9 @@
 // Random play in the play scene with the real engine, from each of the five spawn points: keys held and let go
 // at random (walk, sprint, crouch, jump, roll, the crawl's keys on a wall) and the mouse swinging the camera.
-// Whatever he does, the hero stays inside the city, never below the street and never inside a building or the
-// ground; the one way out is over the quay wall into the water, which ends the level. SKY_RANDOM_PLAY_SECONDS (30)
-// and SKY_RANDOM_PLAY_SEEDS (1) make the runs longer or more; SKY_RANDOM_PLAY_FIRST_SEED (0) starts the seeds
-// elsewhere, so a long run can try seeds the last one did not.
+// Whatever he does, the hero stays inside the city, never below the street and never inside a building, the
+// ground or a parked car; the one way out is over the quay wall into the water, which ends the level.
+// SKY_RANDOM_PLAY_SECONDS (30) and SKY_RANDOM_PLAY_SEEDS (1) make the runs longer or more;
+// SKY_RANDOM_PLAY_FIRST_SEED (0) starts the seeds elsewhere, so a long run can try seeds the last one did not.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,7 +91,8 @@ public:
         hero = world->Find("Hero");
         half = world->Find("City")->GetComponent<CityBuilder>()->HalfExtent();
         const auto& layers = world->Settings();
-        solid = {(1u << layers.LayerByName("Ground")) | (1u << layers.LayerByName("Buildings"))};
+        solid = {(1u << layers.LayerByName("Ground")) | (1u << layers.LayerByName("Buildings")) |
+                 (1u << layers.LayerByName("Props"))};
         const sky::Transform& point = world->Find(sky::Concat("SpawnPoint", spawn))->GetTransform();
         auto& body = *hero->GetComponent<sky::Rigidbody>();
         body.SetPosition(point.Position());
@@ -147,7 +148,8 @@ public:
     Vector3 deepestVelocity;
 
 private:
-    /// How deep the hero's capsule is inside the street, the sidewalks and the buildings, metres.
+    /// How deep the hero's capsule is inside the street, the sidewalks, the buildings, the lamp posts and the
+    /// parked cars (the boxes among them), metres.
     float Overlap() { return sky::test::HeroOverlap(*hero, solid, scratch); }
 
     sky::test::TestWorld world;

@@ -22,7 +22,7 @@ uniform mat4 uLightViewProjection;
 out vec3 vWorldPosition;
 out vec3 vNormal;
 flat out vec4 vColor;     // linear; constant over an instance, so converted here once, not per pixel
-flat out vec4 vEmission;  // linear rgb; a: receives shadows
+flat out vec4 vEmission;  // linear rgb
 out vec4 vLightPosition;
 out vec3 vLocal;        // metres from the mesh's centre along its own axes
 out vec3 vLocalNormal;  // the mesh's own normal (a box face's axis)
@@ -45,7 +45,8 @@ void main() {
 }
 )";
 
-/// Follows kSurfaceFragmentHeader and the lines `#define SHADOW_TAPS n` (the filter's taps per side: 2 or 3)
+/// Follows kSurfaceFragmentHeader and the lines `#define SHADOW_TAPS n` (the filter's taps per side: 2 or 3;
+/// 0 for the build without shadows)
 /// and `#define PATTERN 0|1|2|3` (plain, window grid, stripes, soft particle: SurfacePattern's kinds), one
 /// program each. Only
 /// the stripes program discards their gaps: a shader that can discard loses the early depth test on CPU
@@ -69,7 +70,6 @@ uniform vec3 uFogColor;       // linear
 uniform vec2 uFogRange;       // start, end in metres
 uniform bool uFog;
 uniform bool uUnlit;
-uniform bool uShadows;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 uniform float uShadowTexel;   // one texel in shadow-map coordinates
@@ -132,8 +132,10 @@ float Stripe() {
 }
 #endif
 
+#if SHADOW_TAPS == 0
+float SunVisibility(float sunFacing) { return 1.0; }
+#else
 float SunVisibility(float sunFacing) {
-    if (!uShadows || vEmission.a < 0.5) return 1.0;
     vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // Surfaces at grazing angles to the sun need a larger bias against self-shadowing.
@@ -150,6 +152,7 @@ float SunVisibility(float sunFacing) {
     }
     return mix(1.0, lit / float(SHADOW_TAPS * SHADOW_TAPS), uShadowStrength);
 }
+#endif
 
 void main() {
     vec3 albedo = vColor.rgb;
