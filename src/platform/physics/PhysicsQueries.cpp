@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
+
+#include <emmintrin.h>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -344,37 +347,87 @@ bool SweepIntoBox(const btTransform& pose, const btVector3& half, btScalar radiu
     return true;
 }
 
+// Whether a segment, widened on every side by a swept shape's reach, meets a tree node's bounds before a
+// distance along it: one slab test per node, the three axes at once (the inverse direction is precomputed, a
+// zero component standing in as a huge number, as in Bullet's own walk). The fourth lane of Bullet's vectors
+// is not part of the bounds: it is masked out.
+class SegmentBounds {
+public:
+    SegmentBounds(const btVector3& from, const btVector3& direction, btScalar reach) {
+        alignas(16) float inverse[4] = {0, 0, 0, 0};
+        alignas(16) float below[4] = {0, 0, 0, 0};
+        alignas(16) float above[4] = {0, 0, 0, 0};
+        for (int axis = 0; axis < 3; ++axis) {
+            inverse[axis] = direction[axis] == 0 ? BT_LARGE_FLOAT : 1 / direction[axis];
+            below[axis] = from[axis] + reach;
+            above[axis] = from[axis] - reach;
+        }
+        m_inverse = _mm_load_ps(inverse);
+        m_belowStart = _mm_load_ps(below);
+        m_aboveStart = _mm_load_ps(above);
+    }
+
+    bool Meets(const btDbvtVolume& volume, btScalar distance) const {
+        const __m128 low = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(&volume.Mins()[0]), m_belowStart), m_inverse);
+        const __m128 high = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(&volume.Maxs()[0]), m_aboveStart), m_inverse);
+        const __m128 xyz = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+        const __m128 limit = _mm_set1_ps(distance);
+        // A NaN lane (a zero extent times the huge inverse is not one; an infinite bound is) counts as met.
+        __m128 enter = _mm_and_ps(_mm_max_ps(_mm_min_ps(low, high), _mm_setzero_ps()), xyz);
+        __m128 leave = _mm_min_ps(_mm_max_ps(low, high), limit);
+        leave = _mm_or_ps(_mm_and_ps(leave, xyz), _mm_andnot_ps(xyz, limit));
+        enter = _mm_max_ps(enter, _mm_shuffle_ps(enter, enter, _MM_SHUFFLE(1, 0, 3, 2)));
+        enter = _mm_max_ps(enter, _mm_shuffle_ps(enter, enter, _MM_SHUFFLE(2, 3, 0, 1)));
+        leave = _mm_min_ps(leave, _mm_shuffle_ps(leave, leave, _MM_SHUFFLE(1, 0, 3, 2)));
+        leave = _mm_min_ps(leave, _mm_shuffle_ps(leave, leave, _MM_SHUFFLE(2, 3, 0, 1)));
+        return _mm_comile_ss(enter, leave);
+    }
+
+private:
+    __m128 m_inverse;
+    __m128 m_belowStart;  ///< the start, moved up by the reach: the low faces of bounds are met from it
+    __m128 m_aboveStart;  ///< and down by the reach, for the high faces
+};
+
 // Walks the objects whose bounds a segment crosses (grown by the swept shape, as Bullet's own queries do) and
 // tests each object the query accepts: its boxes (a box, or a compound made only of boxes) one by one with
 // TestBox, any other shape whole with TestOther.
+//
+// The walk goes through the broadphase's two trees (moving objects, then still ones) in the order of Bullet's
+// btDbvtBroadphase::rayTest, so the same object wins a tie; but a node whose bounds begin beyond the nearest
+// hit found so far is not opened (nothing in it can come nearer), and a node costs a third of Bullet's test.
 template <typename Result>
-class BroadphaseWalk : public btBroadphaseRayCallback {
+class BroadphaseWalk {
 public:
-    BroadphaseWalk(const btVector3& from, const btVector3& to, Result& result)
-        : m_from(from), m_to(to), m_result(result) {
-        const btVector3 direction = (to - from).normalized();
-        for (int axis = 0; axis < 3; ++axis) {
-            m_rayDirectionInverse[axis] = direction[axis] == 0 ? BT_LARGE_FLOAT : 1 / direction[axis];
-            m_signs[axis] = m_rayDirectionInverse[axis] < 0;
-        }
-        m_lambda_max = direction.dot(to - from);
-    }
+    BroadphaseWalk(const btVector3& from, const btVector3& to, btScalar reach, Result& result)
+        : m_from(from),
+          m_to(to),
+          m_result(result),
+          m_length((to - from).length()),
+          m_bounds(from, m_length > 0 ? (to - from) / m_length : btVector3(0, 0, 0), reach) {}
+    virtual ~BroadphaseWalk() = default;
 
-    bool process(const btBroadphaseProxy* proxy) override {
-        if (m_result.m_closestHitFraction == 0)
-            return false;
-        auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (!m_result.needsCollision(object->getBroadphaseHandle()))
-            return true;
-        const btCollisionShape& shape = *object->getCollisionShape();
-        const btTransform& pose = object->getWorldTransform();
-        const auto testBox = [&](const btBoxShape& box, const btTransform& boxPose,
-                                 btCollisionWorld::LocalShapeInfo* child) {
-            TestBox(*object, box, boxPose, child);
-        };
-        if (!ForEachBox(shape, pose, testBox))
-            TestOther(*object, shape, pose);
-        return true;
+    void Walk(const btDbvtBroadphase& broadphase, std::vector<const btDbvtNode*>& stack) {
+        for (const btDbvt& tree : broadphase.m_sets) {
+            if (!tree.m_root || !m_bounds.Meets(tree.m_root->volume, Within()))
+                continue;
+            stack.assign(1, tree.m_root);
+            while (!stack.empty()) {
+                const btDbvtNode* node = stack.back();
+                stack.pop_back();
+                if (node->isleaf()) {
+                    Visit(*static_cast<const btBroadphaseProxy*>(node->data));
+                    if (m_result.m_closestHitFraction == 0)
+                        return;
+                    continue;
+                }
+                const btScalar within = Within();
+                for (const btDbvtNode* child : node->childs) {
+                    if (m_bounds.Meets(child->volume, within))
+                        stack.push_back(child);
+                }
+            }
+        }
     }
 
 protected:
@@ -386,13 +439,37 @@ protected:
     btVector3 m_from;
     btVector3 m_to;
     Result& m_result;
+
+private:
+    // How far along the segment a node can still hold something nearer than the nearest hit so far: a little
+    // beyond it, as the hit's distance and a node's bounds are rounded apart.
+    btScalar Within() const {
+        return m_length * std::min<btScalar>(m_result.m_closestHitFraction * 1.0001f + 1e-4f, 1);
+    }
+
+    void Visit(const btBroadphaseProxy& proxy) {
+        auto* object = static_cast<btCollisionObject*>(proxy.m_clientObject);
+        if (!m_result.needsCollision(object->getBroadphaseHandle()))
+            return;
+        const btCollisionShape& shape = *object->getCollisionShape();
+        const btTransform& pose = object->getWorldTransform();
+        const auto testBox = [&](const btBoxShape& box, const btTransform& boxPose,
+                                 btCollisionWorld::LocalShapeInfo* child) {
+            TestBox(*object, box, boxPose, child);
+        };
+        if (!ForEachBox(shape, pose, testBox))
+            TestOther(*object, shape, pose);
+    }
+
+    btScalar m_length;
+    SegmentBounds m_bounds;
 };
 
 // Rays: boxes exactly, anything else with Bullet's test of the shape.
 class RayCaster final : public BroadphaseWalk<btCollisionWorld::RayResultCallback> {
 public:
     RayCaster(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& result)
-        : BroadphaseWalk(from, to, result) {
+        : BroadphaseWalk(from, to, 0, result) {
         m_fromPose.setIdentity();
         m_fromPose.setOrigin(from);
         m_toPose.setIdentity();
@@ -427,7 +504,7 @@ class SphereSweeper final : public BroadphaseWalk<btCollisionWorld::ConvexResult
 public:
     SphereSweeper(const btSphereShape& sphere, const btVector3& from, const btVector3& to,
                   btCollisionWorld::ConvexResultCallback& result)
-        : BroadphaseWalk(from, to, result), m_sphere(sphere) {}
+        : BroadphaseWalk(from, to, sphere.getRadius(), result), m_sphere(sphere) {}
 
 private:
     void TestBox(const btCollisionObject& object, const btBoxShape& box, const btTransform& pose,
@@ -466,7 +543,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     const btVector3 to = ToBullet(origin + unit * length);
     NearestRay ray(from, to, {mask, triggers});
     RayCaster caster(from, to, ray);
-    m_broadphase->rayTest(from, to, caster);
+    caster.Walk(*m_broadphase, m_walkStack);
     if (!ray.hasHit())
         return false;
     hit.point = FromBullet(ray.m_hitPointWorld);
@@ -503,8 +580,7 @@ bool PhysicsWorld::SweepSphere(const Vector3& origin, float radius, const Vector
     const btVector3 to = ToBullet(origin + unit * length);
     NearestSweep sweep(from, to, {mask, triggers});
     SphereSweeper sweeper(sphere, from, to, sweep);
-    const btVector3 reach(radius, radius, radius);
-    m_broadphase->rayTest(from, to, sweeper, -reach, reach);
+    sweeper.Walk(*m_broadphase, m_walkStack);
     if (!sweep.hasHit())
         return false;
     hit.point = FromBullet(sweep.m_hitPointWorld);

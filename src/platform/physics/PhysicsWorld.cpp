@@ -10,6 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/ContactDispatcher.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/TreeRebuild.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 
@@ -143,8 +144,29 @@ bool PhysicsWorld::RefuseNonFinite(const Vector3& value, const char* what, const
 void PhysicsWorld::FixedSimulate(float stepTime) {
     SyncFromTransforms();
     m_dynamicsWorld->stepSimulation(stepTime, 0);
+    RefreshFixedTree();
     WriteBack();
     m_contacts->Dispatch(*m_dispatcher);
+}
+
+// Bullet moves an object that has kept still for two steps into a tree of its own, inserting it where its
+// centre is nearest and never rebalancing: a city's statics then make a tree in which a one-metre ray still
+// overlaps some forty nodes, and a large object that comes to rest late swells every node on its way down. Every
+// query and every pair search against the statics pays for that (docs/physics.md). Bullet marks a step that
+// moved objects into that tree by restarting its own pass over it (a reordering of the nodes in memory, which
+// the rebuild makes moot); the tree is then rebuilt, at most once in kStepsBetweenTreeRebuilds steps.
+void PhysicsWorld::RefreshFixedTree() {
+    if (m_broadphase->m_fixedleft > 0) {
+        m_broadphase->m_fixedleft = 0;
+        m_fixedTreeChanged = true;
+    }
+    if (m_stepsSinceTreeRebuild < kStepsBetweenTreeRebuilds)
+        ++m_stepsSinceTreeRebuild;
+    if (!m_fixedTreeChanged || m_stepsSinceTreeRebuild < kStepsBetweenTreeRebuilds)
+        return;
+    RebuildTree(m_broadphase->m_sets[1]);
+    m_fixedTreeChanged = false;
+    m_stepsSinceTreeRebuild = 0;
 }
 
 void PhysicsWorld::SyncFromTransforms() {

@@ -21,7 +21,8 @@
 #include "platform/scene/LayerMask.h"
 #include "platform/scene/Subsystem.h"
 
-class btBroadphaseInterface;
+class btDbvtBroadphase;
+struct btDbvtNode;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btCollisionObject;
@@ -112,6 +113,8 @@ private:
     void ReadSettings();
     void SyncFromTransforms();
     void WriteBack();
+    /// Rebuilds the broadphase's tree of still objects after objects joined it.
+    void RefreshFixedTree();
     /// Puts a collider's own Bullet object (static or trigger) into the world.
     void AddStandalone(Collider& collider);
     void RemoveStandalone(Collider& collider);
@@ -129,7 +132,7 @@ private:
     Vector3 m_gravity = kDefaultGravity;
     std::unique_ptr<btCollisionConfiguration> m_configuration;
     std::unique_ptr<btCollisionDispatcher> m_dispatcher;
-    std::unique_ptr<btBroadphaseInterface> m_broadphase;
+    std::unique_ptr<btDbvtBroadphase> m_broadphase;
     std::unique_ptr<btConstraintSolver> m_solver;
     std::unique_ptr<btDiscreteDynamicsWorld> m_dynamicsWorld;
     std::unique_ptr<btOverlapFilterCallback> m_filter;
@@ -140,7 +143,11 @@ private:
     std::vector<Collider*> m_colliders;  ///< registered (enabled) colliders, in registration order
     std::vector<Collider*> m_movedColliders;  ///< reused by SyncFromTransforms
     std::vector<Rigidbody*> m_bodies;    ///< registered bodies, in registration order
+    mutable std::vector<const btDbvtNode*> m_walkStack;  ///< reused by the ray and sweep queries
     uint64_t m_nextSerial = 1;
+    bool m_fixedTreeChanged = false;  ///< objects joined the broadphase's tree of still objects since its rebuild
+    static constexpr int kStepsBetweenTreeRebuilds = 50;  ///< a second
+    int m_stepsSinceTreeRebuild = kStepsBetweenTreeRebuilds;
 };
 
 }  // namespace sky

@@ -45,15 +45,16 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
     SetWorldFromLocalChain(position, rotation);
 }
 
-void Transform::SetWorldFromLocalChain(const Vector3& position, const Quaternion& rotation) {
+bool Transform::SetWorldFromLocalChain(const Vector3& position, const Quaternion& rotation) {
     const Vector3 localPosition = m_parent ? m_parent->InverseTransformPoint(position) : position;
     const Quaternion localRotation =
         (m_parent ? m_parent->Rotation().Inverse() * rotation : rotation).Normalized();
     if (RefuseNonFinite(localPosition.IsFinite() && localRotation.IsFinite(), "pose"))
-        return;
+        return false;
     m_localPosition = localPosition;
     m_localRotation = localRotation;
     MarkDirty();
+    return true;
 }
 
 void Transform::SetLocalPosition(const Vector3& position) {
@@ -133,8 +134,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         return;
     const Vector3 position = Position();
     const Quaternion rotation = Rotation();
+    const uint32_t version = Version();
     GameObject& object = GetGameObject();
+    const int watched = static_cast<int>(m_watchedBelow);
     if (m_parent) {
+        m_parent->CountWatchedBelow(-watched);
         std::erase(m_parent->m_children, this);
     } else {
         object.GetWorld().RemoveRoot(object);
@@ -142,14 +146,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     m_parent = parent;
     if (m_parent) {
         m_parent->m_children.push_back(this);
+        m_parent->CountWatchedBelow(watched);
     } else {
         object.GetWorld().AddRoot(object);
     }
-    if (worldPositionStays) {
-        SetWorldFromLocalChain(position, rotation);
-    } else {
+    // The new ancestors' changes sum to another number: this transform's own count makes up the difference,
+    // so its version and every version below it grow by the one change the move makes.
+    m_changes += version - Version();
+    if (!worldPositionStays || !SetWorldFromLocalChain(position, rotation))
         MarkDirty();
-    }
     object.UpdateActiveInHierarchy(m_parent ? m_parent->GetGameObject().ActiveInHierarchy() : true);
 }
 
@@ -193,12 +198,38 @@ size_t Transform::SiblingIndex() const {
     return static_cast<size_t>(std::find(siblings.begin(), siblings.end(), this) - siblings.begin());
 }
 
+uint32_t Transform::Version() const {
+    uint32_t version = 0;
+    for (const Transform* t = this; t; t = t->m_parent)
+        version += t->m_changes;
+    return version;
+}
+
 void Transform::MarkDirty() {
+    ++m_changes;
+    MarkSubtreeDirty();
+}
+
+// A world pose is only ever computed after its parent's, so below a transform already marked everything is
+// marked too: the walk stops there, unless a watched transform below may have left the world's list since.
+// Setting a skeleton's bones one by one then walks it once, not once for every bone above each bone.
+void Transform::MarkSubtreeDirty() {
     m_dirty = true;
-    ++m_version;
     NoteWatchedChange();
-    for (Transform* child : m_children)
-        child->MarkDirty();
+    for (Transform* child : m_children) {
+        if (!child->m_dirty || child->m_watchedBelow > 0)
+            child->MarkSubtreeDirty();
+    }
+}
+
+void Transform::CountWatchedBelow(int change) {
+    for (Transform* t = this; t; t = t->m_parent)
+        t->m_watchedBelow = static_cast<uint32_t>(static_cast<int>(t->m_watchedBelow) + change);
+}
+
+void Transform::Watch() {
+    ++m_watchers;
+    CountWatchedBelow(1);
 }
 
 void Transform::NoteWatchedChange() {
@@ -210,6 +241,7 @@ void Transform::NoteWatchedChange() {
 
 void Transform::Unwatch() {
     SKY_ASSERT(m_watchers > 0, "a transform unwatched more often than watched");
+    CountWatchedBelow(-1);
     if (--m_watchers == 0 && m_movedQueued) {
         m_movedQueued = false;
         std::erase(GetGameObject().GetWorld().m_movedTransforms, this);

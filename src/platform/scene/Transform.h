@@ -75,21 +75,27 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
     size_t SiblingIndex() const;
 
-    /// Grows whenever the world pose of this transform changes (its own or an ancestor's change).
-    uint32_t Version() const { return m_version; }
+    /// Grows whenever the world pose of this transform changes (its own or an ancestor's change): the sum of
+    /// the changes counted on it and on each of its ancestors, so a change is counted once, where it is made.
+    uint32_t Version() const;
 
     /// A system that mirrors this transform elsewhere (physics, for its static colliders and triggers)
     /// watches it: each change of its world pose or of its object's layer then puts it once on the world's
     /// list of moved transforms (World::TakeMovedTransforms), so the system visits what moved instead of
     /// asking everything it mirrors. Watches are counted; each Watch is matched by one Unwatch.
-    void Watch() { ++m_watchers; }
+    void Watch();
     void Unwatch();
 
 private:
+    /// Counts a change of this transform's pose and marks its world pose, and those below, for recomputing.
     void MarkDirty();
+    void MarkSubtreeDirty();
     /// Puts a watched transform on the world's list of moved transforms, once until the list is taken.
     void NoteWatchedChange();
-    void SetWorldFromLocalChain(const Vector3& position, const Quaternion& rotation);
+    /// Sets the local pose that gives this world pose; false when it is not finite and was refused.
+    bool SetWorldFromLocalChain(const Vector3& position, const Quaternion& rotation);
+    /// Adds to the count of watches at and below this transform, here and in each ancestor.
+    void CountWatchedBelow(int change);
     bool RefuseNonFinite(bool finite, const char* what);
     friend class GameObject;
     friend class World;
@@ -105,7 +111,8 @@ private:
     bool m_reportedNonFinite = false;
     bool m_movedQueued = false;  ///< on the world's list of moved transforms
     uint16_t m_watchers = 0;
-    uint32_t m_version = 1;
+    uint32_t m_watchedBelow = 0;  ///< watches of this transform and of those below it
+    uint32_t m_changes = 1;       ///< changes of this transform's own pose; see Version()
 };
 
 }  // namespace sky

@@ -106,6 +106,57 @@ TEST(PhysicsWorldTest, StaticCollidersFollowEveryKindOfMoveAtTheNextStep) {
     }
 }
 
+// The still colliders' tree is rebuilt after they come to rest (at once after a load, and again a second after
+// more arrive): rays, sweeps and resting bodies must find every collider where they found it before.
+TEST(PhysicsWorldTest, QueriesAndContactsFindEveryStaticOnceItsTreeIsRebuilt) {
+    PhysicsScene scene;
+    std::vector<GameObject*> boxes;
+    for (int i = 0; i < 20; ++i) {
+        for (int j = 0; j < 20; ++j) {
+            const float height = 1.0f + static_cast<float>((i * 7 + j * 3) % 5);
+            boxes.push_back(&scene.Box("Block", {static_cast<float>(i) * 4, height * 0.5f, static_cast<float>(j) * 4},
+                                       {3, height, 3}));
+        }
+    }
+    const auto survey = [&] {
+        std::vector<std::pair<const GameObject*, float>> seen;
+        for (int i = 0; i < 20; ++i) {
+            for (int j = 0; j < 20; ++j) {
+                const Vector3 above{static_cast<float>(i) * 4 + 0.7f, 8, static_cast<float>(j) * 4 - 0.4f};
+                RaycastHit hit;
+                const bool down = scene.Physics().Raycast(above, Vector3::Down(), hit, 10);
+                seen.emplace_back(down ? &hit.collider->GetGameObject() : nullptr, down ? hit.distance : -1);
+                const bool swept = scene.Physics().SphereCast(above, 0.2f, Vector3::Down(), hit, 10);
+                seen.emplace_back(swept ? &hit.collider->GetGameObject() : nullptr, swept ? hit.distance : -1);
+            }
+        }
+        return seen;
+    };
+    const auto before = survey();
+    for (size_t k = 0; k < boxes.size(); ++k)
+        ASSERT_EQ(before[k * 2].first, boxes[k]) << "the ray above block " << k;
+    scene.StepPhysics(3);
+    EXPECT_EQ(survey(), before);
+
+    // A slab that joins later lies over the first row; a ball dropped on a block comes to rest on it.
+    GameObject& slab = scene.Box("Slab", {38, 7, 0}, {80, 0.5f, 3});
+    GameObject& ball = scene.Ball("Ball", {39.2f, 12, 40.9f}, 0.5f);  // beside the survey's lines
+    scene.StepPhysics(150);
+    RaycastHit hit;
+    ASSERT_TRUE(scene.Physics().Raycast({12.7f, 9, 0}, Vector3::Down(), hit, 10));
+    EXPECT_EQ(&hit.collider->GetGameObject(), &slab);
+    auto after = survey();
+    for (size_t k = 0; k < after.size(); ++k) {
+        const bool underTheSlab = k / 2 % 20 == 0;
+        EXPECT_EQ(after[k].first == &slab, underTheSlab) << "query " << k;
+        if (!underTheSlab) {
+            EXPECT_EQ(after[k], before[k]) << "query " << k;
+        }
+    }
+    const float blockTop = boxes[10 * 20 + 10]->GetComponent<BoxCollider>()->Size().y;
+    EXPECT_NEAR(ball.GetTransform().Position().y, blockTop + 0.5f, 0.05f);
+}
+
 TEST(PhysicsWorldTest, RaycastNamesTheChildColliderOfACompoundBody) {
     PhysicsScene scene;
     GameObject& car = scene.Box("Car", {0, 0, 10}, {1, 1, 1}, 1.0f);

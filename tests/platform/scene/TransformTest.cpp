@@ -1,8 +1,11 @@
 // The transform's arithmetic that every component builds on: Euler angles read back in 0..360, reparenting
-// that keeps the world pose or the local one, looking at a point, and turning in its own or the world's axes.
+// that keeps the world pose or the local one, looking at a point, turning in its own or the world's axes, and
+// moves of an ancestor reaching the versions and watches below.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "support/TestWorld.h"
 
@@ -100,6 +103,57 @@ TEST(TransformTest, RotateTurnsAboutItsOwnAxesOrTheWorldsAsAsked) {
         t.Rotate({0, 90, 0}, c.space);
         ExpectNear(c.forward, t.Forward(), 1e-4f, c.name);
     }
+}
+
+// A move marks what lies below it only down to what is already marked: whatever the order of moves and reads,
+// a watcher and a version below must still see every move of an ancestor, and world poses come out right.
+TEST(TransformTest, EveryMoveOfAnAncestorReachesVersionsAndWatchesBelow) {
+    test::TestWorld world;
+    Transform& root = world->CreateObject("Root").GetTransform();
+    Transform& arm = world->CreateObject("Arm", &root).GetTransform();
+    Transform& hand = world->CreateObject("Hand", &arm).GetTransform();
+    Transform& other = world->CreateObject("Other").GetTransform();
+    arm.SetLocalPosition({0, 1, 0});
+    hand.SetLocalPosition({0, 0, 1});
+    hand.Watch();
+    std::vector<Transform*> moved;
+    const auto take = [&] {
+        moved.clear();
+        world->TakeMovedTransforms([&](Transform& t) { moved.push_back(&t); });
+    };
+    take();
+
+    struct Step {
+        const char* what;
+        std::function<void()> move;
+        bool readPose;  ///< whether the hand's world pose is read before the next move
+        Vector3 handAt;
+    };
+    const Step steps[] = {
+        {"the root moves, the hand unread", [&] { root.SetPosition({5, 0, 0}); }, false, {5, 1, 1}},
+        {"the root moves again, still unread", [&] { root.SetPosition({6, 0, 0}); }, false, {6, 1, 1}},
+        {"the arm turns under the unread hand", [&] { arm.SetLocalEulerAngles({0, 90, 0}); }, true, {7, 1, 0}},
+        {"the root moves after a read", [&] { root.SetPosition({0, 0, 0}); }, false, {1, 1, 0}},
+        {"the hand moves to another root", [&] { hand.SetParent(&other, false); }, true,
+         {0, 0, 1}},
+        {"its new root moves", [&] { other.SetPosition({0, 3, 0}); }, true, {0, 3, 1}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        const uint32_t before = hand.Version();
+        step.move();
+        EXPECT_NE(hand.Version(), before);
+        take();
+        EXPECT_EQ(moved, std::vector<Transform*>{&hand});
+        if (step.readPose)
+            ExpectNear(step.handAt, hand.Position(), 1e-4f, "the hand");
+    }
+    ExpectNear({0, 3, 1}, hand.Position(), 1e-4f, "the hand at the end");
+    hand.Unwatch();
+    root.SetPosition({9, 9, 9});
+    other.SetPosition({1, 1, 1});
+    take();
+    EXPECT_TRUE(moved.empty()) << "an unwatched transform is not listed";
 }
 
 }  // namespace
