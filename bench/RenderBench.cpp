@@ -2,16 +2,20 @@
 // - BM_CityFrame: a block city of 2,000 instanced buildings, 20 mannequins and about 200 particles (no
 //   controls canvas: its buttons name the hero, whose camera would then take the view; the interface is
 //   measured by BM_ScreenFrame);
-// - BM_PlaySceneCityFrame: the play scene's own city (CityBuilder: facades with their window grids, road
-//   paint, kerbs, trees, roof kit, the quay and the water) under its sun, the whole city in view from above
-//   its south-west corner (no controls canvas: its buttons now name the hero, who is not loaded here);
-// - BM_ScreenFrame/0..4: an empty scene (the floor), the splash, the main menu, the level selection and the
-//   hero carousel.
+// - BM_PlaySceneCityFrame/0..2: the play scene's own city (CityBuilder: facades with their window grids, road
+//   paint, kerbs, trees, roof kit, the quay and the water) under its sun: the whole city in view from above
+//   its south-west corner, down a street, and across the skyline from above the roofs (no controls canvas:
+//   its buttons now name the hero, who is not loaded here);
+// - BM_ScreenFrame/0..8: an empty scene (the floor), the splash, the main menu, the level selection, the
+//   hero carousel, the second menu, and over the main menu the loading screen, the options and a house ad.
 // Needs a display: run it under xvfb-run. SKY_MSAA=<samples>, SKY_SHADOW_MAP=<texels>, SKY_SHADOW_TAPS=<2|3>
-// and SKY_NO_SHADOWS=1 override the graphics settings, as the project settings file would.
+// and SKY_NO_SHADOWS=1 override the graphics settings, as the project settings file would; SKY_BENCH_FRAMES=n
+// times exactly n frames instead of three seconds' worth, and SKY_BENCH_SCREENSHOT=<file.png> writes the
+// last frame's picture.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -21,6 +25,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GameTypes.h"
+#include "flow/OptionsMenu.h"
 #include "platform/EngineTypes.h"
 #include "platform/content/SceneLoader.h"
 #include "platform/render/Camera.h"
@@ -28,6 +33,7 @@
 #include "platform/render/Window.h"
 #include "platform/scene/TypeBuilder.h"
 #include "platform/scene/World.h"
+#include "platform/services/HouseAdService.h"
 #include "platform/ui/UiSystem.h"
 #include "support/CityFixture.h"
 #include "support/TestWorld.h"
@@ -77,6 +83,7 @@ json SceneObjects(std::initializer_list<const char*> names, std::string& error) 
 struct FrameBench {
     std::unique_ptr<Window> window;
     std::unique_ptr<World> world;
+    std::unique_ptr<HouseAdService> ads;  ///< when a screen shows a house ad
 };
 
 /// Opens the window and the world; false (and the benchmark skipped with the reason) when it cannot.
@@ -146,6 +153,14 @@ void MeasureFrames(benchmark::State& state, World& world) {
     }
 }
 
+/// Three seconds of frames, or exactly SKY_BENCH_FRAMES of them (short runs to alternate with a baseline's).
+void TimedFrames(benchmark::internal::Benchmark* benchmark) {
+    if (const char* frames = std::getenv("SKY_BENCH_FRAMES"))
+        benchmark->Iterations(std::max(std::atoi(frames), 1));
+    else
+        benchmark->MinTime(3.0);
+}
+
 void BM_CityFrame(benchmark::State& state) {
     FrameBench bench;
     if (!OpenFrameBench(state, bench))
@@ -154,9 +169,22 @@ void BM_CityFrame(benchmark::State& state) {
     MeasureFrames(state, *bench.world);
     bench.world.reset();
 }
-BENCHMARK(BM_CityFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_CityFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(TimedFrames);
+
+/// Where the play scene's city is seen from: the whole city from above its south-west corner, down a street
+/// at a runner's eye height, and across the skyline from above the tallest roofs.
+struct CityView {
+    const char* name;
+    Vector3 eye;
+    Vector3 target;
+};
+constexpr CityView kCityViews[] = {{"overview", {-260.0f, 140.0f, -260.0f}, {0.0f, 0.0f, 0.0f}},
+                                   {"street", {-30.0f, 2.5f, -200.0f}, {-30.0f, 2.0f, 0.0f}},
+                                   {"skyline", {-140.0f, 90.0f, -150.0f}, {60.0f, 50.0f, 40.0f}}};
 
 void BM_PlaySceneCityFrame(benchmark::State& state) {
+    const CityView& view = kCityViews[state.range(0)];
+    state.SetLabel(view.name);
     FrameBench bench;
     if (!OpenFrameBench(state, bench))
         return;
@@ -165,35 +193,77 @@ void BM_PlaySceneCityFrame(benchmark::State& state) {
                            {"Sun", "Environment", "SpawnPoint0", "SpawnPoint1", "SpawnPoint2", "SpawnPoint3",
                             "SpawnPoint4", "City"}))
         return;
-    test::CityFixture::AddMainCamera(*bench.world, {-260.0f, 140.0f, -260.0f}, {0.0f, 0.0f, 0.0f});
+    test::CityFixture::AddMainCamera(*bench.world, view.eye, view.target);
     MeasureFrames(state, *bench.world);
     bench.world.reset();
 }
-BENCHMARK(BM_PlaySceneCityFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_PlaySceneCityFrame)
+    ->DenseRange(0, static_cast<int>(std::size(kCityViews)) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Apply(TimedFrames);
 
-/// The screens around play as the player sees them: the splash's notice, the main menu, the level selection
-/// and the hero carousel, from their own scene files, after an empty scene for the floor.
+/// A screen around play as the player sees it: a scene file, and what is opened over it.
+struct Screen {
+    const char* label;
+    const char* scene;
+    void (*open)(FrameBench& bench);
+};
+
+void ShowLoading(FrameBench& bench) {
+    bench.world->Find("Menu/Loading")->SetActive(true);
+}
+
+void ShowOptions(FrameBench& bench) {
+    bench.world->Find("Options")->GetComponent<skyline::OptionsMenu>()->Open();
+}
+
+/// The house back end's interstitial over the main menu, as an ad placement shows it.
+void ShowHouseAd(FrameBench& bench) {
+    bench.ads = std::make_unique<HouseAdService>(*bench.world, [](int) {
+        return HouseAdCreative{"Four heroes, one city", "Win levels to earn the next one."};
+    });
+    bench.ads->Start(true, {});
+    bench.ads->RequestInterstitial();
+    bench.ads->ShowInterstitial(0);
+}
+
+/// The splash's notice, the main menu, the second menu, the level selection, the hero carousel, the loading
+/// screen, the options and a house ad, from their own scene files, after an empty scene for the floor.
 void BM_ScreenFrame(benchmark::State& state) {
     // The empty scene first: what clearing and presenting a frame costs, the floor under every screen.
-    static constexpr const char* kScreens[] = {"Empty", "Splash", "MainMenu_664", "LevelSelection_LS3",
-                                               "HeroSelection"};
-    const char* screen = kScreens[state.range(0)];
-    state.SetLabel(screen);
+    static constexpr Screen kScreens[] = {
+        {"Empty", "Empty", nullptr},
+        {"Splash", "Splash", nullptr},
+        {"MainMenu_664", "MainMenu_664", nullptr},
+        {"LevelSelection_LS3", "LevelSelection_LS3", nullptr},
+        {"HeroSelection", "HeroSelection", nullptr},
+        {"StartMenu", "StartMenu", nullptr},
+        {"Loading", "MainMenu_664", ShowLoading},
+        {"Options", "MainMenu_664", ShowOptions},
+        {"HouseAd", "MainMenu_664", ShowHouseAd},
+    };
+    const Screen& screen = kScreens[state.range(0)];
+    state.SetLabel(screen.label);
     FrameBench bench;
     if (!OpenFrameBench(state, bench))
         return;
     skyline::RegisterGameTypes(TypeRegistry::Instance());
-    const std::string path = test::SourceDir() + "/content/scenes/" + screen + ".scene.json";
+    const std::string path = test::SourceDir() + "/content/scenes/" + screen.scene + ".scene.json";
     std::ifstream file(path);
     std::string error;
     if (!SceneLoader::BuildFromJson(*bench.world, json::parse(file, nullptr, false), path, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
+    if (screen.open) {
+        bench.world->RunFrame(1.0f / 60.0f);  // the screen's objects start
+        screen.open(bench);
+    }
     MeasureFrames(state, *bench.world);
     bench.world.reset();
 }
-BENCHMARK(BM_ScreenFrame)->DenseRange(0, 4)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_ScreenFrame)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(TimedFrames);
 
 }  // namespace
 }  // namespace sky

@@ -102,6 +102,26 @@ TEST_F(DialogNavigationTest, StartStaysThePauseWhateverThePlayerRebinds) {
     EXPECT_FALSE(Shown("Dialogs/Paused"));
 }
 
+TEST_F(DialogNavigationTest, APauseKeyOfThePlayersOwnPausesAndResumesAndEscapeOnlyGoesBack) {
+    skyline::KeyBindings bindings;
+    ASSERT_EQ(bindings.Rebind((*world)->System<InputSystem>(), "Pause", KeyCode::P), "");
+    world->Step(1);
+    Tap(KeyCode::Escape);
+    EXPECT_FALSE(Shown("Dialogs/Paused")) << "Escape no longer pauses";
+    EXPECT_EQ(TimeScale(), 1.0f);
+    Tap(KeyCode::P);
+    ASSERT_TRUE(Shown("Dialogs/Paused"));
+    EXPECT_EQ(TimeScale(), 0.0f);
+    Tap(KeyCode::P);
+    EXPECT_FALSE(Shown("Dialogs/Paused")) << "the same key resumes";
+    Tap(KeyCode::P);
+    ASSERT_TRUE(Shown("Dialogs/Paused"));
+    Tap(KeyCode::Escape);
+    EXPECT_FALSE(Shown("Dialogs/Paused")) << "Escape still goes back";
+    Tap(KeyCode::GamepadStart);
+    EXPECT_TRUE(Shown("Dialogs/Paused")) << "the pad's Start stays the pause";
+}
+
 TEST_F(DialogNavigationTest, TheFocusMovesBetweenTheButtonsAndConfirmsWhereItRests) {
     Tap(KeyCode::Escape);
     ASSERT_TRUE(Shown("Dialogs/Paused"));

@@ -94,7 +94,19 @@ TEST_F(KeyBindingsTest, ThePageTakesTheNextKeyRefusesOnesInUseAndResets) {
     EXPECT_EQ(world->System<sky::UiSystem>().FocusedButton(), nullptr) << "Tab did not move the focus";
     EXPECT_FALSE(world->System<sky::UiSystem>().KeysCaptured());
 
+    // The pause is a control like the others.
+    EXPECT_EQ(Shown("Pause/Value"), "<size=26>Escape</size>");
+    EXPECT_EQ(Shown("Pause/Pad"), "<size=26>Start</size>");
+    Click("Options/ControlsPanel/Card/Pause/Change");
+    Tap(KeyCode::P);
+    EXPECT_EQ(Shown("Pause/Value"), "<size=26>P</size>");
+    EXPECT_EQ(Shown("Pause/Pad"), "<size=26>Start</size>");
+    Click("Options/ControlsPanel/Card/Pause/Change");
+    Tap(KeyCode::J);
+    EXPECT_EQ(Shown("Message"), "<size=22>J is taken by Jump: not changed.</size>");
+
     Click("Options/ControlsPanel/Card/Reset");
+    EXPECT_EQ(Shown("Pause/Value"), "<size=26>Escape</size>");
     EXPECT_EQ(Shown("Jump/Value"), "<size=26>Space</size>");
     EXPECT_EQ(Shown("Jump/Pad"), "<size=26>A</size>");
     EXPECT_EQ(StoredJump(), 0);

@@ -279,9 +279,11 @@ POLICY = ("What the game keeps. Your progress (levels open, money, heroes bought
 
 
 # ------------------------------------------------------------------------------------------- the options
-CONTROLS = ["Jump", "Sprint", "Roll", "Crouch", "Punch", "Kick", "WebThrow"]
+CONTROLS = ["Jump", "Sprint", "Roll", "Crouch", "Punch", "Kick", "WebThrow", "Pause"]
 CONTROL_NAMES = {"Jump": "Jump", "Sprint": "Sprint", "Roll": "Roll", "Crouch": "Crouch", "Punch": "Punch",
-                 "Kick": "Kick", "WebThrow": "Web shot"}
+                 "Kick": "Kick", "WebThrow": "Web shot", "Pause": "Pause"}
+# Both option cards leave a strip above them for the "F1 Controls" hint at the top of the screen.
+CARD_W, CARD_H = 880, 640
 # Each page's rows: (row = the option's short name, label, kind): "step" rows get - and +, "toggle" rows one
 # button that flips or walks the choices; "keys" opens the controls page.
 OPTION_PAGES = [
@@ -301,7 +303,7 @@ PAGE_TITLES = {"Sound": "Sound", "Controls": "Controls", "Graphics": "Graphics",
 
 def option_row(page, i, row, text_, kind):
     o = "@Options#OptionsMenu"
-    y = 176 + i * 84
+    y = 166 + i * 76
     cells = [label("Name", text_, rect((0, 0), (0, 1), (0, 0.5), (420, 0), (40, 0)), 26, TEXT, "Left")]
     if kind == "step":
         cells.append(label("Value", "", at(-150, 0, 160, 60, anchor=(1, 0.5)), 26, AMBER))
@@ -314,7 +316,7 @@ def option_row(page, i, row, text_, kind):
     else:
         cells.append(button("Toggle", "Keys", at(-40, 0, 140, 60, anchor=(1, 0.5)), [call(o, "OpenControls")],
                             size=24))
-    return obj(row, [rect((0, 0), (1, 0), (0.5, 0), (-40, 72), (0, y))], cells)
+    return obj(row, [rect((0, 0), (1, 0), (0.5, 0), (-40, 64), (0, y))], cells)
 
 
 def options_template():
@@ -330,26 +332,26 @@ def options_template():
     for i, (page, rows) in enumerate(OPTION_PAGES):
         page_rows = [option_row(page, j, row, text_, kind) for j, (row, text_, kind) in enumerate(rows)]
         children.append(obj(page, [fill()], page_rows, active=i == 0))
-    children.append(button("Back", "Back", at(0, -28, 220, 60, anchor=(0.5, 1)), [call(o, "Close")], cancel=True))
-    card = obj("Card", [at(0, 0, 880, 700), image(PANEL, panel=True)], children)
+    children.append(button("Back", "Back", at(0, -24, 220, 60, anchor=(0.5, 1)), [call(o, "Close")], cancel=True))
+    card = obj("Card", [at(0, 0, CARD_W, CARD_H), image(PANEL, panel=True)], children)
     panel = obj("Panel", [fill(), fade()], [obj("Dim", [fill(), image(DIM, square=True)]), card], active=False)
     key_rows = [label("Title", "Keys and pad buttons", rect((0, 0), (1, 0), (0.5, 0), (-80, 60), (0, 24)), 40, TEXT,
                       "Left"),
                 label("Message", "", rect((0, 0), (1, 0), (0.5, 0), (-80, 30), (0, 84)), 22, MUTED, "Left"),
-                label("KeyHead", "Key", at(-330, 124, 180, 30, anchor=(1, 0), pivot=(1, 0)), 20, MUTED),
-                label("PadHead", "Pad", at(-170, 124, 160, 30, anchor=(1, 0), pivot=(1, 0)), 20, MUTED)]
+                label("KeyHead", "Key", at(-330, 118, 180, 30, anchor=(1, 0), pivot=(1, 0)), 20, MUTED),
+                label("PadHead", "Pad", at(-170, 118, 160, 30, anchor=(1, 0), pivot=(1, 0)), 20, MUTED)]
     for i, control in enumerate(CONTROLS):
-        key_rows.append(obj(control, [rect((0, 0), (1, 0), (0.5, 0), (-40, 56), (0, 158 + i * 58))], [
+        key_rows.append(obj(control, [rect((0, 0), (1, 0), (0.5, 0), (-40, 46), (0, 150 + i * 50))], [
             label("Name", CONTROL_NAMES[control], rect((0, 0), (0, 1), (0, 0.5), (300, 0), (40, 0)), 24, TEXT, "Left"),
-            label("Value", "", at(-310, 0, 180, 50, anchor=(1, 0.5)), 24, AMBER),
-            label("Pad", "", at(-150, 0, 160, 50, anchor=(1, 0.5)), 24, AMBER),
-            button("Change", "Change", at(-20, 0, 130, 50, anchor=(1, 0.5)), [call(o, "Rebind", control)], size=22)]))
+            label("Value", "", at(-310, 0, 180, 44, anchor=(1, 0.5)), 24, AMBER),
+            label("Pad", "", at(-150, 0, 160, 44, anchor=(1, 0.5)), 24, AMBER),
+            button("Change", "Change", at(-20, 0, 130, 44, anchor=(1, 0.5)), [call(o, "Rebind", control)], size=22)]))
     key_rows.append(button("Reset", "Reset to defaults", at(-130, -24, 280, 56, anchor=(0.5, 1)),
                            [call(o, "ResetControls")], style="Quiet", size=22))
     key_rows.append(button("Back", "Back", at(150, -24, 220, 56, anchor=(0.5, 1)), [call(o, "CloseControls")],
                            cancel=True))
     keys = obj("ControlsPanel", [fill(), fade()], [obj("Dim", [fill(), image(DIM, square=True)]),
-                                                   obj("Card", [at(0, 0, 880, 700), image(PANEL[:3] + [1], panel=True)],
+                                                   obj("Card", [at(0, 0, CARD_W, CARD_H), image(PANEL[:3] + [1], panel=True)],
                                                        key_rows)],
                active=False)
     rows = [(page, row) for page, page_rows in OPTION_PAGES for row, _, kind in page_rows if kind != "keys"]

@@ -75,6 +75,7 @@ PhysicsWorld::PhysicsWorld(World& world)
                                                                 m_solver.get(), m_configuration.get())),
       m_filter(std::make_unique<PairFilter>()),
       m_contacts(std::make_unique<ContactDispatcher>()),
+      m_fixedTreeRebuilder(std::make_unique<TreeRebuilder>()),
       m_querySphere(std::make_unique<btSphereShape>(1.0f)),
       m_queryObject(std::make_unique<btCollisionObject>()) {
     m_dynamicsWorld->getPairCache()->setOverlapFilterCallback(m_filter.get());
@@ -164,7 +165,9 @@ void PhysicsWorld::RefreshFixedTree() {
         ++m_stepsSinceTreeRebuild;
     if (!m_fixedTreeChanged || m_stepsSinceTreeRebuild < kStepsBetweenTreeRebuilds)
         return;
-    RebuildTree(m_broadphase->m_sets[1]);
+    // Every object of the broadphase may come to rest: room for all of them.
+    btDbvt (&sets)[2] = m_broadphase->m_sets;
+    m_fixedTreeRebuilder->Rebuild(sets[1], static_cast<size_t>(sets[0].m_leaves + sets[1].m_leaves));
     m_fixedTreeChanged = false;
     m_stepsSinceTreeRebuild = 0;
 }
