@@ -2,16 +2,20 @@
 // - BM_CityFrame: a block city of 2,000 instanced buildings, 20 mannequins and about 200 particles (no
 //   controls canvas: its buttons name the hero, whose camera would then take the view; the interface is
 //   measured by BM_ScreenFrame);
-// - BM_PlaySceneCityFrame: the play scene's own city (CityBuilder: facades with their window grids, road
-//   paint, kerbs, trees, roof kit, the quay and the water) under its sun, the whole city in view from above
-//   its south-west corner (no controls canvas: its buttons now name the hero, who is not loaded here);
+// - BM_PlaySceneCityFrame/0..2: the play scene's own city (CityBuilder: facades with their window grids, road
+//   paint, kerbs, trees, roof kit, the quay and the water) under its sun: the whole city in view from above
+//   its south-west corner, down a street, and across the skyline from above the roofs (no controls canvas:
+//   its buttons now name the hero, who is not loaded here);
 // - BM_ScreenFrame/0..8: an empty scene (the floor), the splash, the main menu, the level selection, the
 //   hero carousel, the second menu, and over the main menu the loading screen, the options and a house ad.
 // Needs a display: run it under xvfb-run. SKY_MSAA=<samples>, SKY_SHADOW_MAP=<texels>, SKY_SHADOW_TAPS=<2|3>
-// and SKY_NO_SHADOWS=1 override the graphics settings, as the project settings file would.
+// and SKY_NO_SHADOWS=1 override the graphics settings, as the project settings file would; SKY_BENCH_FRAMES=n
+// times exactly n frames instead of three seconds' worth, and SKY_BENCH_SCREENSHOT=<file.png> writes the
+// last frame's picture.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -149,6 +153,14 @@ void MeasureFrames(benchmark::State& state, World& world) {
     }
 }
 
+/// Three seconds of frames, or exactly SKY_BENCH_FRAMES of them (short runs to alternate with a baseline's).
+void TimedFrames(benchmark::internal::Benchmark* benchmark) {
+    if (const char* frames = std::getenv("SKY_BENCH_FRAMES"))
+        benchmark->Iterations(std::max(std::atoi(frames), 1));
+    else
+        benchmark->MinTime(3.0);
+}
+
 void BM_CityFrame(benchmark::State& state) {
     FrameBench bench;
     if (!OpenFrameBench(state, bench))
@@ -157,9 +169,22 @@ void BM_CityFrame(benchmark::State& state) {
     MeasureFrames(state, *bench.world);
     bench.world.reset();
 }
-BENCHMARK(BM_CityFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_CityFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(TimedFrames);
+
+/// Where the play scene's city is seen from: the whole city from above its south-west corner, down a street
+/// at a runner's eye height, and across the skyline from above the tallest roofs.
+struct CityView {
+    const char* name;
+    Vector3 eye;
+    Vector3 target;
+};
+constexpr CityView kCityViews[] = {{"overview", {-260.0f, 140.0f, -260.0f}, {0.0f, 0.0f, 0.0f}},
+                                   {"street", {-30.0f, 2.5f, -200.0f}, {-30.0f, 2.0f, 0.0f}},
+                                   {"skyline", {-140.0f, 90.0f, -150.0f}, {60.0f, 50.0f, 40.0f}}};
 
 void BM_PlaySceneCityFrame(benchmark::State& state) {
+    const CityView& view = kCityViews[state.range(0)];
+    state.SetLabel(view.name);
     FrameBench bench;
     if (!OpenFrameBench(state, bench))
         return;
@@ -168,11 +193,15 @@ void BM_PlaySceneCityFrame(benchmark::State& state) {
                            {"Sun", "Environment", "SpawnPoint0", "SpawnPoint1", "SpawnPoint2", "SpawnPoint3",
                             "SpawnPoint4", "City"}))
         return;
-    test::CityFixture::AddMainCamera(*bench.world, {-260.0f, 140.0f, -260.0f}, {0.0f, 0.0f, 0.0f});
+    test::CityFixture::AddMainCamera(*bench.world, view.eye, view.target);
     MeasureFrames(state, *bench.world);
     bench.world.reset();
 }
-BENCHMARK(BM_PlaySceneCityFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_PlaySceneCityFrame)
+    ->DenseRange(0, static_cast<int>(std::size(kCityViews)) - 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Apply(TimedFrames);
 
 /// A screen around play as the player sees it: a scene file, and what is opened over it.
 struct Screen {
@@ -234,7 +263,7 @@ void BM_ScreenFrame(benchmark::State& state) {
     MeasureFrames(state, *bench.world);
     bench.world.reset();
 }
-BENCHMARK(BM_ScreenFrame)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_ScreenFrame)->DenseRange(0, 8)->Unit(benchmark::kMillisecond)->UseRealTime()->Apply(TimedFrames);
 
 }  // namespace
 }  // namespace sky

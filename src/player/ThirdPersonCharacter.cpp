@@ -304,8 +304,8 @@ void ThirdPersonCharacter::CheckWallClimb(bool jump) {
         return;
     // The step that finds level ground still crawls once; the crawl ends after it, so he stands upright.
     const bool level = IsLevel();
-    CrawlMovement(GetWorld().GetTime().DeltaTime());
-    if (level)
+    const bool turnedOntoLevel = CrawlMovement(GetWorld().GetTime().DeltaTime());
+    if (level || !turnedOntoLevel)
         EndCrawl();
 }
 
@@ -395,6 +395,10 @@ void ThirdPersonCharacter::JumpNow(const sky::Vector3& position, const sky::Quat
     jumping = false;
 }
 
+bool ThirdPersonCharacter::IsLevelGround(const sky::Vector3& normal) {
+    return normal.y > std::cos(kLevelPitch * sky::Mathf::kDeg2Rad);
+}
+
 bool ThirdPersonCharacter::IsLevel() const {
     // The pitch alone reads level on a wall when he has turned sideways on it, or upside down under a
     // ceiling.
@@ -403,7 +407,7 @@ bool ThirdPersonCharacter::IsLevel() const {
     return pitch > -kLevelPitch && pitch < kLevelPitch && sky::Vector3::Dot(body.Up(), sky::Vector3::Up()) > kLevelUp;
 }
 
-void ThirdPersonCharacter::CrawlMovement(float dt) {
+bool ThirdPersonCharacter::CrawlMovement(float dt) {
     sky::Transform& body = GetTransform();
     body.Rotate(sky::Vector3(0.0f, m_crawlTurn * turnSpeed * dt, 0.0f), sky::Space::Self);
 
@@ -416,10 +420,15 @@ void ThirdPersonCharacter::CrawlMovement(float dt) {
     // Turning about the feet swings the whole body: onto a floor met at a wall's foot it could sweep his
     // shoulders through the floor. Such a turn waits until the crawl has carried him clear.
     const sky::Quaternion turned = sky::Quaternion::Lerp(body.Rotation(), target, lerpSpeed * dt);
-    if (CapsuleClearance::Deepest(*m_physics, BodyCapsuleAt(body.Position(), turned), SolidLayers(), m_overlaps) <=
-        kPushTolerance)
-        body.SetRotation(turned);
+    if (CapsuleClearance::Deepest(*m_physics, BodyCapsuleAt(body.Position(), turned), SolidLayers(), m_overlaps) >
+        kPushTolerance) {
+        // A floor under a low shelf never leaves room for that turn: the crawl ends there instead of waiting
+        // for ever (he ends it crouched).
+        return !IsLevelGround(surfaceNormal);
+    }
+    body.SetRotation(turned);
     AdvanceOnSurface(m_crawlAdvance * moveSpeed * dt);
+    return true;
 }
 
 sky::Vector3 ThirdPersonCharacter::ProbeSurface(const sky::Vector3& travel) const {

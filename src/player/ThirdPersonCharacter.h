@@ -149,7 +149,11 @@ private:
     void JumpNow(const sky::Vector3& position, const sky::Quaternion& rotation, const sky::Vector3& normal);
     /// Level ground ends a crawl: pitch within a few degrees of level and the hero's up pointing upward.
     bool IsLevel() const;
-    void CrawlMovement(float dt);
+    /// Whether a surface with this normal is level enough to end a crawl on.
+    static bool IsLevelGround(const sky::Vector3& normal);
+    /// One step of the crawl: the stick's turn, the turn onto the surface, the advance. False when the surface
+    /// is level ground he has no room to turn onto, where the crawl must end.
+    bool CrawlMovement(float dt);
     /// The crawl probe: the normal of the surface under the hero, wrapped round an outside corner when the
     /// surface ends, world up when there is none.
     sky::Vector3 ProbeSurface(const sky::Vector3& travel) const;

@@ -1,9 +1,9 @@
 // Random play in the play scene with the real engine, from each of the five spawn points: keys held and let go
 // at random (walk, sprint, crouch, jump, roll, the crawl's keys on a wall) and the mouse swinging the camera.
-// Whatever he does, the hero stays inside the city, never below the street and never inside a building or the
-// ground; the one way out is over the quay wall into the water, which ends the level. SKY_RANDOM_PLAY_SECONDS (30)
-// and SKY_RANDOM_PLAY_SEEDS (1) make the runs longer or more; SKY_RANDOM_PLAY_FIRST_SEED (0) starts the seeds
-// elsewhere, so a long run can try seeds the last one did not.
+// Whatever he does, the hero stays inside the city, never below the street and never inside a building, the
+// ground or a parked car; the one way out is over the quay wall into the water, which ends the level.
+// SKY_RANDOM_PLAY_SECONDS (30) and SKY_RANDOM_PLAY_SEEDS (1) make the runs longer or more;
+// SKY_RANDOM_PLAY_FIRST_SEED (0) starts the seeds elsewhere, so a long run can try seeds the last one did not.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,7 +91,8 @@ public:
         hero = world->Find("Hero");
         half = world->Find("City")->GetComponent<CityBuilder>()->HalfExtent();
         const auto& layers = world->Settings();
-        solid = {(1u << layers.LayerByName("Ground")) | (1u << layers.LayerByName("Buildings"))};
+        solid = {(1u << layers.LayerByName("Ground")) | (1u << layers.LayerByName("Buildings")) |
+                 (1u << layers.LayerByName("Props"))};
         const sky::Transform& point = world->Find(sky::Concat("SpawnPoint", spawn))->GetTransform();
         auto& body = *hero->GetComponent<sky::Rigidbody>();
         body.SetPosition(point.Position());
@@ -123,6 +124,8 @@ public:
                 fault = sky::Concat("below the street at frame ", frame, ": ", p.x, ", ", p.y, ", ", p.z);
             if (!outside)
                 lowest = std::min(lowest, p.y);
+            if (hero->GetComponent<ThirdPersonCharacter>()->CameraMode == CharacterCameraMode::Crawller)
+                ++framesCrawling;
             if (const float overlap = Overlap(); overlap > deepest) {
                 deepest = overlap;
                 deepestAt = p;
@@ -137,6 +140,7 @@ public:
     const char* endedBy = nullptr;  ///< how the hero died, if he did
     int endedAt = 0;
     float lowest = 0.0f;  ///< the lowest the hero's feet went inside the city, metres
+    int framesCrawling = 0;
     float deepest = 0.0f;
     Vector3 deepestAt;  ///< where, when and how the hero moved at the deepest overlap
     int deepestFrame = 0;
@@ -144,7 +148,8 @@ public:
     Vector3 deepestVelocity;
 
 private:
-    /// How deep the hero's capsule is inside the street, the sidewalks and the buildings, metres.
+    /// How deep the hero's capsule is inside the street, the sidewalks, the buildings, the lamp posts and the
+    /// parked cars (the boxes among them), metres.
     float Overlap() { return sky::test::HeroOverlap(*hero, solid, scratch); }
 
     sky::test::TestWorld world;
@@ -172,9 +177,10 @@ TEST_P(RandomPlayTest, KeepsTheHeroInsideTheCityAboveTheStreetAndOutOfEveryWall)
             << run.deepestVelocity.x << ", " << run.deepestVelocity.y << ", " << run.deepestVelocity.z;
         const std::string ending = run.endedBy ? sky::Concat(" (died ", run.endedBy, ")") : "";
         std::printf(
-            "random play from spawn point %d, seed %d: %d frames%s, deepest overlap %.3f m (frame %d), lowest %.3f m\n",
-            spawn, seed, run.endedBy ? run.endedAt : frames, ending.c_str(), static_cast<double>(run.deepest),
-            run.deepestFrame, static_cast<double>(run.lowest));
+            "random play from spawn point %d, seed %d: %d frames%s (%d crawling), deepest overlap %.3f m (frame %d), "
+            "lowest %.3f m\n",
+            spawn, seed, run.endedBy ? run.endedAt : frames, ending.c_str(), run.framesCrawling,
+            static_cast<double>(run.deepest), run.deepestFrame, static_cast<double>(run.lowest));
     }
 }
 

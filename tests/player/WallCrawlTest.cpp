@@ -28,6 +28,28 @@ protected:
         Load(scene);
         Steps(10);
     }
+    struct Box {
+        const char* name;
+        Vector3 center;
+        Vector3 size;
+    };
+    /// A building `width` wide whose face is at z = 5, with `extra` blocks; the hero at `heroAt` facing it
+    /// jumps onto the face.
+    void GrabFace(const Vector3& heroAt, float width = 20.0f, const std::vector<Box>& extra = {},
+                  const nlohmann::json& cameraFields = {}) {
+        HeroScene scene;
+        scene.Floor().Block("Building", {0, 15, 15}, {width, 30, 20});
+        for (const Box& box : extra)
+            scene.Block(box.name, box.center, box.size);
+        scene.Hero(heroAt)
+            .Camera(heroAt + Vector3(0, 3, -5), {20, 0, 0}, cameraFields)
+            .Controls()
+            .Referees("simple");
+        Load(scene);
+        Steps(10);
+        Jump();
+        ASSERT_EQ(Mode(), CharacterCameraMode::Crawller);
+    }
     void Jump() {
         Controls().PressButton("Jump");
         FrameWithoutStep();
@@ -405,18 +427,8 @@ TEST_F(WallCrawlTest, CrawlUpIntoAnOverhangHangsFromItsUndersideAndLetsGoBelowIt
     // underside and hangs there, crawling on; he never passes through the slab onto its top. Letting go, he
     // drops from it: stood upright about his feet (which touch the underside) his body went up into the slab
     // and the way out of that overlap was its top (found under the play scene's ramp).
-    HeroScene scene;
-    scene.Floor()
-        .Block("Building", {0, 15, 15}, {20, 30, 20})   // face at z = 5
-        .Block("Overhang", {0, 6.25f, -1}, {20, 0.5f, 12})  // underside at 6 m, from z = -7 to the face
-        .Hero({0, 0, 0})
-        .Camera({0, 3, -5}, {20, 0, 0})
-        .Controls()
-        .Referees("simple");
-    Load(scene);
-    Steps(10);
-    Jump();
-    ASSERT_EQ(Mode(), CharacterCameraMode::Crawller);
+    // The slab's underside is at 6 m, from z = -7 to the face.
+    GrabFace({0, 0, 0}, 20.0f, {{"Overhang", {0, 6.25f, -1}, {20, 0.5f, 12}}});
     Controls().SetOnScreenAxis("VCrawlJoystick", 1.0f);
     float highest = 0.0f;
     // About 3 m up and 9 m along the underside; its free edge at z = -7 is an outside corner he would wrap.
@@ -448,17 +460,7 @@ TEST_F(WallCrawlTest, CameraLookingAlongTheWallNeverSpringsBackOutWhileHeCrawlsA
     // Crawling along a wall with the camera looking along it, the view's sphere grazes the face: the camera
     // used to pull in and spring back out every one to three frames. Swung to and fro across the face's
     // plane, it pulls in at once each time the face comes between, and eases back out: it never springs out.
-    HeroScene scene;
-    scene.Floor()
-        .Block("Building", {0, 15, 15}, {60, 30, 20})  // face at z = 5
-        .Hero({0, 0, 0})
-        .Camera({0, 3, -5}, {20, 0, 0}, {{"lineOfSightMask", {"Buildings"}}, {"targetOffset", {0, 1.5f, 0}}})
-        .Controls()
-        .Referees("simple");
-    Load(scene);
-    Steps(10);
-    Jump();
-    ASSERT_EQ(Mode(), CharacterCameraMode::Crawller);
+    GrabFace({0, 0, 0}, 60.0f, {}, {{"lineOfSightMask", {"Buildings"}}, {"targetOffset", {0, 1.5f, 0}}});
     Controls().SetOnScreenAxis("HCrawlJoystick", 1.0f);  // a quarter turn, to head along +x
     world.StepSeconds(1.0);
     Controls().SetOnScreenAxis("HCrawlJoystick", std::nullopt);
@@ -487,19 +489,47 @@ TEST_F(WallCrawlTest, CameraLookingAlongTheWallNeverSpringsBackOutWhileHeCrawlsA
     EXPECT_EQ(springs, 0) << "camera distance frame by frame: " << distances;
 }
 
+TEST_F(WallCrawlTest, CrawlingDownToTheFloorUnderALowShelfEndsCrouchedUnderIt) {
+    // A shelf juts 3 m out from the face with its underside 1.4 m up: too low to stand under. He crawls along
+    // the face under it and down to the floor. Turning onto the floor about his feet would stand his body up
+    // into the shelf: there is room to crouch only.
+    // The shelf spans x −5..5 and z 2..5, its underside 1.4 m up.
+    GrabFace({-8, 0, 0}, 40.0f, {{"Shelf", {0, 1.65f, 3.5f}, {10, 0.5f, 3}}});
+    float deepest = 0.0f;
+    float highest = 0.0f;  // his body's highest point while under the shelf
+    auto crawl = [&](const char* stick, float value, int steps) {
+        Controls().SetOnScreenAxis(stick, value);
+        for (int i = 0; i < steps; ++i) {
+            Steps(1);
+            deepest = std::max(deepest, Overlap());
+            const Vector3 p = Position();
+            if (std::abs(p.x) < 5.0f && p.z > 2.0f)
+                highest = std::max(highest, p.y + (Body().CameraMode == CharacterCameraMode::Crawller
+                                                       ? 0.3f
+                                                       : hero->GetComponent<CapsuleCollider>()->Height()));
+        }
+        Controls().SetOnScreenAxis(stick, std::nullopt);
+    };
+    crawl("VCrawlJoystick", -1.0f, 20);  // down the face to about 0.7 m
+    ASSERT_EQ(Mode(), CharacterCameraMode::Crawller);
+    ASSERT_LT(Position().y, 1.0f);
+    ASSERT_GT(Position().y, 0.4f);
+    crawl("HCrawlJoystick", 1.0f, 60);   // a quarter turn, to head along +x
+    crawl("VCrawlJoystick", 1.0f, 100);  // along the face, under the shelf
+    ASSERT_GT(Position().x, -3.0f) << "under the shelf";
+    crawl("HCrawlJoystick", 1.0f, 60);   // another quarter turn: head down
+    crawl("VCrawlJoystick", 1.0f, 60);   // down to the floor
+    EXPECT_EQ(Mode(), CharacterCameraMode::Standard) << "the crawl ended on the floor";
+    EXPECT_TRUE(Body().m_Crouching);
+    EXPECT_LT(highest, 1.4f + 0.03f) << "never into the shelf";
+    EXPECT_LT(deepest, 0.06f);
+    world.StepSeconds(0.5);
+    EXPECT_NEAR(Position().y, 0.0f, 0.05f) << "on the floor";
+}
+
 TEST_F(WallCrawlTest, CrawlingSidewaysRoundAnOutsideCornerWrapsOntoTheNextFace) {
     // The face at z = 5 ends at x = 10; the building's east face (normal +x) lies round the corner.
-    HeroScene scene;
-    scene.Floor()
-        .Block("Building", {0, 15, 15}, {20, 30, 20})
-        .Hero({8, 0, 0})
-        .Camera({8, 3, -5}, {20, 0, 0})
-        .Controls()
-        .Referees("simple");
-    Load(scene);
-    Steps(10);
-    Jump();
-    ASSERT_EQ(Mode(), CharacterCameraMode::Crawller);
+    GrabFace({8, 0, 0});
     world.StepSeconds(0.5);
     // A quarter turn to the right (to head along +x), then on round the corner.
     Controls().SetOnScreenAxis("HCrawlJoystick", 1.0f);

@@ -23,6 +23,16 @@ void Animator::Awake() {
         BindController();
 }
 
+void Animator::Start() {
+    if (!m_controller)
+        return;
+    if (!m_bound)
+        Rebind();
+    for (AnimatorLayer& layer : m_layers)
+        layer.RefreshWeights();
+    WritePose();
+}
+
 void Animator::OnEnable() {
     GetWorld().System<AnimationSystem>().Add(*this);
     m_registered = true;

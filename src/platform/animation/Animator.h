@@ -140,6 +140,9 @@ public:
     void Evaluate(float deltaTime);
 
     void Awake() override;
+    /// Poses the bones at once: an animator stepped with physics would otherwise show its rest pose until the
+    /// first physics step, which a first frame shorter than a step does not reach.
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
 

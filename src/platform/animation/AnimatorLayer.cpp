@@ -70,6 +70,12 @@ void AnimatorLayer::Advance(Playback& playback, float deltaTime) {
         playback.normalizedTime = Mathf::Clamp01(playback.normalizedTime);
 }
 
+void AnimatorLayer::RefreshWeights() {
+    Refresh(m_current);
+    if (m_inTransition)
+        Refresh(m_next);
+}
+
 void AnimatorLayer::Update(float deltaTime) {
     // Phase 1: time runs for the states being played and for the transition between them.
     Advance(m_current, deltaTime);

@@ -21,6 +21,9 @@ public:
 
     /// Advances by `deltaTime` seconds of animation time (animator speed applied) and starts due transitions.
     void Update(float deltaTime);
+    /// Weighs the blend trees being played by the parameters as they are, without playing any time (for a
+    /// pose sampled before the first update).
+    void RefreshWeights();
     /// Starts a fade to a state over `duration` (in the current state's lengths, or seconds when fixed),
     /// entering it at `normalizedTime`; a duration of 0 enters it at once.
     void CrossFade(int state, float duration, bool fixedDuration, float normalizedTime);

@@ -32,6 +32,8 @@ public:
     void Dispatch(btCollisionDispatcher& dispatcher);
     /// Ends every contact of the collider with one exit (it leaves the world or switches trigger).
     void EndContactsOf(const Collider& collider);
+    /// The touching pairs the last step followed: only those where a component on either side listens.
+    size_t FollowedPairs() const { return m_previous.size(); }
 
 private:
     struct Pair {

@@ -11,6 +11,7 @@
 #include "platform/physics/ContactDispatcher.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/TreeRebuild.h"
+#include "platform/physics/TriggerBoxes.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 
@@ -68,6 +69,7 @@ bool ReadGravity(const nlohmann::json& section, Vector3& gravity) {
 PhysicsWorld::PhysicsWorld(World& world)
     : Subsystem(world),
       m_configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+      m_boxPairs(MakeBoxPairAlgorithms()),
       m_dispatcher(std::make_unique<btCollisionDispatcher>(m_configuration.get())),
       m_broadphase(std::make_unique<btDbvtBroadphase>()),
       m_solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -75,9 +77,11 @@ PhysicsWorld::PhysicsWorld(World& world)
                                                                 m_solver.get(), m_configuration.get())),
       m_filter(std::make_unique<PairFilter>()),
       m_contacts(std::make_unique<ContactDispatcher>()),
+      m_fixedTreeRebuilder(std::make_unique<TreeRebuilder>()),
       m_querySphere(std::make_unique<btSphereShape>(1.0f)),
       m_queryObject(std::make_unique<btCollisionObject>()) {
     m_dynamicsWorld->getPairCache()->setOverlapFilterCallback(m_filter.get());
+    m_dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, m_boxPairs.get());
     // Bounds are refreshed for awake objects only; whatever we move ourselves is refreshed where we move it.
     m_dynamicsWorld->setForceUpdateAllAabbs(false);
     m_queryObject->setCollisionShape(m_querySphere.get());
@@ -164,7 +168,9 @@ void PhysicsWorld::RefreshFixedTree() {
         ++m_stepsSinceTreeRebuild;
     if (!m_fixedTreeChanged || m_stepsSinceTreeRebuild < kStepsBetweenTreeRebuilds)
         return;
-    RebuildTree(m_broadphase->m_sets[1]);
+    // Every object of the broadphase may come to rest: room for all of them.
+    btDbvt (&sets)[2] = m_broadphase->m_sets;
+    m_fixedTreeRebuilder->Rebuild(sets[1], static_cast<size_t>(sets[0].m_leaves + sets[1].m_leaves));
     m_fixedTreeChanged = false;
     m_stepsSinceTreeRebuild = 0;
 }

@@ -23,6 +23,7 @@
 
 class btDbvtBroadphase;
 struct btDbvtNode;
+class btCollisionAlgorithmCreateFunc;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btCollisionObject;
@@ -38,6 +39,7 @@ class CharacterController;
 class Collider;
 class GameObject;
 class ContactDispatcher;
+class TreeRebuilder;
 class Rigidbody;
 
 class PhysicsWorld final : public Subsystem {
@@ -104,6 +106,7 @@ public:
     /// The collider a Bullet object stands for (childIndex picks a compound child), or null.
     static Collider* ColliderOf(const btCollisionObject& object, int childIndex);
     btDiscreteDynamicsWorld& BulletWorld() const { return *m_dynamicsWorld; }
+    const ContactDispatcher& Contacts() const { return *m_contacts; }
     /// Whether objects on the two layers collide (the project's collision matrix).
     bool LayersCollide(int a, int b) const;
     /// Logs "physics: <what> of '<object path>' is not finite (…); ignored" and returns true when it is not.
@@ -131,12 +134,14 @@ private:
 
     Vector3 m_gravity = kDefaultGravity;
     std::unique_ptr<btCollisionConfiguration> m_configuration;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> m_boxPairs;  ///< outlives the dispatcher that points at it
     std::unique_ptr<btCollisionDispatcher> m_dispatcher;
     std::unique_ptr<btDbvtBroadphase> m_broadphase;
     std::unique_ptr<btConstraintSolver> m_solver;
     std::unique_ptr<btDiscreteDynamicsWorld> m_dynamicsWorld;
     std::unique_ptr<btOverlapFilterCallback> m_filter;
     std::unique_ptr<ContactDispatcher> m_contacts;
+    std::unique_ptr<TreeRebuilder> m_fixedTreeRebuilder;
     std::unique_ptr<btSphereShape> m_querySphere;      ///< reused by OverlapSphere
     std::unique_ptr<btCollisionObject> m_queryObject;  ///< reused by OverlapSphere
 

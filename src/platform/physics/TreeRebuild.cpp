@@ -36,22 +36,34 @@ struct Bin {
     float Cost() const { return count == 0 ? 0 : SurfaceArea(volume) * static_cast<float>(count); }
 };
 
-// A leaf as the split sees it: its bounds and centre copied next to each other, so the passes over a range of
-// leaves read one array instead of chasing nodes across the heap.
-struct Leaf {
-    btDbvtVolume volume;
-    btVector3 centre;
-    btDbvtNode* node;
-};
-
 int BinOf(float centre, float low, float scale) {
     const float at = (centre - low) * scale;  // 0 up to kBins
     return at < static_cast<float>(kBins - 1) ? static_cast<int>(at) : kBins - 1;
 }
 
-// Orders leaves[begin, end) into two non-empty halves and returns where the second begins: at the cheapest bin
-// boundary along any axis, or in the middle when every centre is the same point.
-size_t Split(std::vector<Leaf>& leaves, size_t begin, size_t end) {
+}  // namespace
+
+// A leaf as the split sees it: its bounds and centre copied next to each other, so the passes over a range of
+// leaves read one array instead of chasing nodes across the heap.
+struct TreeRebuilder::Leaf {
+    btDbvtVolume volume;
+    btVector3 centre;
+    btDbvtNode* node;
+};
+
+struct TreeRebuilder::Range {
+    size_t begin, end;
+    btDbvtNode* parent;
+    int side;
+};
+
+TreeRebuilder::TreeRebuilder() = default;
+TreeRebuilder::~TreeRebuilder() = default;
+
+// Orders m_leaves[begin, end) into two non-empty halves and returns where the second begins: at the cheapest
+// bin boundary along any axis, or in the middle when every centre is the same point.
+size_t TreeRebuilder::Split(size_t begin, size_t end) {
+    std::vector<Leaf>& leaves = m_leaves;
     btVector3 low = leaves[begin].centre;
     btVector3 high = low;
     for (size_t i = begin + 1; i < end; ++i) {
@@ -101,54 +113,50 @@ size_t Split(std::vector<Leaf>& leaves, size_t begin, size_t end) {
     return static_cast<size_t>(middle - leaves.begin());
 }
 
-}  // namespace
-
-void RebuildTree(btDbvt& tree) {
+void TreeRebuilder::Rebuild(btDbvt& tree, size_t room) {
     if (tree.m_leaves < 3)
         return;
-    std::vector<Leaf> leaves;
-    std::vector<btDbvtNode*> inner;
-    leaves.reserve(static_cast<size_t>(tree.m_leaves));
-    inner.reserve(static_cast<size_t>(tree.m_leaves));
-    std::vector<btDbvtNode*> pending{tree.m_root};
-    while (!pending.empty()) {
-        btDbvtNode* node = pending.back();
-        pending.pop_back();
+    room = std::max(room, static_cast<size_t>(tree.m_leaves));
+    m_leaves.reserve(room);
+    m_inner.reserve(room);
+    m_pending.reserve(room);
+    m_ranges.reserve(room);
+    m_leaves.clear();
+    m_inner.clear();
+    m_pending.assign(1, tree.m_root);
+    while (!m_pending.empty()) {
+        btDbvtNode* node = m_pending.back();
+        m_pending.pop_back();
         if (node->isleaf()) {
-            leaves.push_back({node->volume, node->volume.Center(), node});
+            m_leaves.push_back({node->volume, node->volume.Center(), node});
         } else {
-            inner.push_back(node);
-            pending.push_back(node->childs[0]);
-            pending.push_back(node->childs[1]);
+            m_inner.push_back(node);
+            m_pending.push_back(node->childs[0]);
+            m_pending.push_back(node->childs[1]);
         }
     }
 
     // Top-down without recursion (a heuristic split may peel one leaf at a time); the inner nodes are linked
     // parents first, so their volumes are then merged in the reverse order.
-    struct Range {
-        size_t begin, end;
-        btDbvtNode* parent;
-        int side;
-    };
-    std::vector<Range> ranges{{0, leaves.size(), nullptr, 0}};
+    m_ranges.assign(1, {0, m_leaves.size(), nullptr, 0});
     size_t linked = 0;
-    while (!ranges.empty()) {
-        const Range range = ranges.back();
-        ranges.pop_back();
+    while (!m_ranges.empty()) {
+        const Range range = m_ranges.back();
+        m_ranges.pop_back();
         btDbvtNode* node = nullptr;
         if (range.end - range.begin == 1) {
-            node = leaves[range.begin].node;
+            node = m_leaves[range.begin].node;
         } else {
-            node = inner[linked++];
-            const size_t middle = Split(leaves, range.begin, range.end);
-            ranges.push_back({middle, range.end, node, 1});
-            ranges.push_back({range.begin, middle, node, 0});
+            node = m_inner[linked++];
+            const size_t middle = Split(range.begin, range.end);
+            m_ranges.push_back({middle, range.end, node, 1});
+            m_ranges.push_back({range.begin, middle, node, 0});
         }
         node->parent = range.parent;
         (range.parent ? range.parent->childs[range.side] : tree.m_root) = node;
     }
     for (size_t i = linked; i-- > 0;)
-        Merge(inner[i]->childs[0]->volume, inner[i]->childs[1]->volume, inner[i]->volume);
+        Merge(m_inner[i]->childs[0]->volume, m_inner[i]->childs[1]->volume, m_inner[i]->volume);
 }
 
 }  // namespace sky

@@ -44,6 +44,15 @@ Bounds Bounds::Expanded(float margin) const {
     return {centre, extents + Vector3::One() * margin};
 }
 
+float Bounds::SqrDistance(const Vector3& point) const {
+    float sum = 0.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float outside = std::max(std::fabs(point[axis] - centre[axis]) - extents[axis], 0.0f);
+        sum += outside * outside;
+    }
+    return sum;
+}
+
 const Bounds& Bounds::OfMesh(PrimitiveMesh mesh) {
     static const std::array<Bounds, kPrimitiveMeshCount> kMeshBounds = [] {
         std::array<Bounds, kPrimitiveMeshCount> bounds;

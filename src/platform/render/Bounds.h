@@ -17,6 +17,8 @@ struct Bounds {
     Bounds Encapsulating(const Vector3& point) const;
     /// This box grown by `margin` metres on every side.
     Bounds Expanded(float margin) const;
+    /// The squared distance from `point` to the nearest point of the box (0 inside it).
+    float SqrDistance(const Vector3& point) const;
 
     /// The box around a built-in mesh in its own space (computed once per shape).
     static const Bounds& OfMesh(PrimitiveMesh mesh);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/render/Bounds.h"
 #include "platform/render/Material.h"
 
 namespace sky {
@@ -31,11 +32,20 @@ void DrawList::AddInstance(PrimitiveMesh mesh, const Material* material, const C
                            const Matrix4x4& model, bool castShadows, bool receiveShadows, Shading shading) {
     const Color color = (material ? material->GetColor() : Color::White()) * tint;
     Color emission = material ? material->GetEmission() : Color::Black();
-    emission.a = receiveShadows ? 1.0f : 0.0f;
+    emission.a = 0.0f;
     // A soft particle's rim is see-through whatever its colour's alpha.
     const bool soft = material && material->Pattern().kind == SurfacePattern::Kind::SoftParticle;
-    const BatchKey key{mesh, DetailOf(mesh, model), material, castShadows, color.a < 1.0f || soft, shading};
+    const bool shadowed = receiveShadows && InShadowReach(mesh, model);
+    const BatchKey key{mesh,  DetailOf(mesh, model), material, castShadows, color.a < 1.0f || soft,
+                       shading, shadowed};
     Add(key, {model, color, emission});
+}
+
+bool DrawList::InShadowReach(PrimitiveMesh mesh, const Matrix4x4& model) const {
+    if (!m_shadowReach)
+        return false;
+    const float radius = m_shadowReach->radius;
+    return Bounds::OfMesh(mesh).Transformed(model).SqrDistance(m_shadowReach->centre) <= radius * radius;
 }
 
 MeshDetail DrawList::DetailOf(PrimitiveMesh mesh, const Matrix4x4& model) const {
@@ -112,7 +122,7 @@ size_t DrawList::KeyHash::operator()(const BatchKey& key) const {
     size_t hash = std::hash<const Material*>()(key.material);
     const size_t flags = static_cast<size_t>(key.mesh) | (key.castShadows ? 16u : 0u) |
                          (key.blended ? 32u : 0u) | (key.shading == Shading::Unlit ? 64u : 0u) |
-                         (key.detail == MeshDetail::Coarse ? 128u : 0u);
+                         (key.detail == MeshDetail::Coarse ? 128u : 0u) | (key.shadowed ? 256u : 0u);
     return hash ^ (flags * 0x9E3779B97F4A7C15ull);
 }
 

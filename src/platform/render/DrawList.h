@@ -6,12 +6,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/core/Color.h"
 #include "platform/core/Matrix4x4.h"
 #include "platform/render/MeshData.h"
+#include "platform/render/ShadowBox.h"
 
 namespace sky {
 
@@ -24,7 +26,7 @@ enum class Shading : uint8_t { Lit, Unlit };
 struct InstanceData {
     Matrix4x4 model;
     Color color;     ///< material colour × tint, display (sRGB) values
-    Color emission;  ///< rgb: emission; a: 1 when the instance receives shadows
+    Color emission;  ///< rgb: emission; a: unused (the batch says whether it is shadowed)
 };
 static_assert(sizeof(InstanceData) == 24 * sizeof(float), "the instance layout the shaders read");
 
@@ -36,6 +38,9 @@ struct BatchKey {
     bool castShadows = true;
     bool blended = false;  ///< drawn after opaque batches, alpha blended, without depth writes
     Shading shading = Shading::Lit;
+    /// Receives shadows and reaches into the shadowed part of the view this frame: drawn with the shadow map's
+    /// lookups, which everything else (most of a city seen from above) is spared.
+    bool shadowed = false;
 
     bool operator==(const BatchKey&) const = default;
 };
@@ -66,11 +71,15 @@ public:
         m_detailView = view;
         m_hasDetailView = true;
     }
+    /// The part of the view that gets shadows this frame, or none when nothing is shadowed; kept until set
+    /// again.
+    void SetShadowReach(std::optional<ShadowBox::Reach> reach) { m_shadowReach = reach; }
     /// Adds one instance to the batch of its key.
     void Add(const BatchKey& key, const InstanceData& instance);
 
     /// Adds an instance of `material` (null: white) tinted by `tint`, in the batch its mesh, material and
-    /// flags select; a colour with alpha below 1 goes to a blended batch.
+    /// flags select; a colour with alpha below 1 goes to a blended batch, a receiver of shadows whose box
+    /// touches the shadow reach to a shadowed one.
     void AddInstance(PrimitiveMesh mesh, const Material* material, const Color& tint, const Matrix4x4& model,
                      bool castShadows, bool receiveShadows, Shading shading = Shading::Lit);
 
@@ -91,6 +100,7 @@ public:
 
 private:
     MeshDetail DetailOf(PrimitiveMesh mesh, const Matrix4x4& model) const;
+    bool InShadowReach(PrimitiveMesh mesh, const Matrix4x4& model) const;
 
     struct KeyHash {
         size_t operator()(const BatchKey& key) const;
@@ -103,6 +113,7 @@ private:
     size_t m_instanceCount = 0;
     DetailView m_detailView;
     bool m_hasDetailView = false;
+    std::optional<ShadowBox::Reach> m_shadowReach;
 };
 
 }  // namespace sky

@@ -157,13 +157,16 @@ int RenderSystem::ScreenHeight() const {
     return m_window ? m_window->DrawableHeight() : m_settings.height;
 }
 
-void RenderSystem::BuildDrawList(const Camera& camera, DrawList& out) const {
+void RenderSystem::BuildDrawList(const Camera& camera, DrawList& out,
+                                 const std::optional<ShadowBox::Reach>& shadowReach) const {
     const Frustum view(camera.ProjectionMatrix(Aspect()) * camera.ViewMatrix());
-    BuildDrawList(camera, view, out);
+    BuildDrawList(camera, view, shadowReach, out);
 }
 
-void RenderSystem::BuildDrawList(const Camera& camera, const Frustum& view, DrawList& out) const {
+void RenderSystem::BuildDrawList(const Camera& camera, const Frustum& view,
+                                 const std::optional<ShadowBox::Reach>& shadowReach, DrawList& out) const {
     out.Clear();
+    out.SetShadowReach(shadowReach);
     const float tanHalfFieldOfView = std::tan(camera.FieldOfView() * Mathf::kDeg2Rad * 0.5f);
     const DetailView detail{camera.GetTransform().Position(),
                             static_cast<float>(SceneHeight()) / (2.0f * std::max(tanHalfFieldOfView, 1e-3f))};
@@ -324,16 +327,18 @@ void RenderSystem::DrawCameras() {
         view.aspect = aspect;
         view.clearFlags = camera->ClearFlags();
         view.background = camera->BackgroundColor();
-        BuildDrawList(*camera, Frustum(view.projection * view.view), m_drawList);
-        m_drawList.SortOpaqueFrontToBack(view.position);
+        std::optional<ShadowBox::Reach> shadowReach;
         if (sun.shadows && m_renderer->HasShadowMap()) {
-            sun.viewProjection =
-                ShadowBox::ViewProjection({view.position, view.forward, view.tanHalfFieldOfView, aspect},
-                                          sun.direction, m_settings.shadowDistance, m_settings.shadowMapSize);
+            const ShadowBox::ViewShape shape{view.position, view.forward, view.tanHalfFieldOfView, aspect};
+            sun.viewProjection = ShadowBox::ViewProjection(shape, sun.direction, m_settings.shadowDistance,
+                                                           m_settings.shadowMapSize);
+            shadowReach = ShadowBox::ReachOf(shape, m_settings.shadowDistance);
             BuildShadowCasterList(Frustum(sun.viewProjection), m_shadowCasters);
         } else {
             m_shadowCasters.Clear();
         }
+        BuildDrawList(*camera, Frustum(view.projection * view.view), shadowReach, m_drawList);
+        m_drawList.SortOpaqueFrontToBack(view.position);
         m_renderer->DrawView(view, m_drawList, m_shadowCasters, sun, environment);
     }
 }

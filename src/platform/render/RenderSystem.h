@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,8 +92,10 @@ public:
     int SceneSamplesLastFrame() const;
 
     /// Fills `out` with what `camera` sees this frame: the enabled renderers and mannequins whose bounds
-    /// touch its view, every line and particle.
-    void BuildDrawList(const Camera& camera, DrawList& out) const;
+    /// touch its view, every line and particle; those that receive shadows and touch `shadowReach` (the part
+    /// of the view the sun's shadow map covers this frame, if any) in shadowed batches.
+    void BuildDrawList(const Camera& camera, DrawList& out,
+                       const std::optional<ShadowBox::Reach>& shadowReach = {}) const;
     /// Fills `out` with the enabled shadow-casting renderers, mannequins and lines inside the sun's view box
     /// `sunBox` (from its view-projection).
     void BuildShadowCasterList(const Frustum& sunBox, DrawList& out) const;
@@ -128,7 +131,8 @@ private:
     };
 
     void DrawCameras();
-    void BuildDrawList(const Camera& camera, const Frustum& view, DrawList& out) const;
+    void BuildDrawList(const Camera& camera, const Frustum& view,
+                       const std::optional<ShadowBox::Reach>& shadowReach, DrawList& out) const;
     float Aspect() const;
     /// The camera's projection with its far plane pulled in to the draw distance.
     Matrix4x4 ProjectionOf(const Camera& camera, float aspect) const;

@@ -50,8 +50,9 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Build(std::string& error) {
-    for (size_t kind = 0; kind < m_surfaces.size(); ++kind) {
-        if (!BuildSurface(static_cast<SurfacePattern::Kind>(kind), m_surfaces[kind], error))
+    for (size_t i = 0; i < m_surfaces.size(); ++i) {
+        const auto kind = static_cast<SurfacePattern::Kind>(i / 2);
+        if (!BuildSurface(kind, i % 2 == 1, m_surfaces[i], error))
             return false;
     }
     m_shadow =
@@ -94,17 +95,20 @@ bool Renderer::Build(std::string& error) {
     return true;
 }
 
-bool Renderer::BuildSurface(SurfacePattern::Kind kind, SurfaceProgram& surface, std::string& error) const {
+bool Renderer::BuildSurface(SurfacePattern::Kind kind, bool shadowed, SurfaceProgram& surface,
+                            std::string& error) const {
     static constexpr const char* kNames[] = {"plain surface", "window grid surface", "striped surface",
                                              "soft particle surface"};
     static_assert(std::size(kNames) == kSurfacePatternKinds);
-    // The filter size is a constant of the program so its loops unroll.
+    // The filter size is a constant of the program so its loops unroll; 0 leaves the lookups out.
+    const int taps = shadowed ? m_settings.shadowFilterTaps : 0;
     const std::string fragment =
-        Concat(shaders::kSurfaceFragmentHeader, "#define SHADOW_TAPS ", m_settings.shadowFilterTaps,
+        Concat(shaders::kSurfaceFragmentHeader, "#define SHADOW_TAPS ", taps,
                "\n#define PATTERN ", static_cast<int>(kind), "\n", shaders::kSurfaceFragment);
     surface.kind = kind;
-    surface.program = std::make_unique<ShaderProgram>(kNames[static_cast<size_t>(kind)], shaders::kSurfaceVertex,
-                                                      fragment.c_str(), error);
+    surface.shadowed = shadowed;
+    const std::string name = Concat(kNames[static_cast<size_t>(kind)], shadowed ? " (shadowed)" : "");
+    surface.program = std::make_unique<ShaderProgram>(name, shaders::kSurfaceVertex, fragment.c_str(), error);
     if (!surface.program->IsValid())
         return false;
     const ShaderProgram& s = *surface.program;
@@ -114,7 +118,7 @@ bool Renderer::BuildSurface(SurfacePattern::Kind kind, SurfaceProgram& surface, 
                         s.Location("uAmbientIntensity"), s.Location("uCameraPosition"),
                         s.Location("uFogColor"),        s.Location("uFogRange"),
                         s.Location("uFog"),             s.Location("uUnlit"),
-                        s.Location("uShadows"),         s.Location("uShadowMap"),
+                        s.Location("uShadowMap"),
                         s.Location("uShadowStrength"),  s.Location("uShadowTexel"),
                         s.Location("uShadowSoftness"),
                         s.Location("uPatternShape"),    s.Location("uWindowLit"),
@@ -173,8 +177,8 @@ void Renderer::DrawView(const View& view, const DrawList& list, const DrawList& 
     glDisable(GL_BLEND);
 
     // Shadow pass: depth of every shadow caster as the sun sees it.
-    const bool shadows = m_shadowMap && sun.shadows;
-    if (shadows)
+    m_shadowsThisView = m_shadowMap && sun.shadows;
+    if (m_shadowsThisView)
         DrawShadowPass(shadowCasters, sun.viewProjection);
 
     // The camera's picture: clear, opaque surfaces, the sky behind them, then blended surfaces without
@@ -184,36 +188,63 @@ void Renderer::DrawView(const View& view, const DrawList& list, const DrawList& 
     // The view mirrors z, which turns the meshes' outward winding clockwise on screen.
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
-    DrawSurfaces(view, list, sun, environment, shadows, false);
+    OrderBatches(view, list);
+    DrawSurfaces(view, list, m_opaqueOrder, sun, environment);
     if (view.clearFlags == CameraClearFlags::Skybox)
         DrawSky(view, sun, environment);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    DrawSurfaces(view, list, sun, environment, shadows, true);
+    DrawSurfaces(view, list, m_blendedOrder, sun, environment);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
 
-void Renderer::DrawSurfaces(const View& view, const DrawList& list, const Sun& sun,
-                            const EnvironmentSettings& environment, bool shadows, bool blended) {
-    for (SurfaceProgram& surface : m_surfaces) {
-        const auto& batches = list.Batches();
-        const bool any = std::any_of(batches.begin(), batches.end(), [&](const InstanceBatch& batch) {
-            return !batch.instances.empty() && batch.key.blended == blended && DrawsBatch(surface, batch);
-        });
-        if (!any)
-            continue;
-        surface.program->Use();
-        SetSurfaceUniforms(surface, view, sun, environment, shadows);
-        DrawBatches(list, m_viewOffsets, blended, &surface);
+void Renderer::OrderBatches(const View& view, const DrawList& list) {
+    m_opaqueOrder.clear();
+    m_blendedOrder.clear();
+    const std::vector<InstanceBatch>& batches = list.Batches();
+    for (size_t i = 0; i < batches.size(); ++i) {
+        if (!batches[i].instances.empty())
+            (batches[i].key.blended ? m_blendedOrder : m_opaqueOrder).push_back(i);
+    }
+    // A rasteriser that tests depth before it shades skips what is already hidden: drawn nearest batch first
+    // (by its first instance, its nearest once the list is sorted), the facades and sidewalks near the eye
+    // hide the street under them and the city behind before those are shaded.
+    const auto nearest = [&](size_t batch) {
+        return (batches[batch].instances.front().model.GetPosition() - view.position).SqrMagnitude();
+    };
+    std::sort(m_opaqueOrder.begin(), m_opaqueOrder.end(),
+              [&](size_t a, size_t b) { return nearest(a) < nearest(b); });
+    for (SurfaceProgram& surface : m_surfaces)
+        surface.viewSet = false;
+}
+
+void Renderer::DrawSurfaces(const View& view, const DrawList& list, const BatchOrder& order, const Sun& sun,
+                            const EnvironmentSettings& environment) {
+    const SurfaceProgram* current = nullptr;
+    for (const size_t i : order) {
+        const InstanceBatch& batch = list.Batches()[i];
+        SurfaceProgram& surface = SurfaceFor(batch);
+        if (&surface != current) {
+            surface.program->Use();
+            if (!surface.viewSet)
+                SetSurfaceUniforms(surface, view, sun, environment);
+            current = &surface;
+        }
+        glUniform1i(surface.uniforms.unlit, batch.key.shading == Shading::Unlit ? 1 : 0);
+        UsePattern(surface, batch.key.material);
+        DrawMesh(batch, m_viewOffsets[i], batch.key.detail == MeshDetail::Coarse);
     }
 }
 
-bool Renderer::DrawsBatch(const SurfaceProgram& surface, const InstanceBatch& batch) {
-    const SurfacePattern::Kind kind = batch.key.material ? batch.key.material->Pattern().kind : SurfacePattern::Kind::None;
-    return kind == surface.kind;
+Renderer::SurfaceProgram& Renderer::SurfaceFor(const InstanceBatch& batch) {
+    const SurfacePattern::Kind kind =
+        batch.key.material ? batch.key.material->Pattern().kind : SurfacePattern::Kind::None;
+    // A batch shadowed in a view whose shadow map was not drawn is drawn unshadowed.
+    const bool shadowed = batch.key.shadowed && m_shadowsThisView;
+    return m_surfaces[static_cast<size_t>(kind) * 2 + (shadowed ? 1 : 0)];
 }
 
 void Renderer::ReadPixels(std::vector<uint8_t>& rgba) const {
@@ -260,7 +291,13 @@ void Renderer::DrawShadowPass(const DrawList& casters, const Matrix4x4& lightVie
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
-    DrawBatches(casters, m_casterOffsets, false, nullptr);
+    const std::vector<InstanceBatch>& batches = casters.Batches();
+    for (size_t i = 0; i < batches.size(); ++i) {
+        const InstanceBatch& batch = batches[i];
+        // Shadows of round shapes use their coarse cut: a limb spans a few shadow-map texels.
+        if (!batch.instances.empty() && !batch.key.blended && batch.key.castShadows)
+            DrawMesh(batch, m_casterOffsets[i], true);
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -302,7 +339,7 @@ void Renderer::DrawSky(const View& view, const Sun& sun, const EnvironmentSettin
 }
 
 void Renderer::SetSurfaceUniforms(SurfaceProgram& surface, const View& view, const Sun& sun,
-                                  const EnvironmentSettings& environment, bool shadows) {
+                                  const EnvironmentSettings& environment) {
     const SurfaceUniforms& u = surface.uniforms;
     const Matrix4x4 viewProjection = view.projection * view.view;
     glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, viewProjection.Data());
@@ -316,7 +353,6 @@ void Renderer::SetSurfaceUniforms(SurfaceProgram& surface, const View& view, con
     SetLinearColor(u.fogColor, environment.fogColor);
     glUniform2f(u.fogRange, environment.fogStart, environment.fogEnd);
     glUniform1i(u.fog, environment.fog ? 1 : 0);
-    glUniform1i(u.shadows, shadows ? 1 : 0);
     glUniform1i(u.shadowMap, 0);
     glUniform1f(u.shadowStrength, sun.shadowStrength);
     glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(m_settings.shadowMapSize));
@@ -324,29 +360,15 @@ void Renderer::SetSurfaceUniforms(SurfaceProgram& surface, const View& view, con
     // Lit windows show more as the sun sinks toward the horizon.
     m_darkness = SunDarkness(sun.direction);
     surface.pattern = {};
+    surface.viewSet = true;
     if (m_shadowMap)
         m_shadowMap->BindTexture(kShadowTextureUnit);
 }
 
-void Renderer::DrawBatches(const DrawList& list, const BatchOffsets& offsets, bool blended,
-                           SurfaceProgram* surface) {
-    const bool shadowPass = surface == nullptr;
-    const std::vector<InstanceBatch>& batches = list.Batches();
-    for (size_t i = 0; i < batches.size(); ++i) {
-        const InstanceBatch& batch = batches[i];
-        if (batch.instances.empty() || batch.key.blended != blended)
-            continue;
-        if (shadowPass ? !batch.key.castShadows : !DrawsBatch(*surface, batch))
-            continue;
-        if (surface) {
-            glUniform1i(surface->uniforms.unlit, batch.key.shading == Shading::Unlit ? 1 : 0);
-            UsePattern(*surface, batch.key.material);
-        }
-        // Shadows of round shapes use their coarse cut: a limb spans a few shadow-map texels.
-        const auto& meshes = shadowPass || batch.key.detail == MeshDetail::Coarse ? m_coarseMeshes : m_meshes;
-        meshes[static_cast<size_t>(batch.key.mesh)]->DrawInstanced(offsets[i], batch.instances.size());
-        ++m_drawCalls;
-    }
+void Renderer::DrawMesh(const InstanceBatch& batch, size_t firstInstance, bool coarse) {
+    const auto& meshes = coarse ? m_coarseMeshes : m_meshes;
+    meshes[static_cast<size_t>(batch.key.mesh)]->DrawInstanced(firstInstance, batch.instances.size());
+    ++m_drawCalls;
 }
 
 void Renderer::UsePattern(SurfaceProgram& surface, const Material* material) {

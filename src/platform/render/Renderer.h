@@ -1,6 +1,6 @@
 #pragma once
 // The OpenGL side of drawing: the built-in meshes on the GPU, the shared instance buffer, the shadow map,
-// the sky and the three shader programs. It draws one camera's DrawList at a time and counts its draw calls.
+// the sky and the shader programs. It draws one camera's DrawList at a time and counts its draw calls.
 // Only RenderSystem uses it, and only while a GL context is current.
 
 #include <array>
@@ -75,19 +75,21 @@ public:
 private:
     struct SurfaceUniforms {
         GLint viewProjection, lightViewProjection, sunDirection, sunColor, skyTop, ground, ambientIntensity,
-            cameraPosition, fogColor, fogRange, fog, unlit, shadows, shadowMap, shadowStrength, shadowTexel,
+            cameraPosition, fogColor, fogRange, fog, unlit, shadowMap, shadowStrength, shadowTexel,
             shadowSoftness, patternShape, windowLit, glass, glow;
     };
     struct SkyUniforms {
         GLint forward, right, up, skyTop, skyHorizon, ground, sunDirection, sunColor;
     };
     /// One build of the surface shader for one kind of surface pattern (plain, window grid, stripes (the only
-    /// one that discards), soft particle).
+    /// one that discards), soft particle), with the shadow map's lookups or without.
     struct SurfaceProgram {
         std::unique_ptr<ShaderProgram> program;
         SurfaceUniforms uniforms{};
         SurfacePattern::Kind kind = SurfacePattern::Kind::None;  ///< the batches it draws
+        bool shadowed = false;                                   ///< draws the shadowed batches
         SurfacePattern pattern;  ///< the pattern the program holds now
+        bool viewSet = false;    ///< holds the uniforms of the view being drawn
     };
 
     explicit Renderer(const GraphicsSettings& settings);
@@ -96,28 +98,35 @@ private:
     void PrepareSceneTarget(const SceneTarget::Format& scene);
     /// Binds what the 3D scene draws into (the offscreen target or the window) with its viewport.
     void BindScene() const;
-    bool BuildSurface(SurfacePattern::Kind kind, SurfaceProgram& surface, std::string& error) const;
+    bool BuildSurface(SurfacePattern::Kind kind, bool shadowed, SurfaceProgram& surface, std::string& error) const;
     /// Where each batch's records start in the instance buffer.
     using BatchOffsets = std::vector<size_t>;
+    /// Indices of batches in the order they are drawn.
+    using BatchOrder = std::vector<size_t>;
 
     void UploadInstances(const DrawList& list, const DrawList& shadowCasters);
     size_t UploadBatches(const DrawList& list, size_t first, BatchOffsets& offsets);
     void DrawShadowPass(const DrawList& casters, const Matrix4x4& lightViewProjection);
     void Clear(const View& view);
     void DrawSky(const View& view, const Sun& sun, const EnvironmentSettings& environment);
-    /// The opaque (or the blended) batches of the view, by pattern kind: plain, window grids, stripes, puffs.
-    void DrawSurfaces(const View& view, const DrawList& list, const Sun& sun,
-                      const EnvironmentSettings& environment, bool shadows, bool blended);
+    /// The view's opaque batches nearest first, its blended ones in the list's order; every program is to
+    /// be given the view's uniforms again.
+    void OrderBatches(const View& view, const DrawList& list);
+    /// The batches of `order`, each with the build of the surface program for its pattern kind (plain, window
+    /// grids, stripes, puffs) and shadowing.
+    void DrawSurfaces(const View& view, const DrawList& list, const BatchOrder& order, const Sun& sun,
+                      const EnvironmentSettings& environment);
+    SurfaceProgram& SurfaceFor(const InstanceBatch& batch);
     void SetSurfaceUniforms(SurfaceProgram& surface, const View& view, const Sun& sun,
-                            const EnvironmentSettings& environment, bool shadows);
-    /// The batches of the pass; `surface` null is the shadow pass, else only the batches it draws.
-    void DrawBatches(const DrawList& list, const BatchOffsets& offsets, bool blended, SurfaceProgram* surface);
-    static bool DrawsBatch(const SurfaceProgram& surface, const InstanceBatch& batch);
+                            const EnvironmentSettings& environment);
+    /// One instanced draw of the batch's mesh, at its coarse cut or its full one.
+    void DrawMesh(const InstanceBatch& batch, size_t firstInstance, bool coarse);
     /// Sets the procedural surface of the batch's material (only when it differs from the last one set).
     void UsePattern(SurfaceProgram& surface, const Material* material);
 
     GraphicsSettings m_settings;
     float m_darkness = 0.0f;   ///< how far the sun has gone down this frame: 0 day .. 1 night
+    bool m_shadowsThisView = false;  ///< the shadow map was drawn for the view being drawn
     int m_windowWidth = 1;
     int m_windowHeight = 1;
     int m_width = 1;   ///< the 3D scene's picture
@@ -133,9 +142,12 @@ private:
     std::array<std::unique_ptr<GpuMesh>, kPrimitiveMeshCount> m_coarseMeshes;
     BatchOffsets m_viewOffsets;
     BatchOffsets m_casterOffsets;
+    BatchOrder m_opaqueOrder;
+    BatchOrder m_blendedOrder;
     std::unique_ptr<ShadowMap> m_shadowMap;
     static constexpr size_t kSurfacePatternKinds = 4;
-    std::array<SurfaceProgram, kSurfacePatternKinds> m_surfaces;  ///< by SurfacePattern::Kind
+    /// By SurfacePattern::Kind, each without the shadow map's lookups, then with them.
+    std::array<SurfaceProgram, kSurfacePatternKinds * 2> m_surfaces;
     std::unique_ptr<ShaderProgram> m_shadow;
     std::unique_ptr<ShaderProgram> m_sky;
     GLint m_shadowLightViewProjection = -1;

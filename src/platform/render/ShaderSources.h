@@ -22,7 +22,7 @@ uniform mat4 uLightViewProjection;
 out vec3 vWorldPosition;
 out vec3 vNormal;
 flat out vec4 vColor;     // linear; constant over an instance, so converted here once, not per pixel
-flat out vec4 vEmission;  // linear rgb; a: receives shadows
+flat out vec4 vEmission;  // linear rgb
 out vec4 vLightPosition;
 out vec3 vLocal;        // metres from the mesh's centre along its own axes
 out vec3 vLocalNormal;  // the mesh's own normal (a box face's axis)
@@ -45,7 +45,8 @@ void main() {
 }
 )";
 
-/// Follows kSurfaceFragmentHeader and the lines `#define SHADOW_TAPS n` (the filter's taps per side: 2 or 3)
+/// Follows kSurfaceFragmentHeader and the lines `#define SHADOW_TAPS n` (the filter's taps per side: 2 or 3;
+/// 0 for the build without shadows)
 /// and `#define PATTERN 0|1|2|3` (plain, window grid, stripes, soft particle: SurfacePattern's kinds), one
 /// program each. Only
 /// the stripes program discards their gaps: a shader that can discard loses the early depth test on CPU
@@ -69,7 +70,6 @@ uniform vec3 uFogColor;       // linear
 uniform vec2 uFogRange;       // start, end in metres
 uniform bool uFog;
 uniform bool uUnlit;
-uniform bool uShadows;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 uniform float uShadowTexel;   // one texel in shadow-map coordinates
@@ -83,8 +83,26 @@ uniform vec3 uGlass;          // linear
 uniform vec3 uGlow;           // linear, times how dark it is
 out vec4 fragColor;
 
+// The display's encoding of a linear colour in [0, 1], c^(1/2.2), from two square roots and a polynomial in the
+// fourth root: within a quarter of an 8-bit step of the power everywhere, and a fraction of its cost on a CPU
+// rasteriser, which works out every pixel's power as a logarithm and an exponential.
+vec3 ToDisplay(vec3 c) {
+    vec3 s = sqrt(c);
+    vec3 q = sqrt(s);
+    return q * (0.043923 + q * (1.185916 + q * (-0.328409 + q * 0.098827)));
+}
+
 #if PATTERN == 1
-float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+// A number in [0, 1) that looks random per window, from multiplies and fract alone: a CPU rasteriser works
+// out sin as a long polynomial.
+float Hash(vec2 p) {
+    vec2 q = fract(p * vec2(0.1031, 0.1173));
+    q += dot(q, q + 19.19);
+    return fract(q.x * q.y * 3.7);
+}
+#endif
+
+#if PATTERN == 1
 
 // Coverage of a pane (0 wall, 1 glass) over this pixel, and which window it is. Panes sit in a grid centred
 // on each vertical face, one row per storey from the foot of the box up to a plain band under the roof;
@@ -132,8 +150,10 @@ float Stripe() {
 }
 #endif
 
+#if SHADOW_TAPS == 0
+float SunVisibility(float sunFacing) { return 1.0; }
+#else
 float SunVisibility(float sunFacing) {
-    if (!uShadows || vEmission.a < 0.5) return 1.0;
     vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     // Surfaces at grazing angles to the sun need a larger bias against self-shadowing.
@@ -150,6 +170,7 @@ float SunVisibility(float sunFacing) {
     }
     return mix(1.0, lit / float(SHADOW_TAPS * SHADOW_TAPS), uShadowStrength);
 }
+#endif
 
 void main() {
     vec3 albedo = vColor.rgb;
@@ -184,7 +205,7 @@ void main() {
 #else
     float alpha = vColor.a;
 #endif
-    fragColor = vec4(pow(clamp(color, 0.0, 1.0), vec3(1.0 / 2.2)), alpha);
+    fragColor = vec4(ToDisplay(clamp(color, 0.0, 1.0)), alpha);
 }
 )";
 
@@ -224,7 +245,12 @@ uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 out vec4 fragColor;
 
-float Hash(float x) { return fract(sin(x * 127.1) * 43758.5453); }
+// A number in [0, 1) that looks random per x, from multiplies and fract alone.
+float Hash(float x) {
+    float q = fract(x * 0.1031);
+    q *= q + 33.33;
+    return fract(q * (q + q));
+}
 
 // Height (sine of the elevation) of the land on the horizon in this direction: a ring of low hills, and on
 // two stretches of it the towers of distant towns, flat-topped blocks of hashed heights.
@@ -243,8 +269,9 @@ void main() {
     float height = direction.y;
     vec3 sky = height >= 0.0 ? mix(uSkyHorizon, uSkyTop, pow(height, 0.6))
                              : mix(uSkyHorizon, uGround, pow(clamp(-height * 4.0 - 0.4, 0.0, 1.0), 0.5));
-    float toSun = max(dot(direction, uSunDirection), 0.0);
-    sky += uSunColor * (pow(toSun, 900.0) * 2.0 + pow(toSun, 12.0) * 0.18);
+    // The disc and its glow from one logarithm.
+    float toSun = log2(max(dot(direction, uSunDirection), 1e-6));
+    sky += uSunColor * (exp2(toSun * 900.0) * 2.0 + exp2(toSun * 12.0) * 0.18);
     // The far land: bluer and paler with distance, a shade darker than the haze it stands in.
     float land = Horizon(direction);
     if (height < land && height > -0.1) {

@@ -15,15 +15,19 @@ Matrix4x4 MirrorZ(Matrix4x4 m) {
 
 }  // namespace
 
+ShadowBox::Reach ShadowBox::ReachOf(const ViewShape& view, float shadowDistance) {
+    // Centred halfway along the part of the view frustum that gets shadows, wide enough to hold its far
+    // corners.
+    const float halfWidth = shadowDistance * view.tanHalfFieldOfView * view.aspect;
+    const float halfHeight = shadowDistance * view.tanHalfFieldOfView;
+    return {view.position + view.forward * (shadowDistance * 0.5f),
+            std::sqrt(shadowDistance * shadowDistance * 0.25f + halfWidth * halfWidth + halfHeight * halfHeight)};
+}
+
 Matrix4x4 ShadowBox::ViewProjection(const ViewShape& view, const Vector3& sunDirection, float shadowDistance,
                                     int mapSize) {
-    // A box around the part of the view frustum that gets shadows: centred halfway along it, wide enough
-    // to hold its far corners.
-    const float reach = shadowDistance;
-    const float halfWidth = reach * view.tanHalfFieldOfView * view.aspect;
-    const float halfHeight = reach * view.tanHalfFieldOfView;
-    const float radius = std::sqrt(reach * reach * 0.25f + halfWidth * halfWidth + halfHeight * halfHeight);
-    const Vector3 centre = view.position + view.forward * (reach * 0.5f);
+    // A box around the reach's ball, as deep again toward the sun for the casters above it.
+    const auto [centre, radius] = ReachOf(view, shadowDistance);
 
     const Vector3 direction = sunDirection.Normalized();
     const Vector3 up = std::fabs(direction.y) > 0.99f ? Vector3::Forward() : Vector3::Up();

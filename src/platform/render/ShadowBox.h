@@ -17,6 +17,13 @@ public:
         float aspect = 16.0f / 9.0f;
     };
 
+    /// The ball round the first `shadowDistance` metres of the view, which the box holds: what gets shadows.
+    struct Reach {
+        Vector3 centre;
+        float radius = 0.0f;
+    };
+    static Reach ReachOf(const ViewShape& view, float shadowDistance);
+
     /// The sun's view-projection for `shadowDistance` metres of `view`, on a map of `mapSize` texels;
     /// `sunDirection` is the way the light travels.
     static Matrix4x4 ViewProjection(const ViewShape& view, const Vector3& sunDirection, float shadowDistance,

@@ -2,6 +2,10 @@
 
 #include "platform/render/Window.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/core/Log.h"
 #include "platform/render/GraphicsSettings.h"
 
@@ -23,9 +27,22 @@ void SetContextAttributes() {
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
 }
 
+// A CPU rasteriser builds each frame's picture in memory blocks that it frees when the frame is drawn; glibc
+// would give that memory back to the system every frame and fault it in again, zeroed, on the next (a
+// third of the drawing thread's time in the city). Freed memory is kept for reuse instead.
+void KeepFreedMemoryForReuse() {
+#if defined(__GLIBC__)
+    constexpr int kKeptBytes = 256 << 20;
+    constexpr int kMappedFromBytes = 32 << 20;  // only the very largest blocks map pages of their own
+    mallopt(M_TRIM_THRESHOLD, kKeptBytes);
+    mallopt(M_MMAP_THRESHOLD, kMappedFromBytes);
+#endif
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Create(const GraphicsSettings& settings, std::string& error) {
+    KeepFreedMemoryForReuse();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = Concat("render: cannot start SDL video: ", SDL_GetError());
         return nullptr;

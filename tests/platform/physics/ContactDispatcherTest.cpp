@@ -103,6 +103,24 @@ TEST(ContactDispatcherTest, StaticTriggerIgnoresStaticColliders) {
     EXPECT_TRUE(log.events.empty());
 }
 
+// The hook pass follows only pairs a component listens to: a street of resting crates costs it nothing.
+TEST(ContactDispatcherTest, PairsNoComponentListensToAreNotFollowed) {
+    PhysicsScene scene;
+    GameObject& ground = scene.Box("Ground", {0, -0.5f, 0}, {40, 1, 40});
+    std::vector<GameObject*> crates;
+    for (int i = 0; i < 10; ++i)
+        crates.push_back(&scene.Box("Crate", {static_cast<float>(i) * 2 - 9, 0.5f, 0}, {1, 1, 1}, 5.0f));
+    scene.StepPhysics(30);
+    EXPECT_EQ(scene.Physics().Contacts().FollowedPairs(), 0u);
+    auto& log = crates[3]->AddComponent<ContactRecorder>();
+    scene.StepPhysics(1);
+    EXPECT_EQ(scene.Physics().Contacts().FollowedPairs(), 1u) << "the crate that listens, on the ground";
+    EXPECT_EQ(log.Count("CollisionEnter Ground"), 1);
+    ground.AddComponent<ContactRecorder>();
+    scene.StepPhysics(1);
+    EXPECT_EQ(scene.Physics().Contacts().FollowedPairs(), crates.size()) << "the ground hears every crate";
+}
+
 TEST(ContactDispatcherTest, LandingReportsCollisionWithContactsOnBothSides) {
     PhysicsScene scene;
     GameObject& ground = scene.Box("Ground", {0, -0.5f, 0}, {10, 1, 10});

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/AllocationCounter.h"
+
 namespace sky::test {
 namespace {
 
@@ -116,7 +118,7 @@ class TreeRebuildTest : public ::testing::TestWithParam<RebuildCase> {};
 
 TEST_P(TreeRebuildTest, KeepsEveryLeafAndLinksThemRight) {
     Tree built(GetParam().boxes);
-    RebuildTree(built.tree);
+    TreeRebuilder().Rebuild(built.tree);
     EXPECT_EQ(built.tree.m_leaves, static_cast<int>(built.leaves.size()));
     const std::set<const btDbvtNode*> reached = CheckedLeaves(built.tree, Bounds::Tight);
     EXPECT_EQ(reached, std::set<const btDbvtNode*>(built.leaves.begin(), built.leaves.end()));
@@ -146,11 +148,22 @@ INSTANTIATE_TEST_SUITE_P(
                       RebuildCase{"ACity", City()}),
     [](const ::testing::TestParamInfo<RebuildCase>& c) { return std::string(c.param.name); });
 
+TEST(TreeRebuildQualityTest, ARebuildOfATreeNoLargerThanTheLastAllocatesNothing) {
+    Tree city(City());
+    TreeRebuilder rebuilder;
+    rebuilder.Rebuild(city.tree);
+    city.tree.remove(city.leaves.back());
+    const int64_t before = HeapAllocations();
+    rebuilder.Rebuild(city.tree);
+    EXPECT_EQ(HeapAllocations() - before, 0);
+    EXPECT_EQ(CheckedLeaves(city.tree, Bounds::Tight).size(), city.leaves.size() - 1);
+}
+
 TEST(TreeRebuildQualityTest, AShortRayDownToTheStreetOpensAFractionOfTheNodes) {
     const std::vector<btDbvtVolume> city = City();
     Tree grown(city);
     Tree rebuilt(city);
-    RebuildTree(rebuilt.tree);
+    TreeRebuilder().Rebuild(rebuilt.tree);
     std::mt19937 random(3);
     std::uniform_real_distribution<float> across(-195, 195);
     long grownNodes = 0;

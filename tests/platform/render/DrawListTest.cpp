@@ -124,6 +124,50 @@ TEST(DrawListDetailTest, RoundShapesCoveringFewPixelsAreCutCoarse) {
     EXPECT_EQ(shadow.Batches()[0].key.detail, MeshDetail::Coarse) << "a shadow map cuts every round shape coarse";
 }
 
+TEST(DrawListShadowTest, OnlyReceiversReachingIntoTheShadowedPartOfTheViewAreShadowed) {
+    // The shadowed part of the view: a ball of 10 m round a point 20 m ahead.
+    const ShadowBox::Reach reach{{0, 0, 20}, 10.0f};
+    struct Case {
+        const char* what;
+        PrimitiveMesh mesh;
+        Matrix4x4 model;
+        bool receives;
+        bool shadowed;
+    };
+    const auto box = [](const Vector3& centre, const Vector3& size) {
+        return Matrix4x4::TRS(centre, Quaternion::Identity(), size);
+    };
+    const Case cases[] = {
+        {"inside the ball", PrimitiveMesh::Box, box({0, 0, 20}, Vector3::One()), true, true},
+        {"a box whose corner pokes in", PrimitiveMesh::Box, box({8.0f, 0, 28.0f}, {6, 6, 6}), true, true},
+        {"just clear of it", PrimitiveMesh::Box, box({0, 0, 31.6f}, {3, 3, 3}), true, false},
+        {"near the corner of the ball's cube, outside the ball", PrimitiveMesh::Box,
+         box({8.5f, 8.5f, 28.5f}, Vector3::One()), true, false},
+        {"a long street reaching in from far away", PrimitiveMesh::Box, box({0, 0, 200}, {10, 1, 400}), true, true},
+        {"inside, but not receiving shadows", PrimitiveMesh::Box, box({0, 0, 20}, Vector3::One()), false, false},
+        {"a sphere's own size counts", PrimitiveMesh::Sphere, DrawList::SphereAt({0, 0, 34}, 4.5f), true, true},
+    };
+    for (const Case& c : cases) {
+        DrawList list;
+        list.SetShadowReach(reach);
+        list.AddInstance(c.mesh, nullptr, Color::White(), c.model, true, c.receives);
+        ASSERT_EQ(list.ActiveBatchCount(), 1u) << c.what;
+        EXPECT_EQ(list.Batches()[0].key.shadowed, c.shadowed) << c.what;
+    }
+    DrawList unshadowed;
+    unshadowed.AddInstance(PrimitiveMesh::Box, nullptr, Color::White(), box({0, 0, 20}, Vector3::One()), true, true);
+    EXPECT_FALSE(unshadowed.Batches()[0].key.shadowed) << "without shadows this frame nothing is shadowed";
+
+    // Shadowed and unshadowed instances of one material are two batches.
+    DrawList mixed;
+    mixed.SetShadowReach(reach);
+    for (const float z : {20.0f, 25.0f, 300.0f})
+        mixed.AddInstance(PrimitiveMesh::Box, nullptr, Color::White(), box({0, 0, z}, Vector3::One()), true, true);
+    ASSERT_EQ(mixed.ActiveBatchCount(), 2u);
+    EXPECT_EQ(mixed.Batches()[0].instances.size(), 2u);
+    EXPECT_FALSE(mixed.Batches()[1].key.shadowed);
+}
+
 TEST_F(DrawListTest, ASharedMaterialChangedByCopyRecoloursEveryRendererUsingIt) {
     auto heroLook = std::make_shared<Material>("hero");
     auto red = std::make_shared<Material>("red");

@@ -108,6 +108,26 @@ TEST_F(FrustumTest, MannequinsOutOfViewAreLeftOut) {
     EXPECT_EQ(Drawn(), parts);
 }
 
+TEST(ShadowBoxTest, TheSunsBoxHoldsTheShadowedReachOfTheView) {
+    // Whatever the sun's angle, every point of the ball that gets shadows is inside the shadow map's box, and
+    // the ball holds the far corners of the shadowed part of the view.
+    const ShadowBox::ViewShape view{{3, 2, 1}, Vector3{0.3f, -0.4f, 1}.Normalized(), 0.577f, 16.0f / 9.0f};
+    const ShadowBox::Reach reach = ShadowBox::ReachOf(view, 70.0f);
+    const Vector3 farCentre = view.position + view.forward * 70.0f;
+    EXPECT_LE((farCentre - reach.centre).Magnitude(), reach.radius);
+    EXPECT_LE((view.position - reach.centre).Magnitude(), reach.radius);
+    for (const Vector3& sun : {Vector3::Down(), Vector3{1, -1, 0.5f}, Vector3{-0.2f, -0.05f, 1}}) {
+        const Frustum box(ShadowBox::ViewProjection(view, sun, 70.0f, 1024));
+        for (const Vector3& offset : {Vector3::Right(), Vector3::Left(), Vector3::Up(), Vector3::Down(),
+                                      Vector3::Forward(), Vector3::Back()}) {
+            const Vector3 point = reach.centre + offset * (reach.radius * 0.98f);
+            EXPECT_TRUE(box.Intersects({point, Vector3::Zero()}))
+                << "sun (" << sun.x << ", " << sun.y << ", " << sun.z << "), offset (" << offset.x << ", "
+                << offset.y << ", " << offset.z << ")";
+        }
+    }
+}
+
 TEST_F(FrustumTest, ShadowCastersAreThoseInTheSunsBox) {
     // The sun straight overhead: its box holds the 70 m of view ahead and the casters above and below it.
     const Matrix4x4 sun = ShadowBox::ViewProjection(

@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiTypes.h"
+#include "support/AllocationCounter.h"
 #include "support/TestWorld.h"
 #include "support/InputDriver.h"
 
@@ -156,6 +157,11 @@ TEST_F(UiSystemTest, CanvasesDrawBySortOrderAndEqualOrdersKeepSceneOrder) {
     for (const UiSystem::Entry& entry : ui.Entries())
         drawn += entry.object->GetTransform().Parent()->GetGameObject().Name();
     EXPECT_EQ("DBEAC", drawn);
+    // Sorting and laying them out again, frame after frame, takes nothing from the heap.
+    world.Step();
+    const int64_t before = test::HeapAllocations();
+    world.Step(10);
+    EXPECT_EQ(test::HeapAllocations() - before, 0) << "allocations in ten steady frames";
 }
 
 TEST_F(UiSystemTest, OnScreenButtonsFollowPointersAndTheButtonInteractableFlag) {

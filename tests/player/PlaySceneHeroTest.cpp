@@ -1,5 +1,5 @@
-// The hero's crawl over the play scene's own city (the real map, physics and animation): the places where
-// play found the body leaving the world.
+// The hero in the play scene's own city (the real map, physics and animation): his first frame, and the places
+// where play found the body leaving the world.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,20 +16,21 @@
 namespace skyline {
 namespace {
 
+using sky::GameObject;
 using sky::KeyCode;
 using sky::Vector3;
 
-class PlaySceneCrawlTest : public testing::Test {
+class PlaySceneHeroTest : public testing::Test {
 protected:
     void SetUp() override {
         world.LoadScene("content/scenes/MainPlayScene.scene.json");
         hero = world->Find("Hero");
         const auto& layers = world->Settings();
         solid = {(1u << layers.LayerByName("Ground")) | (1u << layers.LayerByName("Buildings"))};
-        world.Step(5);
     }
-    /// Stands the hero at `feet` facing `yaw` degrees.
+    /// Stands the hero at `feet` facing `yaw` degrees, once the scene has run a few frames.
     void Place(const Vector3& feet, float yaw) {
+        world.Step(5);
         const sky::Quaternion rotation = sky::Quaternion::Euler(0.0f, yaw, 0.0f);
         auto& body = *hero->GetComponent<sky::Rigidbody>();
         body.SetPosition(feet);
@@ -60,7 +61,22 @@ protected:
     std::vector<sky::Collider*> scratch;
 };
 
-TEST_F(PlaySceneCrawlTest, UnderTheRampTheBodyNeverPassesThroughItsSlab) {
+TEST_F(PlaySceneHeroTest, TheFirstFrameShowsHimPosedNotInHisRestPose) {
+    // His animator steps with physics (0.02 s steps) and a frame lasts 1/60 s: the first frame ran no step, and
+    // he was drawn in his rest pose, arms straight out.
+    const GameObject* bone = world->Find("Hero/Hips/Spine/Chest/LeftShoulder/LeftUpperArm");
+    ASSERT_NE(bone, nullptr);
+    const sky::Transform& arm = bone->GetTransform();
+    const sky::Quaternion rest = arm.LocalRotation();
+    world.Step();
+    ASSERT_EQ(world->GetTime().fixedStepCount, 0) << "no physics step in the first frame";
+    const sky::Quaternion first = arm.LocalRotation();
+    world.Step(30);
+    ASSERT_GT(sky::Quaternion::Angle(rest, arm.LocalRotation()), 30.0f) << "standing, his arms hang down";
+    EXPECT_LT(sky::Quaternion::Angle(first, arm.LocalRotation()), 10.0f) << "posed from the first frame";
+}
+
+TEST_F(PlaySceneHeroTest, UnderTheRampTheBodyNeverPassesThroughItsSlab) {
     // The ramp (a 0.5 m slab) climbs to the terrace's south face. Up that face beside the ramp, down a little,
     // along under the ramp, up into the corner where its underside meets the face, onto the underside and
     // down it to where it comes too close to the sidewalk; there he lets go. Hanging from the underside, the
