@@ -6,7 +6,6 @@
 #include "platform/core/Log.h"
 #include "platform/scene/TypeBuilder.h"
 #include "platform/scene/World.h"
-#include "player/MyThirdPersonUserControl.h"
 #include "player/WalkingBody.h"
 
 namespace skyline {
@@ -80,8 +79,7 @@ void MyThirdPersonCharacter::OnDeath() {
                                       "': the hero died but the scene has no GameManager to fail the level"));
     }
     sky::GameObject& object = GetGameObject();
-    if (auto* input = object.GetComponent<MyThirdPersonUserControl>())
-        GetWorld().Destroy(*input);
+    GetWorld().DestroyComponentNamed(object, "MyThirdPersonUserControl");
     GetWorld().Destroy(*this);
     if (auto* hammer = object.GetComponent<MeleeWeaponHandler>())
         GetWorld().Destroy(*hammer);

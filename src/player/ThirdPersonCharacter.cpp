@@ -58,15 +58,6 @@ float SignedAngle(float degrees) {
     return degrees > 180.0f ? degrees - 360.0f : degrees;
 }
 
-/// Removes the component of the named type from the object, when that type exists and the object has one.
-void RemoveComponentNamed(sky::GameObject& object, std::string_view typeName) {
-    const sky::TypeInfo* type = sky::TypeRegistry::Instance().Find(typeName);
-    if (!type)
-        return;
-    if (sky::Component* component = object.GetComponent(*type))
-        object.GetWorld().Destroy(*component);
-}
-
 }  // namespace
 
 void ThirdPersonCharacter::Describe(sky::TypeBuilder<ThirdPersonCharacter>& t) {
@@ -261,9 +252,9 @@ void ThirdPersonCharacter::OnDeath() {
     if (m_Animator)
         m_Animator->CrossFade(kDeathState, 0.0f);
     dead = true;
-    RemoveComponentNamed(object, "EnemyReactionController");
-    RemoveComponentNamed(object, "PlayerFightController");
-    RemoveComponentNamed(object, "ThirdPersonUserControl");
+    GetWorld().DestroyComponentNamed(object, "EnemyReactionController");
+    GetWorld().DestroyComponentNamed(object, "PlayerFightController");
+    GetWorld().DestroyComponentNamed(object, "ThirdPersonUserControl");
     GetWorld().Destroy(*this);
     if (GameManager* manager = GameManager::instance.Get()) {
         manager->OnFailAfter(kDeathFailDelay);

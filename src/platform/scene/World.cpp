@@ -4,6 +4,7 @@
 
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
+#include "platform/scene/TypeInfo.h"
 
 namespace sky {
 
@@ -262,6 +263,14 @@ void World::RemoveNow(GameObject& object) {
     std::swap(m_objects[index], m_objects.back());
     m_objects[index]->m_worldIndex = index;
     m_objects.pop_back();
+}
+
+void World::DestroyComponentNamed(GameObject& object, std::string_view typeName) {
+    const TypeInfo* type = TypeRegistry::Instance().Find(typeName);
+    if (!type)
+        return;
+    if (Component* component = object.GetComponent(*type))
+        Destroy(*component);
 }
 
 void World::DestroyAllNow() {

@@ -50,6 +50,9 @@ public:
     void Destroy(GameObject& object, float delay = 0.0f);
     /// Removes one component at the end of this frame, or after `delay`.
     void Destroy(Component& component, float delay = 0.0f);
+    /// Removes the object's component of the named type at the end of this frame, when that type is registered
+    /// and the object has one: for code that must not depend on the component's own header.
+    void DestroyComponentNamed(GameObject& object, std::string_view typeName);
     /// Removes every object now, running their disable and destroy hooks (scene change, shutdown).
     void DestroyAllNow();
 
