@@ -92,7 +92,8 @@ bool ApplyQualityPreset(benchmark::State& state, RenderSystem& render) {
         return true;
     for (const skyline::GameOptions::QualityPreset& preset : skyline::GameOptions::kPresets) {
         if (strcasecmp(preset.name, wanted) == 0) {
-            render.SetQuality({preset.shadowMapSize, preset.shadowFilterTaps, preset.drawDistance, preset.msaa});
+            render.SetQuality(
+                render.Affordable({preset.shadowMapSize, preset.shadowFilterTaps, preset.drawDistance, preset.msaa}));
             return true;
         }
     }
