@@ -297,11 +297,25 @@ const sky::Button* Pressable(const sky::UiSystem& ui, const sky::UiSystem::Entry
     return ui.HitTest(entry.rect.Center()) == entry.object ? button : nullptr;
 }
 
+/// The screen as the last layout left it, every object of it still there. Objects removed at the end of the
+/// last frame (a panel closed, the scene's controls gone with a dead hero) leave it out of date until the
+/// next layout: the pilot then waits a frame, as an eye waits for the screen to settle.
+const sky::UiSystem* CurrentScreen(const sky::World& world) {
+    const sky::UiSystem* ui = world.FindSystem<sky::UiSystem>();
+    if (!ui)
+        return nullptr;
+    for (const sky::UiSystem::Entry& entry : ui->Entries()) {
+        if (!entry.live)
+            return nullptr;
+    }
+    return ui;
+}
+
 }  // namespace
 
 bool Pilot::ClickButtonOn(const sky::GameObject* object) {
     // A click lands when the button lifts, a frame later: until then the button still looks pressable.
-    sky::UiSystem* ui = m_world.FindSystem<sky::UiSystem>();
+    const sky::UiSystem* ui = CurrentScreen(m_world);
     const double now = m_world.GetTime().unscaledTime;
     if (!object || !ui || m_hands.Clicking() || now < m_nextClickTime)
         return false;
@@ -321,7 +335,7 @@ bool Pilot::ClickButtonOn(const sky::GameObject* object) {
 }
 
 bool Pilot::ClickWantedButton() {
-    sky::UiSystem* ui = m_world.FindSystem<sky::UiSystem>();
+    const sky::UiSystem* ui = CurrentScreen(m_world);
     if (!ui || m_hands.Clicking())
         return m_hands.Clicking();
     const double now = m_world.GetTime().unscaledTime;

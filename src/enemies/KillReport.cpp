@@ -8,10 +8,17 @@
 namespace skyline {
 
 void ReportKill(const sky::GameObject& enemy) {
-    GameManager::instance->CountDeadAI += 1;
-    sky::Log::Info(sky::Concat("kill report: ", enemy.Path(), " (", GameManager::instance->CountDeadAI,
-                               " this level)"));
-    ObjectiveHandler::instance->EnemyKilled();
+    // A fight scene of its own may have neither referee (the hammer hero's has no objective chain): the kill
+    // goes to those there are.
+    GameManager* manager = GameManager::instance.Get();
+    if (!manager) {
+        sky::Log::Info(sky::Concat("kill report: ", enemy.Path()));
+    } else {
+        manager->CountDeadAI += 1;
+        sky::Log::Info(sky::Concat("kill report: ", enemy.Path(), " (", manager->CountDeadAI, " this level)"));
+    }
+    if (ObjectiveHandler* objectives = ObjectiveHandler::instance.Get())
+        objectives->EnemyKilled();
 }
 
 }  // namespace skyline

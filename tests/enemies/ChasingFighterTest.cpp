@@ -168,6 +168,29 @@ TEST_F(ChasingFighterTest, DeathReportsOnceControllerGoesAtOnceBodyAfterThreeSec
     EXPECT_EQ(arena.CountDeadAI(), 1);
 }
 
+TEST(KillReportTest, AKillInAFightSceneWithoutRefereesIsLoggedAndTheEnemyGoes) {
+    // No game manager and no objective tracker, as in the hammer hero's own scene: the kill used to read
+    // through their empty instances and crash the game.
+    for (const char* kind : {"street fighter", "chasing fighter"}) {
+        SCOPED_TRACE(kind);
+        sky::test::EnemyArena arena(false);
+        const bool street = std::string(kind) == "street fighter";
+        if (street) {
+            arena.StreetFighter("Fighter", {0, 0, 3});
+        } else {
+            arena.ChasingFighter("Gang", {0, 0, 3});
+        }
+        arena.Load({0, 0, 0});
+        arena.Step();
+        const std::string enemy = street ? "Fighter" : "Gang/Controller";
+        HealthManager& life = arena.Get<HealthManager>(enemy);
+        life.OnHit(life.HP);
+        arena.StepSeconds(5.5);  // a street fighter's body lies for 5 s
+        EXPECT_TRUE(arena.World().Log().Contains("kill report: " + enemy));
+        EXPECT_FALSE(arena.Exists(enemy));
+    }
+}
+
 // The barrel blast of the streets among four fighters: one woken by the hero, two still asleep (no limbs in
 // the physics world yet) within its radius, one asleep beyond it.
 TEST(BarrelBlastTest, KnocksDownEveryFighterInReachFoundByTheirHurtBoxesAwakeOrAsleep) {

@@ -25,8 +25,10 @@ nlohmann::json Placed(const std::string& name, const std::string& templateName, 
 
 }  // namespace
 
-EnemyArena::EnemyArena() {
-    m_scene.Floor().Referees();
+EnemyArena::EnemyArena(bool referees) {
+    m_scene.Floor();
+    if (referees)
+        m_scene.Referees();
 }
 
 EnemyArena& EnemyArena::StreetFighter(const std::string& name, const Vector3& at, float yaw,
@@ -93,6 +95,8 @@ void EnemyArena::ArmKillObjectiveOnce() {
     if (m_armed)
         return;
     m_armed = true;
+    if (!skyline::ObjectiveHandler::instance)
+        return;  // an arena without referees
     skyline::ObjectiveHandler& objectives = *skyline::ObjectiveHandler::instance;
     skyline::Objective kill;
     kill.type = skyline::ObjectiveTypes::Kill;

@@ -23,7 +23,8 @@ class EnemyArena {
 public:
     static constexpr int kHeroHealth = 10000;
 
-    EnemyArena();
+    /// With the play scene's referees (the game manager and the objective tracker), or without any.
+    explicit EnemyArena(bool referees = true);
 
     /// A street fighter ("enemy" template) named `name`; `fields` override its FightingPed.
     EnemyArena& StreetFighter(const std::string& name, const Vector3& at, float yaw = 0.0f,

@@ -465,9 +465,9 @@ def hero_selection():
                            {"type": "MannequinRenderer", "materials": hero_materials(i), "thickness": HERO_THICKNESS[i]}
                        ]})
         spots.append({"name": f"Spot{i}", "position": [x - 0.6, 1.45, -3.6], "rotation": [8, 10, 0]})
-    stage = [{"name": "Stage", "position": [6, -0.05, 0.2], "scale": [18, 0.1, 4],
-              "components": [{"type": "MeshRenderer", "mesh": "Box", "color": [0.10, 0.11, 0.14]}]},
-]
+    # Each hero stands on his own lit pad in the dusk-coloured void: a floor under the whole row cost half of
+    # the frame on a CPU rasteriser (it filled a third of the screen), more than the heroes and the UI together.
+    stage = []
     for i in range(4):
         stage.append({"name": f"Pad{i}", "position": [i * 4.0, 0.01, 0], "scale": [1.6, 0.04, 1.6],
                       "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "color": TEAL[:3]}]})

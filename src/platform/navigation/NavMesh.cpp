@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/core/Log.h"
+#include "platform/navigation/NavMeshSettings.h"
 #include "platform/navigation/NavTileCheck.h"
 
 namespace sky {
@@ -33,14 +34,17 @@ void NavMesh::DetourDeleter::operator()(dtNavMesh* mesh) const {
 NavMesh::~NavMesh() = default;
 
 std::unique_ptr<NavMesh> NavMesh::Create(const NavMeshLayout& layout, std::string& error) {
-    // Written so that NaN fails too.
-    const bool finiteOrigin =
-        std::isfinite(layout.originX) && std::isfinite(layout.originY) && std::isfinite(layout.originZ);
-    if (!finiteOrigin || !(layout.tileSize > 0.0f && std::isfinite(layout.tileSize)) || layout.maxTiles < 1 ||
-        layout.maxPolysPerTile < 1) {
-        error = Concat("navigation: mesh grid: expected a finite origin and a positive tile size, tile count "
-                       "and polygon count, found ",
-                       layout.tileSize, " m, ", layout.maxTiles, " tiles, ", layout.maxPolysPerTile, " polygons");
+    // Written so that NaN fails too. A query visits every tile its box overlaps: a grid of tiles smaller than
+    // any settings allow would have it visit millions of them, for ever as far as the game is concerned.
+    const auto plausible = [](float value) { return std::fabs(value) <= kMaxNavCoordinate; };
+    const bool origin = plausible(layout.originX) && plausible(layout.originY) && plausible(layout.originZ);
+    if (!origin || !(layout.tileSize >= NavMeshSettings::kMinTileSize && plausible(layout.tileSize)) ||
+        layout.maxTiles < 1 || layout.maxPolysPerTile < 1) {
+        error = Concat("navigation: mesh grid: expected an origin within ±", kMaxNavCoordinate, " m, a tile size of ",
+                       NavMeshSettings::kMinTileSize, " to ", kMaxNavCoordinate,
+                       " m and positive tile and polygon counts, found an origin of (", layout.originX, ", ",
+                       layout.originY, ", ", layout.originZ, "), ", layout.tileSize, " m, ", layout.maxTiles,
+                       " tiles, ", layout.maxPolysPerTile, " polygons");
         return nullptr;
     }
     if (BitsFor(layout.maxTiles) + BitsFor(layout.maxPolysPerTile) > kTileAndPolyBits) {

@@ -23,7 +23,7 @@ constexpr FloatKey kFloatKeys[] = {
     {"maxSlope", &NavMeshSettings::maxSlope, 0.0f, 89.0f},
     {"cellSize", &NavMeshSettings::cellSize, 0.05f, 2.0f},
     {"cellHeight", &NavMeshSettings::cellHeight, 0.02f, 1.0f},
-    {"tileSize", &NavMeshSettings::tileSize, 1.0f, kUnbounded},
+    {"tileSize", &NavMeshSettings::tileSize, NavMeshSettings::kMinTileSize, kUnbounded},
     {"maxAgentRadius", &NavMeshSettings::maxAgentRadius, 0.01f, 50.0f},
 };
 

@@ -9,6 +9,8 @@
 namespace sky {
 
 struct NavMeshSettings {
+    static constexpr float kMinTileSize = 1.0f;  ///< the smallest tileSize, metres
+
     float agentRadius = 0.4f;     ///< clearance kept from walls, metres [> 0]
     float agentHeight = 1.8f;     ///< headroom a walkable surface needs, metres [> 0]
     float maxClimb = 0.4f;        ///< highest ledge an agent steps up, metres [>= 0]

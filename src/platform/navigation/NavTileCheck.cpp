@@ -23,12 +23,9 @@ struct TileArrays {
     const dtOffMeshConnection* offMeshCons = nullptr;
 };
 
-// Far beyond any level, and near enough that Detour's squared distances stay finite: past it a query finds
-// no nearest edge and reads through a null pointer.
-constexpr float kMaxCoordinate = 1.0e6f;
-
+// Past kMaxNavCoordinate a query finds no nearest edge and reads through a null pointer.
 bool IsPlausibleCoordinate(float value) {
-    return std::isfinite(value) && std::fabs(value) <= kMaxCoordinate;
+    return std::isfinite(value) && std::fabs(value) <= kMaxNavCoordinate;
 }
 
 bool HasBoundaryEdge(unsigned char triangleFlags) {
@@ -70,7 +67,7 @@ std::string CheckCounts(const dtMeshHeader& h, int maxPolys) {
     const float bounds[] = {h.bmin[0], h.bmin[1], h.bmin[2], h.bmax[0], h.bmax[1], h.bmax[2]};
     for (float value : bounds) {
         if (!IsPlausibleCoordinate(value))
-            return Concat("a tile bound of ", value, ", expected a number within ±", kMaxCoordinate, " m");
+            return Concat("a tile bound of ", value, ", expected a number within ±", kMaxNavCoordinate, " m");
     }
     if (!(h.bvQuantFactor > 0.0f && std::isfinite(h.bvQuantFactor)))
         return Concat("a bounding-volume scale of ", h.bvQuantFactor, ", expected a positive number");
@@ -104,7 +101,7 @@ std::string LayOut(std::span<const unsigned char> data, const dtMeshHeader& h, T
 std::string CheckPoints(const float* values, int64_t count, const char* what) {
     for (int64_t i = 0; i < count; ++i) {
         if (!IsPlausibleCoordinate(values[i]))
-            return Concat(what, " ", i / 3, " is not a point within ±", kMaxCoordinate, " m");
+            return Concat(what, " ", i / 3, " is not a point within ±", kMaxNavCoordinate, " m");
     }
     return {};
 }
@@ -200,9 +197,9 @@ std::string CheckTreeAndLinks(const dtMeshHeader& h, const TileArrays& a) {
                           ", expected one of the tile's off-mesh polygons");
         if (std::string fault = CheckPoints(con.pos, 6, "off-mesh connection end"); !fault.empty())
             return fault;
-        if (!(con.rad >= 0.0f && con.rad <= kMaxCoordinate))
+        if (!(con.rad >= 0.0f && con.rad <= kMaxNavCoordinate))
             return Concat("off-mesh connection ", c, " has a radius of ", con.rad, ", expected 0..",
-                          kMaxCoordinate);
+                          kMaxNavCoordinate);
     }
     return {};
 }

@@ -9,6 +9,10 @@
 
 namespace sky {
 
+/// Far beyond any level, and near enough that Detour's squared distances stay finite: a point of a tile or an
+/// origin of the grid past it is refused.
+constexpr float kMaxNavCoordinate = 1.0e6f;
+
 /// Empty when `data` (4-byte aligned) is a whole, consistent tile of at most `maxPolys` polygons; otherwise
 /// what is wrong with it.
 std::string CheckNavTile(std::span<const unsigned char> data, int maxPolys);

@@ -11,6 +11,7 @@
 #include "platform/physics/ContactDispatcher.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/TreeRebuild.h"
+#include "platform/physics/TriggerBoxes.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/World.h"
 
@@ -68,6 +69,7 @@ bool ReadGravity(const nlohmann::json& section, Vector3& gravity) {
 PhysicsWorld::PhysicsWorld(World& world)
     : Subsystem(world),
       m_configuration(std::make_unique<btDefaultCollisionConfiguration>()),
+      m_boxPairs(MakeBoxPairAlgorithms()),
       m_dispatcher(std::make_unique<btCollisionDispatcher>(m_configuration.get())),
       m_broadphase(std::make_unique<btDbvtBroadphase>()),
       m_solver(std::make_unique<btSequentialImpulseConstraintSolver>()),
@@ -79,6 +81,7 @@ PhysicsWorld::PhysicsWorld(World& world)
       m_querySphere(std::make_unique<btSphereShape>(1.0f)),
       m_queryObject(std::make_unique<btCollisionObject>()) {
     m_dynamicsWorld->getPairCache()->setOverlapFilterCallback(m_filter.get());
+    m_dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, m_boxPairs.get());
     // Bounds are refreshed for awake objects only; whatever we move ourselves is refreshed where we move it.
     m_dynamicsWorld->setForceUpdateAllAabbs(false);
     m_queryObject->setCollisionShape(m_querySphere.get());

@@ -23,6 +23,7 @@
 
 class btDbvtBroadphase;
 struct btDbvtNode;
+class btCollisionAlgorithmCreateFunc;
 class btCollisionConfiguration;
 class btCollisionDispatcher;
 class btCollisionObject;
@@ -133,6 +134,7 @@ private:
 
     Vector3 m_gravity = kDefaultGravity;
     std::unique_ptr<btCollisionConfiguration> m_configuration;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> m_boxPairs;  ///< outlives the dispatcher that points at it
     std::unique_ptr<btCollisionDispatcher> m_dispatcher;
     std::unique_ptr<btDbvtBroadphase> m_broadphase;
     std::unique_ptr<btConstraintSolver> m_solver;

@@ -164,7 +164,8 @@ void UiSystem::LayoutChildren(const Transform& parent, const ScreenRect& parentR
             own.interactive = own.interactive && !fade->IsFadingOut();
         }
         const float textScale = m_sorted[static_cast<size_t>(canvasIndex)]->ScalesText() ? m_textScale : 1.0f;
-        m_entries.push_back({&object, rect, own.clip, canvasIndex, scale, own.alpha, own.interactive, textScale});
+        m_entries.push_back(
+            {&object, rect, own.clip, canvasIndex, scale, own.alpha, own.interactive, textScale, Ref(object)});
         if (ScrollView* view = object.GetComponent<ScrollView>(); view && view->IsActiveAndEnabled()) {
             LayoutScrollContent(*view, *child, rect, scale, canvasIndex, own);
         } else {

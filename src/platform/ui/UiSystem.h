@@ -55,6 +55,9 @@ public:
         float alpha;        ///< opacity from the panel fades above it, 0..1
         bool interactive;   ///< false inside a panel that fades out
         float textScale;    ///< the player's text size on a canvas that scales its text, else 1
+        /// The object while it lives: a reader between frames (the autoplay pilot) finds it empty once the
+        /// object was removed at the end of the frame, after the layout.
+        Ref<GameObject> live;
     };
     /// Lays out every active canvas now (done each frame before routing).
     void Layout();

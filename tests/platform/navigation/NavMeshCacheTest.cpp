@@ -245,6 +245,9 @@ TEST_F(NavMeshCacheTest, DamagedTilesWithAMatchingChecksumAreRefusedBeforeDetour
          "bounding-volume node"},
         {"more tiles than the grid", [&](auto& b) { Put<uint32_t>(b, 4 + 4 + 8 + 16 + 4 + 4, 1u << 30); },
          "tiles in a grid of"},
+        // A query would visit millions of tiles a millimetre wide (found by fuzzing: it never finished).
+        {"tiles a millimetre wide", [&](auto& b) { Put(b, 4 + 4 + 8 + 12, 0.001f); }, "a tile size of"},
+        {"an origin far beyond any level", [&](auto& b) { Put(b, 4 + 4 + 8, 3e37f); }, "an origin within"},
     };
     for (const auto& c : cases) {
         std::vector<char> bytes = good;

@@ -134,6 +134,28 @@ TEST_F(UiSystemTest, ALoadedSceneLeavesNothingOfTheOldOnScreenUntilItsFirstLayou
     EXPECT_EQ(ui.HitTest({250, 150}), nullptr);
 }
 
+TEST_F(UiSystemTest, AnEntryShowsItsObjectGoneWhenItWasRemovedAfterTheLayout) {
+    // Objects removed at the end of a frame go after that frame's layout: a reader between frames (the
+    // autoplay pilot) must see that the entry's object is gone instead of following a freed pointer.
+    LoadButtons();
+    world.Step();
+    GameObject& removed = front->GetGameObject();
+    size_t index = ui.Entries().size();
+    for (size_t i = 0; i < ui.Entries().size(); ++i) {
+        if (ui.Entries()[i].object == &removed)
+            index = i;
+    }
+    ASSERT_LT(index, ui.Entries().size());
+    EXPECT_TRUE(ui.Entries()[index].live);
+    world->Destroy(removed);
+    world.Step();  // removed at the end of this frame, after its layout
+    ASSERT_LT(index, ui.Entries().size());
+    EXPECT_FALSE(ui.Entries()[index].live) << "the entry still names the removed button";
+    world.Step();
+    for (const UiSystem::Entry& entry : ui.Entries())
+        EXPECT_TRUE(entry.live) << "the next layout has only living objects";
+}
+
 TEST_F(UiSystemTest, LayoutFollowsTheCanvasScale) {
     LoadButtons();
     input.SetScreenSize({2560, 1440});
