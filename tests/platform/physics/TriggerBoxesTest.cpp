@@ -13,7 +13,7 @@ namespace {
 struct OverlapCase {
     const char* name;
     btVector3 halfB;
-    btVector3 eulerB;  ///< degrees, about x, y, z
+    btVector3 eulerB;  ///< degrees, about x, y, z (btVector3 has no default value: always given)
     btVector3 centreB;
     bool overlaps;
 };
@@ -40,12 +40,12 @@ const float kDiagonal = std::sqrt(2.0f);
 INSTANTIATE_TEST_SUITE_P(
     Cases, BoxesOverlapTest,
     ::testing::Values(
-        OverlapCase{"Inside", {0.2f, 0.2f, 0.2f}, {}, {0.5f, 0, 0}, true},
-        OverlapCase{"AroundIt", {5, 5, 5}, {}, {0, 0, 0}, true},
-        OverlapCase{"FacesApartAlongX", {1, 1, 1}, {}, {2.01f, 0, 0}, false},
-        OverlapCase{"FacesIntoEachOther", {1, 1, 1}, {}, {1.99f, 0.5f, -0.5f}, true},
-        OverlapCase{"ASlabUnderneath", {200, 0.5f, 200}, {}, {30, -1.4f, -70}, true},
-        OverlapCase{"ASlabJustBelow", {200, 0.5f, 200}, {}, {30, -1.51f, -70}, false},
+        OverlapCase{"Inside", {0.2f, 0.2f, 0.2f}, {0, 0, 0}, {0.5f, 0, 0}, true},
+        OverlapCase{"AroundIt", {5, 5, 5}, {0, 0, 0}, {0, 0, 0}, true},
+        OverlapCase{"FacesApartAlongX", {1, 1, 1}, {0, 0, 0}, {2.01f, 0, 0}, false},
+        OverlapCase{"FacesIntoEachOther", {1, 1, 1}, {0, 0, 0}, {1.99f, 0.5f, -0.5f}, true},
+        OverlapCase{"ASlabUnderneath", {200, 0.5f, 200}, {0, 0, 0}, {30, -1.4f, -70}, true},
+        OverlapCase{"ASlabJustBelow", {200, 0.5f, 200}, {0, 0, 0}, {30, -1.51f, -70}, false},
         // Turned 45° about z, B's edge points at A's face: it reaches √2 from its centre.
         OverlapCase{"TurnedEdgeShortOfAFace", {1, 1, 1}, {0, 0, 45}, {1 + kDiagonal + 0.01f, 0, 0}, false},
         OverlapCase{"TurnedEdgeIntoAFace", {1, 1, 1}, {0, 0, 45}, {1 + kDiagonal - 0.01f, 0, 0}, true},
