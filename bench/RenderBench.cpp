@@ -9,7 +9,8 @@
 // - BM_ScreenFrame/0..8: an empty scene (the floor), the splash, the main menu, the level selection, the
 //   hero carousel, the second menu, and over the main menu the loading screen, the options and a house ad.
 // Needs a display: run it under xvfb-run. SKY_MSAA=<samples>, SKY_SHADOW_MAP=<texels>, SKY_SHADOW_TAPS=<2|3>
-// and SKY_NO_SHADOWS=1 override the graphics settings, as the project settings file would; SKY_BENCH_FRAMES=n
+// and SKY_NO_SHADOWS=1 override the graphics settings, as the project settings file would, and
+// SKY_QUALITY=low|medium|high puts that preset in force as the options screen would; SKY_BENCH_FRAMES=n
 // times exactly n frames instead of three seconds' worth, and SKY_BENCH_SCREENSHOT=<file.png> writes the
 // last frame's picture.
 
@@ -21,10 +22,14 @@
 #include <fstream>
 #include <initializer_list>
 #include <memory>
+#include <string>
+
+#include <strings.h>
 
 #include <nlohmann/json.hpp>
 
 #include "GameTypes.h"
+#include "flow/GameOptions.h"
 #include "flow/OptionsMenu.h"
 #include "platform/EngineTypes.h"
 #include "platform/content/SceneLoader.h"
@@ -79,6 +84,23 @@ json SceneObjects(std::initializer_list<const char*> names, std::string& error) 
     return {{"objects", objects}};
 }
 
+/// The quality preset SKY_QUALITY names (low, medium or high) put in force as the options screen does;
+/// without one the settings' own quality ("auto"). False (and the benchmark skipped) for another name.
+bool ApplyQualityPreset(benchmark::State& state, RenderSystem& render) {
+    const char* wanted = std::getenv("SKY_QUALITY");
+    if (!wanted)
+        return true;
+    for (const skyline::GameOptions::QualityPreset& preset : skyline::GameOptions::kPresets) {
+        if (strcasecmp(preset.name, wanted) == 0) {
+            render.SetQuality(
+                render.Affordable({preset.shadowMapSize, preset.shadowFilterTaps, preset.drawDistance, preset.msaa}));
+            return true;
+        }
+    }
+    state.SkipWithError((std::string("SKY_QUALITY=") + wanted + ": expected low, medium or high").c_str());
+    return false;
+}
+
 /// A window at the bench's graphics settings and a world drawing into it.
 struct FrameBench {
     std::unique_ptr<Window> window;
@@ -109,6 +131,8 @@ bool OpenFrameBench(benchmark::State& state, FrameBench& bench) {
     bench.world = std::make_unique<World>(settings, WorldOptions{});
     RenderSystem& render = bench.world->System<RenderSystem>();
     render.AttachWindow(*bench.window);
+    if (!ApplyQualityPreset(state, render))
+        return false;
     bench.world->System<UiSystem>().AttachRenderer(render, *bench.window);
     return true;
 }

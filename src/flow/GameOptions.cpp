@@ -91,7 +91,8 @@ void GameOptions::ApplyGraphics(sky::World& world) {
     ui.SetTextScale(IsOn(kLargeText) ? kLargeTextScale : 1.0f);
     sky::RenderSystem& render = world.System<sky::RenderSystem>();
     if (const QualityPreset* preset = Preset(Read(kQuality))) {
-        render.SetQuality({preset->shadowMapSize, preset->shadowFilterTaps, preset->drawDistance, preset->msaa});
+        render.SetQuality(
+            render.Affordable({preset->shadowMapSize, preset->shadowFilterTaps, preset->drawDistance, preset->msaa}));
     } else {
         render.SetQuality(render.ConfiguredQuality());
     }

@@ -53,6 +53,13 @@ bool GraphicsSettings::IsSoftwareRenderer(std::string_view rendererName) {
            rendererName.find("softpipe") != std::string_view::npos;
 }
 
+void GraphicsSettings::AffordOn(std::string_view rendererName, int& msaa, int& shadowMapSize) {
+    if (!IsSoftwareRenderer(rendererName))
+        return;
+    msaa = 0;
+    shadowMapSize = std::min(shadowMapSize, kSoftwareShadowMapSize);
+}
+
 bool GraphicsSettings::AdaptTo(std::string_view rendererName) {
     if (!IsSoftwareRenderer(rendererName))
         return false;

@@ -55,6 +55,10 @@ struct GraphicsSettings {
     /// the 2 × 2 shadow filter, for whichever the settings did not give explicitly. Returns whether anything
     /// changed.
     bool AdaptTo(std::string_view rendererName);
+    /// What a renderer can afford of a chosen quality (a preset): a CPU rasteriser draws every sample and
+    /// every shadow-map texel itself, so there multisampling is off and the shadow map at most 1024 texels;
+    /// any other renderer keeps the values as they are.
+    static void AffordOn(std::string_view rendererName, int& msaa, int& shadowMapSize);
 
     /// Reads the section (an empty object gives the defaults). On a bad key, type or range returns false
     /// with `error` naming the JSON path under "graphics" and what was expected.

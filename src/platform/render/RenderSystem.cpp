@@ -98,6 +98,13 @@ void RenderSystem::SetQuality(const Quality& quality) {
     m_renderer = std::move(rebuilt);
 }
 
+RenderSystem::Quality RenderSystem::Affordable(const Quality& preset) const {
+    Quality quality = preset;
+    if (m_window)
+        GraphicsSettings::AffordOn(m_window->RendererName(), quality.msaa, quality.shadowMapSize);
+    return quality;
+}
+
 void RenderSystem::SetRenderScale(float scale) {
     m_renderScale = std::isfinite(scale) ? std::clamp(scale, kMinRenderScale, 1.0f) : 1.0f;
 }

@@ -76,6 +76,9 @@ public:
     /// Puts `quality` in force from the next frame; the GL side is rebuilt when the shadow map changes,
     /// the scene's offscreen picture when the multisampling does.
     void SetQuality(const Quality& quality);
+    /// `preset` as this machine's renderer can afford it (GraphicsSettings::AffordOn): a preset's
+    /// multisampling and large shadow map would cost a CPU rasteriser several times the frame.
+    Quality Affordable(const Quality& preset) const;
     /// The quality of the graphics settings as adapted to the machine (what "auto" means).
     const Quality& ConfiguredQuality() const { return m_configuredQuality; }
     /// Metres cameras draw at most (0: their own far plane).

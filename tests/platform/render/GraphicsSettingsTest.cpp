@@ -73,5 +73,26 @@ TEST(GraphicsSettingsTest, CpuRasterisersGetCheapDefaultsUnlessTheSectionSaysOth
     }
 }
 
+TEST(GraphicsSettingsTest, ACpuRasteriserAffordsAPresetWithoutMultisamplingAndWithASmallerShadowMap) {
+    struct Case {
+        const char* renderer;
+        int msaa, shadowMapSize;  // asked
+        int affordedMsaa, affordedShadowMapSize;
+    };
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 2, 2048, 0, 1024},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 4, 4096, 0, 1024},
+        {"softpipe", 0, 512, 0, 512},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", 4, 4096, 4, 4096},
+    };
+    for (const Case& c : cases) {
+        int msaa = c.msaa;
+        int shadowMapSize = c.shadowMapSize;
+        GraphicsSettings::AffordOn(c.renderer, msaa, shadowMapSize);
+        EXPECT_EQ(msaa, c.affordedMsaa) << c.renderer;
+        EXPECT_EQ(shadowMapSize, c.affordedShadowMapSize) << c.renderer;
+    }
+}
+
 }  // namespace
 }  // namespace sky
